@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Configures and builds one configuration with Ninja.
+#   bash scripts/build.sh [release|debug|asan]    (default: release)
+# Build folders: build/release, build/debug, build/asan (AddressSanitizer + UBSan).
+# Extra arguments after the configuration go to cmake at configure time.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+config="${1:-release}"
+shift || true
+
+case "$config" in
+  release) build_type=RelWithDebInfo; extra=(-DMEADOW_SANITIZE=OFF) ;;
+  debug) build_type=Debug; extra=(-DMEADOW_SANITIZE=OFF) ;;
+  asan) build_type=Debug; extra=(-DMEADOW_SANITIZE=ON) ;;
+  *)
+    echo "build: unknown configuration '$config' (expected release, debug or asan)" >&2
+    exit 2
+    ;;
+esac
+
+[[ -f CMakeLists.txt ]] || { echo "build: no CMakeLists.txt in $(pwd)" >&2; exit 1; }
+command -v cmake >/dev/null 2>&1 || { echo "build: cmake not found; run scripts/install-deps.sh" >&2; exit 1; }
+command -v ninja >/dev/null 2>&1 || { echo "build: ninja not found; run scripts/install-deps.sh" >&2; exit 1; }
+
+dir="build/$config"
+jobs="$(nproc 2>/dev/null || echo 2)"
+
+echo "build: configuring $config in $dir ($build_type)"
+cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" "${extra[@]}" "$@"
+echo "build: building $config with $jobs jobs"
+cmake --build "$dir" -j "$jobs"
+echo "build: $config done ($dir)"

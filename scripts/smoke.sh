@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Headless smoke test: plays tests/scripts/smoke.txt with seed 7 and checks the trace against
+# the `# expect:` / `# expect-not:` lines of that script (see scripts/check_trace.py).
+#   bash scripts/smoke.sh BUILD_DIR        e.g. build/release
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build_dir="${1:?usage: scripts/smoke.sh BUILD_DIR}"
+bin="$build_dir/meadow-dash"
+script=tests/scripts/smoke.txt
+
+[[ -x "$bin" ]] || { echo "smoke: $bin not found; build first (scripts/build.sh)" >&2; exit 1; }
+[[ -f "$script" ]] || { echo "smoke: $script not found" >&2; exit 1; }
+
+mkdir -p out
+trace="out/smoke-$(basename "$build_dir").jsonl"
+rm -f "$trace"
+
+status=0
+"$bin" --headless --seed 7 --script "$script" --trace "$trace" || status=$?
+if ((status != 0)); then
+  echo "smoke: FAILED: $bin exited with status $status" >&2
+  exit 1
+fi
+if ! python3 scripts/check_trace.py --seed 7 "$trace" "$script"; then
+  echo "smoke: FAILED: the trace $trace does not meet $script" >&2
+  exit 1
+fi
+echo "smoke: passed ($trace)"

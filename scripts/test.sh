@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds and runs every test; this is what CI runs.
+#   1. release build + ctest
+#   2. asan build (AddressSanitizer + UBSan) + ctest
+#   3. headless smoke run checked against tests/scripts/smoke.txt
+#   4. formatting check (clang-format) of src app tests bench
+# Every step runs even when an earlier one fails (a step whose build failed skips its tests);
+# the summary at the end lists each step, and the exit status is non-zero if any failed.
+set -uo pipefail
+cd "$(dirname "$0")/.." || exit 1
+
+jobs="$(nproc 2>/dev/null || echo 2)"
+mkdir -p out
+results=()
+ctest_lines=()
+failed=0
+
+record() {  # record NAME STATUS
+  if (($2 == 0)); then
+    results+=("ok      $1")
+  else
+    results+=("FAILED  $1 (status $2)")
+    failed=1
+  fi
+}
+
+section() {
+  echo
+  echo "==== $* ===="
+}
+
+run_ctest() {  # run_ctest CONFIG [ENV=VALUE...]
+  local config="$1" log="out/ctest-$1.log"
+  shift
+  (cd "build/$config" && env "$@" ctest --output-on-failure -j "$jobs") 2>&1 | tee "$log"
+  local status="${PIPESTATUS[0]}"
+  local closing
+  closing="$(grep -E 'tests passed|No tests were found' "$log" | tail -n 1)"
+  ctest_lines+=("$config: ${closing:-ctest printed no result line}")
+  if grep -q 'No tests were found' "$log"; then
+    return 1
+  fi
+  return "$status"
+}
+
+section "dependencies"
+if ! bash scripts/install-deps.sh; then
+  echo "test: installing dependencies failed; nothing else can run" >&2
+  exit 1
+fi
+
+section "release build"
+bash scripts/build.sh release
+release_built=$?
+record "release build" "$release_built"
+if ((release_built == 0)); then
+  section "release tests"
+  run_ctest release
+  record "release tests" $?
+else
+  results+=("skipped release tests (the build failed)")
+fi
+
+section "asan build"
+bash scripts/build.sh asan
+asan_built=$?
+record "asan build" "$asan_built"
+if ((asan_built == 0)); then
+  section "asan tests"
+  run_ctest asan ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  record "asan tests" $?
+else
+  results+=("skipped asan tests (the build failed)")
+fi
+
+if ((release_built == 0)); then
+  section "headless smoke (release)"
+  bash scripts/smoke.sh build/release
+  record "headless smoke" $?
+else
+  results+=("skipped headless smoke (the release build failed)")
+fi
+
+section "formatting"
+mapfile -t sources < <(find src app tests bench -type f \( -name '*.h' -o -name '*.cpp' \) \
+  2>/dev/null | sort)
+if ((${#sources[@]} == 0)); then
+  echo "no sources to check"
+  record "formatting (no sources)" 0
+else
+  clang-format --dry-run --Werror "${sources[@]}" >out/format.log 2>&1
+  status=$?
+  if ((status == 0)); then
+    echo "formatting: ${#sources[@]} files are formatted"
+  else
+    head -n 30 out/format.log
+    echo "formatting: these files differ from .clang-format (all messages: out/format.log):"
+    grep -oE '^[^: ]+\.(h|cpp):[0-9]+' out/format.log | cut -d: -f1 | sort -u | sed 's/^/  /'
+    echo "formatting: fix with clang-format -i FILE..."
+  fi
+  record "formatting (${#sources[@]} files)" "$status"
+fi
+
+section "summary"
+for line in "${results[@]}"; do
+  echo "$line"
+done
+for line in "${ctest_lines[@]}"; do
+  echo "$line"
+done
+if ((failed)); then
+  echo "test: FAILED"
+  exit 1
+fi
+echo "test: all steps passed"

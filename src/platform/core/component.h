@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string_view>
+
+namespace engine {
+
+class GameObject;
+class Transform;
+
+// Anything attached to a scene object: colliders, bodies, interface elements and behaviours.
+class Component {
+ public:
+  Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+  virtual ~Component() = default;
+
+  GameObject& gameObject() const { return *owner_; }
+  Transform& transform() const;
+  virtual std::string_view className() const = 0;
+
+ protected:
+  // Called once when the component is attached to its object, and once when the object is
+  // removed from the scene. Engine modules use them to register with the scene's systems.
+  virtual void OnAttached() {}
+  virtual void OnRemoved() {}
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+  GameObject* owner_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,64 @@
+#include "platform/core/game_object.h"
+
+#include "platform/core/runtime.h"
+#include "platform/core/scene.h"
+
+namespace engine {
+
+GameObject::GameObject(Scene& scene, std::string name) : scene_(scene), name_(std::move(name)) {}
+
+GameObject::~GameObject() { *lifeToken_ = nullptr; }
+
+bool GameObject::activeInHierarchy() const {
+  for (const GameObject* o = this; o != nullptr; o = o->parentObject()) {
+    if (!o->activeSelf_) return false;
+  }
+  return true;
+}
+
+bool GameObject::isDestroyed() const {
+  for (const GameObject* o = this; o != nullptr; o = o->parentObject()) {
+    if (o->destroyed_) return true;
+  }
+  return false;
+}
+
+GameObject* GameObject::parentObject() const {
+  return transform_.parent() ? &transform_.parent()->gameObject() : nullptr;
+}
+
+void GameObject::SetActive(bool active) {
+  if (active == activeSelf_) return;
+  std::vector<std::pair<GameObject*, bool>> before;
+  scene_.CollectSubtree(*this, before);
+  activeSelf_ = active;
+  if (!panelName_.empty() && Runtime::Exists()) {
+    Runtime::Get().trace().Emit("panel", {{"name", panelName_}, {"shown", active}});
+  }
+  scene_.OnActivationChanged(*this, before);
+}
+
+void GameObject::OnHierarchyChanged(bool wasActiveInHierarchy) {
+  if (wasActiveInHierarchy == activeInHierarchy()) return;
+  // Rebuild what the subtree looked like: only the root's state changed.
+  std::vector<std::pair<GameObject*, bool>> before;
+  scene_.CollectSubtree(*this, before);
+  for (auto& [object, wasActive] : before) {
+    bool chainActive = wasActiveInHierarchy;
+    for (const GameObject* o = object; o != this; o = o->parentObject()) {
+      chainActive = chainActive && o->activeSelf_;
+    }
+    wasActive = chainActive;
+  }
+  scene_.OnActivationChanged(*this, before);
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component) {
+  component->owner_ = this;
+  Component& ref = *component;
+  components_.push_back(std::move(component));
+  ref.OnAttached();
+  scene_.OnComponentAttached(*this, ref);
+}
+
+}  // namespace engine

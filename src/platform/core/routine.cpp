@@ -1,0 +1,33 @@
+#include "platform/core/routine.h"
+
+#include "platform/core/runtime.h"
+
+namespace engine {
+
+Routine& Routine::operator=(Routine&& other) noexcept {
+  if (this != &other) {
+    if (handle_) handle_.destroy();
+    handle_ = std::exchange(other.handle_, {});
+  }
+  return *this;
+}
+
+Routine::~Routine() {
+  if (handle_) handle_.destroy();
+}
+
+void RoutineWait::await_suspend(Routine::Handle handle) const {
+  Runtime& runtime = Runtime::Get();
+  auto& promise = handle.promise();
+  promise.waitKind = kind;
+  promise.suspendedFrame = runtime.frame();
+  switch (kind) {
+    case Routine::WaitKind::kScaled: promise.waitUntil = runtime.time().time() + seconds; break;
+    case Routine::WaitKind::kRealtime:
+      promise.waitUntil = runtime.time().realtime() + seconds;
+      break;
+    case Routine::WaitKind::kNextFrame: promise.waitUntil = 0.0; break;
+  }
+}
+
+}  // namespace engine

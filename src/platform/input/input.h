@@ -1,0 +1,50 @@
+#pragma once
+
+#include <array>
+#include <glm/glm.hpp>
+#include <vector>
+
+namespace engine {
+
+enum class Key { kBack, kLeft, kRight, kUp, kDown, kCount };
+
+enum class TouchPhase { kBegan, kMoved, kStationary, kEnded, kCanceled };
+
+struct Touch {
+  int fingerId = 0;
+  TouchPhase phase = TouchPhase::kBegan;
+  glm::vec2 position{0.0f};       // screen pixels, origin bottom left
+  glm::vec2 deltaPosition{0.0f};  // since the last frame
+};
+
+// The input state of one frame, written by the backend (device events or the headless script)
+// before the frame runs, and read by behaviours.
+class Input {
+ public:
+  // Backend side.
+  void BeginFrame();  // clears this-frame events; ended touches are dropped
+  void PressKey(Key key);
+  void ReleaseKey(Key key);
+  void PressMouseButton(int button);
+  void SetAcceleration(glm::vec3 g) { acceleration_ = g; }
+  // A raw touch event in screen pixels; begin adds a finger, move and end update it.
+  void TouchEvent(TouchPhase phase, glm::vec2 position, int fingerId);
+
+  // Behaviour side.
+  bool GetKeyDown(Key key) const { return keyDown_[Index(key)]; }
+  bool GetKey(Key key) const { return keyHeld_[Index(key)]; }
+  bool GetMouseButtonDown(int button) const;
+  glm::vec3 acceleration() const { return acceleration_; }
+  int touchCount() const { return static_cast<int>(touches_.size()); }
+  const Touch& GetTouch(int index) const { return touches_.at(static_cast<std::size_t>(index)); }
+
+ private:
+  static std::size_t Index(Key key) { return static_cast<std::size_t>(key); }
+  std::array<bool, static_cast<std::size_t>(Key::kCount)> keyDown_{};
+  std::array<bool, static_cast<std::size_t>(Key::kCount)> keyHeld_{};
+  std::array<bool, 3> mouseDown_{};
+  glm::vec3 acceleration_{0.0f, 0.0f, -1.0f};
+  std::vector<Touch> touches_;
+};
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/physics/box_collider.h"
+
+namespace engine {
+
+class Rigidbody;
+class Scene;
+
+// Contacts and bodies of one scene, advanced once per physics step.
+//
+// A pair of colliders is tested when at least one of them belongs to a rigid body (its own
+// object or an ancestor has one) and both are participating. The test is swept: each
+// collider's box is moved linearly from where it was at the previous step to where it is now,
+// and the pair touches if the moving boxes overlap at any moment of the step, so a thin
+// volume cannot be passed through at any path speed.
+class PhysicsWorld {
+ public:
+  explicit PhysicsWorld(Scene& scene) : scene_(scene) {}
+
+  void Add(BoxCollider& collider);
+  void Remove(BoxCollider& collider);
+  void Add(Rigidbody& body);
+  void Remove(Rigidbody& body);
+
+  // Integrates the bodies over dt, then finds contacts and dispatches enter, stay and exit.
+  void Step(float dt);
+
+  std::size_t contactCount() const;
+  // Physics steps run so far in this scene.
+  std::uint64_t stepCount() const;
+
+ private:
+  Scene& scene_;
+  // Implementation state (colliders, bodies, previous bounds, current contacts).
+  struct State;
+  struct StateDeleter {
+    void operator()(State* state) const;
+  };
+  State* state();
+  std::unique_ptr<State, StateDeleter> state_;
+};
+
+}  // namespace engine

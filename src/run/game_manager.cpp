@@ -1,0 +1,351 @@
+#include "run/game_manager.h"
+
+#include "platform/core/runtime.h"
+#include "platform/core/scene.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/rigidbody.h"
+#include "run/timer.h"
+#include "world/path_manager.h"
+
+namespace game {
+
+_GameManager* _GameManager::Instance = nullptr;
+int _GameManager::CURRMODE = -1;
+int _GameManager::FREECOINS = 0;
+int _GameManager::CONTINIOUS = 1;
+int _GameManager::count = 0;
+bool _GameManager::is2XCoinsEnabled = false;
+
+namespace {
+constexpr float kBearGap = 4.0f;           // the bear starts this far behind the check point
+constexpr double kLoadingWait = 5.0;       // real seconds on the loading panel
+constexpr double kMenuBannerWait = 1.0;    // real seconds before the menu banner
+constexpr double kBearAfterLoading = 4.5;  // scaled seconds
+constexpr double kBearAfterCountdown = 4.0;
+constexpr double kNativeAdOnLoading = 2.0;
+constexpr double kMenuBannerDelay = 3.5;
+constexpr double kExitAdDelay = 0.25;
+constexpr double kExitPanelDelay = 1.0;
+constexpr float kRunSpeed = 2.0f;
+
+void SetCollidersEnabled(engine::GameObject& object, bool enabled, bool isRoot) {
+  if (!isRoot && !object.activeSelf()) return;
+  for (engine::BoxCollider* collider : object.GetComponents<engine::BoxCollider>()) {
+    collider->SetEnabled(enabled);
+  }
+  for (engine::Transform* child : object.transform().children()) {
+    SetCollidersEnabled(child->gameObject(), enabled, false);
+  }
+}
+}  // namespace
+
+const engine::OperationTable& _GameManager::operations() const {
+  using G = _GameManager;
+  static const auto table = engine::OperationTable::Of<G>(
+      "_GameManager",
+      {{"PlayGame", &G::PlayGame},
+       {"NoButtononLoadingFinal", &G::NoButtononLoadingFinal},
+       {"PlayRewardedVideo2X", &G::PlayRewardedVideo2X},
+       {"onNoButtonClicked", &G::onNoButtonClicked},
+       {"PauseGame", &G::PauseGame},
+       {"ResumeGame", &G::ResumeGame},
+       {"Resume", &G::Resume},
+       {"Restart", &G::Restart},
+       {"RestartCallBackAfterLoading", &G::RestartCallBackAfterLoading},
+       {"ReturnToMainMenu", &G::ReturnToMainMenu},
+       {"GameOver", &G::GameOver},
+       {"RevivePlayer", &G::RevivePlayer},
+       {"ShowBannerWithDelay", &G::ShowBannerWithDelay},
+       {"SetBearActive", &G::SetBearActive},
+       {"HideNativeAd", &G::HideNativeAd},
+       {"HideNativeAds", &G::HideNativeAds},
+       {"ShowAds", &G::ShowAds},
+       {"WaitForGameExitPanel", &G::WaitForGameExitPanel},
+       {"GameExit", &G::GameExit},
+       {"GameNotExit", &G::GameNotExit},
+       {"ColliderReset", &G::ColliderReset}},
+      [] { return Instance; });
+  return table;
+}
+
+void _GameManager::SetTimeScale(float scale) { engine::GameTime().SetTimeScale(scale); }
+
+void _GameManager::OnCreate() {
+  if (bear == nullptr) bear = gameObject().scene().FindWithTag("Enemy");
+  deersRun = false;
+  if (Instance == nullptr) {
+    Instance = this;
+  } else {
+    gameObject().scene().Destroy(gameObject());
+  }
+  isPlayerDead = false;
+  player->transform().SetPosition(_CheckPoint->position());
+  PlaceBearBehindCheckPoint();
+  // later: turn = the scene's PathTurn
+  if (PlayerInput != nullptr) PlayerInput->SetEnabled(false);
+  playerDied = false;
+}
+
+void _GameManager::OnDestroyed() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void _GameManager::OnFirstFrame() {
+  engine::SettingsStore& prefs = engine::Prefs();
+  if (!prefs.HasKey(RATEUS)) prefs.SetInt(RATEUS, 0);
+  engine::Application().SetScreenNeverSleeps(true);
+  _MainMenu->SetActive(true);
+  SetTimeScale(1.0f);
+  // later: Sound() applies _soundOn through _SoundManager
+}
+
+void _GameManager::OnFrame() {
+  if (!engine::GameInput().GetKeyDown(engine::Key::kBack)) return;
+  if (!_MainMenu->activeInHierarchy()) return;
+  mainMenuCanvas->interactable = false;
+  Invoke("ShowAds", kExitAdDelay);
+  Invoke("WaitForGameExitPanel", kExitPanelDelay);
+}
+
+void _GameManager::PlaceBearBehindCheckPoint() {
+  const glm::vec3 p = _CheckPoint->position();
+  bear->transform().SetPosition({p.x, p.y, p.z - kBearGap});
+}
+
+void _GameManager::HidePowerUpVisuals() {
+  shieldVisual->SetActive(false);
+  magnetBar->SetActive(false);
+  MagnetWall->SetActive(false);
+}
+
+void _GameManager::PlayGame() {
+  // later: AdsUtility::showAd(1)
+  ShowNativeAdOnLoading();
+  _Loading->SetActive(true);
+  popup2xLoading->SetActive(true);
+  SetTimeScale(0.0f);
+}
+
+void _GameManager::ShowNativeAdOnLoading() {
+  // later: OTAdsManager::Instance->ShowNativeAds(nativeAdMidScene, MidScene1)
+  Invoke("HideNativeAd", kNativeAdOnLoading);
+}
+
+void _GameManager::NoButtononLoadingFinal() {
+  popup2xLoading->SetActive(false);
+  SetTimeScale(1.0f);
+  // later: OTAdsManager HideNativeAds, ShowBanner(LoadingScene1),
+  // ShowIntertititalAds(LoadingScene1) unless is2XCoinsEnabled
+  StartRoutine(disableLoading());
+}
+
+void _GameManager::PlayRewardedVideo2X() {
+  // later: built with the ad layer (rewarded video available at onReward, else load one)
+}
+
+void _GameManager::onNoButtonClicked() {
+  popup2xLoading->SetActive(false);
+  _GameOver->SetActive(false);
+  // later: OTAdsManager HideNativeAds, ShowBanner(LoadingScene1),
+  // ShowIntertititalAds(LoadingScene1) unless is2XCoinsEnabled
+  SetTimeScale(1.0f);
+  StartRoutine(disableLoading());
+}
+
+engine::Routine _GameManager::disableLoading() {
+  co_await engine::WaitRealtime(kLoadingWait);
+  StartRunAfterLoading();
+}
+
+void _GameManager::StartRunAfterLoading() {
+  _Loading->SetActive(false);
+  PathManager::get->Reset();
+  // later: ObjectiveManager::Instance->Reset()
+  // later: _SoundManager Play_Gameplay_Sound, Play_ButtonClick_Sound
+  // later: TutorialManager::Instance->StartTutorail()
+  PathManager::get->StartGame();
+  // later: _ScoreManager::Instance->ResetScore()
+  Invoke("SetBearActive", kBearAfterLoading);
+  player->SetActive(true);
+  isPlayerDead = false;
+  ColliderReset(false);
+  if (PlayerInput != nullptr) PlayerInput->SetEnabled(true);
+  // later: OTAdsManager HideNativeAds
+  PathManager::get->StopGame();
+  Timer::time->RestartWait();
+}
+
+void _GameManager::SetBearActive() {
+  bear->SetActive(true);
+  _HudMenu->SetActive(true);
+  // later: OTAdsManager HideBanner
+}
+
+void _GameManager::PauseGame() {
+  // later: CustomAnalytics::logDesignEvent("Paused")
+  // later: AdsUtility::showAd(9)
+  SetTimeScale(0.0f);
+  // later: _SoundManager Play_ButtonClick_Sound, MenuSound
+  PathManager::get->StopGame();
+}
+
+void _GameManager::ResumeGame() {
+  // later: OTAdsManager HideBanner
+  Timer::time->StartTimer();
+  bear->SetActive(false);
+  Invoke("SetBearActive", kBearAfterCountdown);
+  // later: _SoundManager Play_Gameplay_Sound
+  SetTimeScale(1.0f);
+  // later: _SoundManager Play_ButtonClick_Sound
+}
+
+void _GameManager::Resume() {
+  // later: OTAdsManager HideBanner
+  SetTimeScale(1.0f);
+  // later: _SoundManager MenuSound
+}
+
+void _GameManager::GameOver() {
+  // later: PlayerMovement::instance hidden, its rainSound stopped, its rain object hidden
+  ColliderReset(true);
+  // later: _SoundManager::Instance->BG_Source stopped
+  // later: PlayerMovement GameOver on player (sets playerDied, death animation)
+  // later: TutorialManager::Instance->HideOnGameOver()
+  if (is2XCoinsEnabled) {
+    is2XCoinsEnabled = false;
+    // later: _ScoreManager::Instance->_Coins doubled
+  }
+  // later: _ScoreManager::Instance->UpdateScore_GameOver()
+  // later: _Player_PickUps::pickUps->StopMegnet()
+  isPlayerDead = true;
+  // later: ObjectiveManager::Instance->GameOver()
+  WaitGameOver();
+}
+
+void _GameManager::WaitGameOver() {
+  ShowGameOverAd();
+  PathManager::get->StopGame();
+  SetTimeScale(0.0f);
+  // later: _ShowObjPanel instead when ObjectiveManager::Instance->isObjectiveClear
+  _GameOver->SetActive(true);
+  // later: OTAdsManager HideBanner
+  // later: turn->PathTurnReset()
+  PathManager::get->Destroy_All_activePaths();
+  _HudMenu->SetActive(false);
+  if (auto* body = player->GetComponent<engine::Rigidbody>()) body->useGravity = false;
+  player->transform().SetPosition(_CheckPoint->position());
+  player->SetActive(false);
+}
+
+void _GameManager::ShowGameOverAd() {
+  // later: OTAdsManager::Instance->ShowIntertititalAds(OnFailure)
+}
+
+void _GameManager::RevivePlayer() {
+  // later: _SoundManager Play_Gameplay_Sound, Play_ButtonClick_Sound
+  // later: _Player_PickUps::pickUps->StopMegnet()
+  // later: PlayerSaveMe::instance->_SaveMePanel hidden
+  // later: ObjectiveManager::Instance->Reset()
+  ColliderReset(false);
+  player->transform().SetPosition(_CheckPoint->position());
+  bear->SetActive(false);
+  PlaceBearBehindCheckPoint();
+  // later: Enemy::Instance->invokeSpeedLesser = false
+  // later: TutorialManager::Instance->StartTutorail()
+  HidePowerUpVisuals();
+  _HudMenu->SetActive(true);
+  // later: OTAdsManager HideBanner, HideNativeAds
+  PathManager::get->ReGeneratePath();
+  PathManager::get->speed = kRunSpeed;
+  isPlayerDead = false;
+  SetTimeScale(1.0f);
+  player->SetActive(true);
+  Invoke("SetBearActive", kBearAfterCountdown);
+  _GameOver->SetActive(false);
+  PathManager::get->StopGame();
+  // later: PlayerSaveMe::instance->_SaveMePanel hidden again
+  SetTimeScale(1.0f);
+  Timer::time->StartTimer();
+}
+
+void _GameManager::Restart() {
+  count += 1;
+  // later: CustomAnalytics::logDesignEvent("Restart_" + std::to_string(count))
+  popup2xLoading->SetActive(true);
+  _Loading->SetActive(true);
+}
+
+void _GameManager::RestartCallBackAfterLoading() {
+  _Loading->SetActive(false);
+  // later: OTAdsManager HideBanner, HideNativeAds
+  bear->SetActive(false);
+  PlaceBearBehindCheckPoint();
+  // later: Enemy::Instance->invokeSpeedLesser = false, skipped when there is no Enemy
+  // later: _SoundManager Play_Gameplay_Sound, Play_ButtonClick_Sound
+  // later: _Player_PickUps::pickUps->StopMegnet(); ObjectiveManager::Instance->Reset()
+  ColliderReset(false);
+  player->transform().SetPosition(_CheckPoint->position());
+  // later: TutorialManager::Instance->StartTutorail()
+  HidePowerUpVisuals();
+  _HudMenu->SetActive(true);
+  // later: _ScoreManager::Instance->ResetScore()
+  PathManager::get->ReGeneratePath();
+  isPlayerDead = false;
+  SetTimeScale(1.0f);
+  player->SetActive(true);
+  bear->SetActive(false);
+  Invoke("SetBearActive", kBearAfterCountdown);
+  _GameOver->SetActive(false);
+  Timer::time->RestartWait();
+}
+
+void _GameManager::ReturnToMainMenu() {
+  popup2xLoading->SetActive(false);
+  _Loading->SetActive(true);
+  _GameOver->SetActive(false);
+  // later: OTAdsManager ShowBanner(LoadingScene1)
+  SetTimeScale(1.0f);
+  PathManager::get->Reset();
+  // later: _Player_PickUps::pickUps->StopMegnet()
+  // later: _SoundManager Play_ButtonClick_Sound, MenuSound
+  PathManager::get->Reset();
+  PathManager::get->Destroy_All_activePaths();
+  ColliderReset(false);
+  player->SetActive(false);
+  bear->SetActive(false);
+  isPlayerDead = false;
+  _GameOver->SetActive(false);
+  _MainMenu->SetActive(true);
+  _HudMenu->SetActive(false);
+  Invoke("ShowBannerWithDelay", kMenuBannerDelay);
+}
+
+void _GameManager::ShowBannerWithDelay() { StartRoutine(ShowBanner_Menu()); }
+
+engine::Routine _GameManager::ShowBanner_Menu() {
+  co_await engine::WaitRealtime(kMenuBannerWait);
+  _Loading->SetActive(false);
+  // later: OTAdsManager ShowBanner(MainMenu)
+}
+
+void _GameManager::HideNativeAd() {
+  // later: OTAdsManager HideNativeAds
+}
+
+void _GameManager::HideNativeAds() {
+  // later: OTAdsManager HideNativeAds
+}
+
+void _GameManager::ShowAds() {
+  // later: AdsUtility::showAd(0)
+}
+
+void _GameManager::WaitForGameExitPanel() { _ExitPanel->SetActive(true); }
+
+void _GameManager::GameExit() { engine::Application().Quit(); }
+
+void _GameManager::GameNotExit() { mainMenuCanvas->interactable = true; }
+
+void _GameManager::ColliderReset(bool value) { SetCollidersEnabled(*player, !value, true); }
+
+}  // namespace game

@@ -1,0 +1,102 @@
+#include "run/timer.h"
+
+#include "world/path_manager.h"
+
+namespace game {
+
+Timer* Timer::time = nullptr;
+
+namespace {
+constexpr double kStepSeconds = 1.0;
+constexpr float kRunStartSpeed = 2.0f;
+}  // namespace
+
+const engine::OperationTable& Timer::operations() const {
+  static const auto table = engine::OperationTable::Of<Timer>(
+      "Timer",
+      {{"StartTimer", &Timer::StartTimer},
+       {"RestartWait", &Timer::RestartWait},
+       {"OnWithdrawButtonClicked", &Timer::OnWithdrawButtonClicked},
+       {"OnSettingsYesClicked", &Timer::OnSettingsYesClicked},
+       {"OnSettingsNoClicked", &Timer::OnSettingsNoClicked},
+       {"LeaderBoardCallBack", &Timer::LeaderBoardCallBack}},
+      [] { return time; });
+  return table;
+}
+
+void Timer::OnCreate() { time = this; }
+
+void Timer::OnDestroyed() {
+  if (time == this) time = nullptr;
+}
+
+void Timer::StartTimer() {
+  BeginCountdown();
+  StartRoutine(WaitTimer());
+}
+
+void Timer::RestartWait() {
+  BeginCountdown();
+  StartRoutine(WaitTime());
+}
+
+void Timer::BeginCountdown() {
+  hud->interactable = false;
+  Player->SetActive(false);
+  timerText->gameObject().SetActive(true);
+  // later: _SoundManager::Instance->Pause_Resume_GameplaySounds(true)
+}
+
+void Timer::EndCountdown() {
+  timerText->gameObject().SetActive(false);
+  Player->SetActive(true);
+  hud->interactable = true;
+}
+
+engine::Routine Timer::WaitTimer() {
+  for (int n = 3; n > 0; --n) {
+    timerText->text = std::to_string(n);
+    // later: _SoundManager::Instance->TickSound()
+    co_await engine::Wait(kStepSeconds);
+  }
+  // later: _SoundManager::Instance->TickSound() (before the text, in this variant)
+  timerText->text = "Go!!";
+  co_await engine::Wait(kStepSeconds);
+  EndCountdown();
+  PathManager::get->speed = PathManager::get->currentSpeed;
+  // later: _SoundManager::Instance->Pause_Resume_GameplaySounds(false)
+}
+
+engine::Routine Timer::WaitTime() {
+  for (int n = 3; n > 0; --n) {
+    timerText->text = std::to_string(n);
+    // later: _SoundManager::Instance->TickSound()
+    co_await engine::Wait(kStepSeconds);
+  }
+  timerText->text = "Go!!";
+  // later: _SoundManager::Instance->TickSound() (after the text, in this variant)
+  co_await engine::Wait(kStepSeconds);
+  EndCountdown();
+  // later: _SoundManager::Instance->Pause_Resume_GameplaySounds(false)
+  PathManager::get->speed = kRunStartSpeed;
+}
+
+void Timer::OnWithdrawButtonClicked() { SettingsPopup->SetActive(true); }
+
+void Timer::OnSettingsNoClicked() { SettingsPopup->SetActive(false); }
+
+void Timer::OnSettingsYesClicked() {
+  SettingsPopup->SetActive(false);
+  GDPRPopup->SetActive(true);
+  AccetptButton->SetActive(true);
+  AfterAccetpt->SetActive(false);
+  OkButton->SetActive(true);
+  AfterOk->SetActive(false);
+  // later: the ad SDK is initialised with user consent = false
+}
+
+void Timer::LeaderBoardCallBack() {
+  // later: GoogleGameCenter::OnGPSShowScoreClicked()
+}
+
+}  // namespace game

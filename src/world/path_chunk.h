@@ -1,0 +1,44 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/core/behaviour.h"
+#include "platform/core/game_object.h"
+#include "platform/core/object_template.h"
+
+namespace game {
+
+// One chunk of the path: moves itself towards the runner every frame, asks the path to
+// recycle it once it is far enough behind her, and makes the coin group and power-up of
+// each use.
+class Path_Chunk : public engine::Behaviour {
+ public:
+  // A chunk whose origin is below this world z is behind the runner.
+  static constexpr float kRecycleZ = -85.0f;
+
+  std::vector<engine::TemplateRef> coins;        // coin-group templates, one made per use
+  engine::Transform* Coinspawner = nullptr;      // where the coin group is placed
+  std::vector<engine::TemplateRef> powerUps;     // power-up templates, one made per use
+  engine::GameObject* powerUpSpawner = nullptr;  // the power-up is placed above this point
+  engine::ObjectRef gm;                          // coin group of the current or next use
+  engine::ObjectRef hu;                          // power-up of the current or next use
+
+  const engine::OperationTable& operations() const override;
+
+  void CoinsSpawner();
+  void PowerUpSpawner();
+  void SpawnObject();
+
+ protected:
+  // When first shown: items for the first use, unless the chunk is tagged "1".
+  void OnFirstFrame() override;
+  // Every frame: travel towards the runner.
+  void OnFrame() override;
+  // Every physics step: recycle once behind the runner.
+  void OnPhysicsStep() override;
+
+ private:
+  void DestroyItems();
+};
+
+}  // namespace game

@@ -1,0 +1,121 @@
+#include "world/path_manager.h"
+
+#include <algorithm>
+
+#include "platform/core/log.h"
+#include "platform/core/runtime.h"
+#include "platform/core/scene.h"
+#include "world/path_chunk.h"
+
+namespace game {
+
+PathManager* PathManager::get = nullptr;
+float PathManager::chunkSize = 72.0f;
+glm::vec3 PathManager::moveVector{1.0f, 0.0f, 0.0f};
+engine::ObjectRef PathManager::lastChunk;
+
+namespace {
+// Chunks shown in a row in front of the runner.
+constexpr std::size_t kShownChunks = 4;
+// Generation spreads the pool over time, one chunk per interval.
+constexpr double kGenerationInterval = 0.3;
+}  // namespace
+
+const engine::OperationTable& PathManager::operations() const {
+  static const auto table = engine::OperationTable::Of<PathManager>(
+      "PathManager",
+      {{"StartGame", &PathManager::StartGame},
+       {"ReGeneratePath", &PathManager::ReGeneratePath},
+       {"Destroy_All_activePaths", &PathManager::Destroy_All_activePaths},
+       {"SpeedIncrease", &PathManager::SpeedIncrease},
+       {"Booster", &PathManager::Booster},
+       {"BoosterReset", &PathManager::BoosterReset},
+       {"Reset", &PathManager::Reset},
+       {"StopGame", &PathManager::StopGame},
+       {"ResumeGame", &PathManager::ResumeGame}},
+      [] { return get; });
+  return table;
+}
+
+void PathManager::OnCreate() { get = this; }
+
+void PathManager::OnDestroyed() {
+  if (get == this) get = nullptr;
+}
+
+void PathManager::StartGame() { StartRoutine(Path_Chunk_Generation()); }
+
+void PathManager::ReGeneratePath() {
+  Destroy_All_activePaths();
+  StartGame();
+}
+
+void PathManager::Destroy_All_activePaths() {
+  engine::Scene& scene = gameObject().scene();
+  for (engine::GameObject* chunk : activePaths) scene.Destroy(*chunk);
+  activePaths.clear();
+  transform().DetachChildren();
+}
+
+engine::Routine PathManager::Path_Chunk_Generation() {
+  for (std::size_t i = 0; i < chunks.size(); ++i) {
+    AddChunkToPool(i);
+    co_await engine::Wait(kGenerationInterval);
+  }
+}
+
+void PathManager::AddChunkToPool(std::size_t index) {
+  engine::GameObject& chunk = gameObject().scene().Instantiate(*chunks[index]);
+  chunk.transform().SetParent(&transform(), true);
+  activePaths.push_back(&chunk);
+  if (index < kShownChunks) {
+    chunk.transform().SetPosition({0.0f, 0.0f, chunkSize * static_cast<float>(index)});
+    lastChunk = &chunk;
+  } else {
+    chunk.SetActive(false);
+  }
+}
+
+void PathManager::RePosition_Path_Chunk(Path_Chunk& moveElement) {
+  moveElement.gameObject().SetActive(false);
+  const glm::vec3 last = lastChunk ? lastChunk->transform().position() : glm::vec3(0.0f);
+  const int k = getRandomNumber();
+  if (k < 0) return;
+  engine::GameObject* next = activePaths[static_cast<std::size_t>(k)];
+  lastChunk = next;
+  next->SetActive(true);
+  next->transform().SetPosition({last.x, last.y, last.z + chunkSize});
+  SpeedIncrease();
+}
+
+int PathManager::getRandomNumber() {
+  const bool anyHidden = std::any_of(activePaths.begin(), activePaths.end(),
+                                     [](const engine::GameObject* c) { return !c->activeSelf(); });
+  if (!anyHidden) {
+    // Drawing until a hidden chunk comes up would never end.
+    engine::Log::Error("PathManager.getRandomNumber: the pool has no hidden chunk to place");
+    return -1;
+  }
+  const int count = static_cast<int>(activePaths.size());
+  int k = engine::Rng().Range(0, count);
+  while (activePaths[static_cast<std::size_t>(k)]->activeSelf()) k = engine::Rng().Range(0, count);
+  return k;
+}
+
+void PathManager::SpeedIncrease() {
+  // later: PlayerMovement.instance->playerAnimations playback speed 1.1 when speed > 2.5
+  if (speed <= 3.3f) speed += 1.75f * engine::GameTime().deltaTime();
+}
+
+void PathManager::Booster() { speed = 4.0f; }
+void PathManager::BoosterReset() { speed = 2.5f; }
+void PathManager::Reset() { speed = 2.0f; }
+
+void PathManager::StopGame() {
+  currentSpeed = speed;
+  speed = 0.0f;
+}
+
+void PathManager::ResumeGame() { speed = currentSpeed; }
+
+}  // namespace game
