@@ -1,0 +1,302 @@
+#include "run/game_manager.h"
+
+#include "platform/physics/box_collider.h"
+#include "platform/prefs/memory_store.h"
+#include "support/game_scene_fixture.h"
+
+namespace game {
+namespace {
+
+using testing::GameSceneTest;
+
+class RunManagerTest : public GameSceneTest {
+ protected:
+  std::vector<std::string> ShownPanels() {
+    std::vector<std::string> names;
+    for (const auto& o : runtime_->scene()->objects()) {
+      if (!o->panelName().empty() && o->activeInHierarchy()) names.push_back(o->panelName());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  void ExpectPanels(std::vector<std::string> expected) {
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(ShownPanels(), expected);
+  }
+  bool RunnerCollidersEnabled() {
+    for (auto* c : gm().player->GetComponentsInChildren<engine::BoxCollider>(true)) {
+      if (!c->enabled()) return false;
+    }
+    return true;
+  }
+  // Runs from the menu to the moving path (countdown over, HUD and bear up).
+  void RunUntilPlaying() {
+    StartRun();
+    Seconds(4.6);
+  }
+};
+
+TEST_F(RunManagerTest, FirstFrameEntersTheMenu) {
+  ExpectPanels({"_MainMenu"});
+  EXPECT_FLOAT_EQ(timeScale(), 1.0f);
+  EXPECT_TRUE(runtime_->prefs().HasKey("RATEUS"));
+  EXPECT_EQ(runtime_->prefs().GetInt("RATEUS", -1), 0);
+  EXPECT_TRUE(runtime_->app().screenNeverSleeps());
+  EXPECT_FALSE(gm().isPlayerDead);
+  EXPECT_TRUE(path().activePaths.empty());
+  const glm::vec3 runner = gm().player->transform().position();
+  const glm::vec3 bear = gm().bear->transform().position();
+  EXPECT_EQ(runner, gm()._CheckPoint->position());
+  EXPECT_FLOAT_EQ(bear.z, runner.z - 4.0f);
+}
+
+TEST_F(RunManagerTest, StoredRateUsValueIsLeftAlone) {
+  runtime_.reset();
+  runtime_ = std::make_unique<engine::Runtime>(7);
+  runtime_->prefs().SetInt("RATEUS", 5);
+  runtime_->LoadScene(BuildGameScene());
+  Frames(1);
+  EXPECT_EQ(runtime_->prefs().GetInt("RATEUS", -1), 5);
+}
+
+TEST_F(RunManagerTest, PlayGameOffersDoubleCoinsWithTimeFrozen) {
+  gm().PlayGame();
+  ExpectPanels({"_MainMenu", "_Loading", "popup2xLoading"});
+  EXPECT_FLOAT_EQ(timeScale(), 0.0f);
+  // The native-ad hide waits for play time.
+  Seconds(3.0);
+  EXPECT_TRUE(gm().IsInvoking("HideNativeAd"));
+}
+
+TEST_F(RunManagerTest, DecliningWaitsFiveRealSecondsThenStartsTheCountdown) {
+  for (auto decline : {&_GameManager::NoButtononLoadingFinal, &_GameManager::onNoButtonClicked}) {
+    TearDown();
+    SetUp();
+    gm().PlayGame();
+    (gm().*decline)();
+    EXPECT_FLOAT_EQ(timeScale(), 1.0f);
+    ExpectPanels({"_MainMenu", "_Loading"});
+    Seconds(4.9);
+    EXPECT_TRUE(Shown(gm()._Loading));
+    EXPECT_TRUE(path().activePaths.empty());
+    Seconds(0.2);
+    EXPECT_FALSE(Shown(gm()._Loading));
+    EXPECT_TRUE(Shown(gm().player));
+    EXPECT_FALSE(gm().isPlayerDead);
+    ASSERT_EQ(path().activePaths.size(), 1u);
+    EXPECT_FLOAT_EQ(path().speed, 0.0f);
+    EXPECT_FLOAT_EQ(path().currentSpeed, 2.0f);
+    EXPECT_TRUE(Shown(&Timer::time->timerText->gameObject()));
+  }
+}
+
+TEST_F(RunManagerTest, RunFromTheLoadingPanelMovesAtFourSecondsAndShowsTheHudAtFourAndAHalf) {
+  StartRun();
+  Seconds(3.9);
+  EXPECT_FLOAT_EQ(path().speed, 0.0f);
+  EXPECT_FALSE(Shown(gm()._HudMenu));
+  Seconds(0.2);
+  EXPECT_FLOAT_EQ(path().speed, 2.0f);
+  EXPECT_FALSE(Shown(gm().bear));
+  Seconds(0.5);
+  EXPECT_TRUE(Shown(gm()._HudMenu));
+  EXPECT_TRUE(Shown(gm().bear));
+  const float z = path().activePaths[0]->transform().position().z;
+  Seconds(1.0);
+  EXPECT_LT(path().activePaths[0]->transform().position().z, z - 19.0f);
+}
+
+TEST_F(RunManagerTest, PauseThenResumeGameCountsDownBackToThePausedSpeed) {
+  RunUntilPlaying();
+  path().speed = 2.8f;
+  gm().PauseGame();
+  EXPECT_FLOAT_EQ(timeScale(), 0.0f);
+  EXPECT_FLOAT_EQ(path().speed, 0.0f);
+  Seconds(2.0);
+  gm().ResumeGame();
+  EXPECT_FLOAT_EQ(timeScale(), 1.0f);
+  EXPECT_FALSE(Shown(gm().bear));
+  Seconds(3.9);
+  EXPECT_FLOAT_EQ(path().speed, 0.0f);
+  Seconds(0.2);
+  EXPECT_FLOAT_EQ(path().speed, 2.8f);
+  EXPECT_TRUE(Shown(gm().bear));
+}
+
+TEST_F(RunManagerTest, ResumeLetsTimeRunButLeavesThePathStopped) {
+  RunUntilPlaying();
+  gm().PauseGame();
+  gm().Resume();
+  EXPECT_FLOAT_EQ(timeScale(), 1.0f);
+  Seconds(5.0);
+  EXPECT_FLOAT_EQ(path().speed, 0.0f);
+  EXPECT_TRUE(Shown(gm().bear));
+}
+
+TEST_F(RunManagerTest, GameOverFreezesTimeEmptiesThePathAndShowsTheGameOverPanel) {
+  RunUntilPlaying();
+  gm().GameOver();
+  EXPECT_TRUE(gm().isPlayerDead);
+  EXPECT_FLOAT_EQ(timeScale(), 0.0f);
+  EXPECT_FLOAT_EQ(path().speed, 0.0f);
+  EXPECT_TRUE(path().activePaths.empty());
+  EXPECT_FALSE(Shown(gm().player));
+  EXPECT_EQ(gm().player->transform().position(), gm()._CheckPoint->position());
+  EXPECT_FALSE(RunnerCollidersEnabled());
+  Frames(1);
+  ExpectPanels({"_MainMenu", "_GameOver"});
+  EXPECT_TRUE(path().gameObject().transform().children().empty());
+}
+
+TEST_F(RunManagerTest, ReviveRegeneratesThePathAndResumesAtRunSpeed) {
+  RunUntilPlaying();
+  Seconds(3.0);
+  gm().GameOver();
+  Frames(1);
+  gm().RevivePlayer();
+  EXPECT_FALSE(gm().isPlayerDead);
+  EXPECT_FLOAT_EQ(timeScale(), 1.0f);
+  EXPECT_TRUE(Shown(gm().player));
+  EXPECT_TRUE(RunnerCollidersEnabled());
+  EXPECT_EQ(gm().player->transform().position(), gm()._CheckPoint->position());
+  EXPECT_FALSE(Shown(gm().bear));
+  EXPECT_FLOAT_EQ(gm().bear->transform().position().z, gm()._CheckPoint->position().z - 4.0f);
+  ASSERT_EQ(path().activePaths.size(), 1u);
+  EXPECT_FLOAT_EQ(path().activePaths[0]->transform().position().z, 0.0f);
+  EXPECT_FLOAT_EQ(path().speed, 0.0f);
+  EXPECT_FLOAT_EQ(path().currentSpeed, 2.0f);
+  ExpectPanels({"_MainMenu", "_HudMenu", "timerText"});
+  Seconds(4.1);
+  EXPECT_FLOAT_EQ(path().speed, 2.0f);
+  EXPECT_TRUE(Shown(gm().bear));
+}
+
+TEST_F(RunManagerTest, RestartReturnsToTheOfferWithTimeStillFrozen) {
+  RunUntilPlaying();
+  gm().GameOver();
+  const int before = _GameManager::count;
+  gm().Restart();
+  EXPECT_EQ(_GameManager::count, before + 1);
+  EXPECT_FLOAT_EQ(timeScale(), 0.0f);
+  EXPECT_TRUE(Shown(gm().popup2xLoading));
+  EXPECT_TRUE(Shown(gm()._Loading));
+  gm().onNoButtonClicked();
+  EXPECT_FALSE(Shown(gm()._GameOver));
+  Seconds(5.1);
+  EXPECT_FALSE(gm().isPlayerDead);
+  EXPECT_EQ(path().activePaths.size(), 1u);
+}
+
+TEST_F(RunManagerTest, DirectRestartSkipsTheOfferAndCountsDownToRunSpeed) {
+  RunUntilPlaying();
+  gm().GameOver();
+  Frames(1);
+  gm().RestartCallBackAfterLoading();
+  EXPECT_FLOAT_EQ(timeScale(), 1.0f);
+  EXPECT_FALSE(gm().isPlayerDead);
+  EXPECT_TRUE(Shown(gm()._HudMenu));
+  EXPECT_FALSE(Shown(gm()._GameOver));
+  EXPECT_FALSE(Shown(gm().bear));
+  ASSERT_EQ(path().activePaths.size(), 1u);
+  Seconds(4.1);
+  EXPECT_FLOAT_EQ(path().speed, 2.0f);
+  EXPECT_TRUE(Shown(gm().bear));
+}
+
+TEST_F(RunManagerTest, ReturnToMenuKeepsLoadingUpForThreeAndAHalfPlusOneSecond) {
+  RunUntilPlaying();
+  gm().GameOver();
+  gm().ReturnToMainMenu();
+  Frames(1);
+  EXPECT_FLOAT_EQ(timeScale(), 1.0f);
+  EXPECT_TRUE(path().activePaths.empty());
+  EXPECT_FALSE(Shown(gm().player));
+  EXPECT_FALSE(Shown(gm().bear));
+  EXPECT_FALSE(gm().isPlayerDead);
+  ExpectPanels({"_MainMenu", "_Loading"});
+  Seconds(4.4);
+  EXPECT_TRUE(Shown(gm()._Loading));
+  Seconds(0.2);
+  ExpectPanels({"_MainMenu"});
+}
+
+TEST_F(RunManagerTest, BackKeyAsksToQuitOnlyFromTheMenu) {
+  enum class State { kMenu, kRunning, kPaused, kGameOver };
+  const std::pair<State, bool> cases[] = {{State::kMenu, true},
+                                          {State::kRunning, false},
+                                          {State::kPaused, false},
+                                          {State::kGameOver, false}};
+  for (const auto& [state, asks] : cases) {
+    SCOPED_TRACE(static_cast<int>(state));
+    TearDown();
+    SetUp();
+    if (state != State::kMenu) {
+      RunUntilPlaying();
+      gm()._MainMenu->SetActive(false);  // the play button's own binding hides the menu
+    }
+    if (state == State::kPaused) gm().PauseGame();
+    if (state == State::kGameOver) gm().GameOver();
+    runtime_->time().SetTimeScale(1.0f);  // let any delayed call come due
+    PressBackKey();
+    EXPECT_EQ(!gm().mainMenuCanvas->interactable, asks);
+    Seconds(1.1);
+    EXPECT_EQ(gm()._ExitPanel->activeSelf(), asks);
+  }
+}
+
+TEST_F(RunManagerTest, EveryBackKeyPressInTheMenuSchedulesOneMoreExitPrompt) {
+  PressBackKey();
+  PressBackKey();
+  int pending = 0;
+  // Count by watching the exit panel open, closing it each time.
+  for (int frame = 0; frame < 90; ++frame) {
+    Frames(1);
+    if (gm()._ExitPanel->activeSelf()) {
+      ++pending;
+      gm()._ExitPanel->SetActive(false);
+    }
+  }
+  EXPECT_EQ(pending, 2);
+  gm().GameNotExit();
+  EXPECT_TRUE(gm().mainMenuCanvas->interactable);
+}
+
+TEST_F(RunManagerTest, SecondRunManagerDestroysItself) {
+  _GameManager* first = &gm();
+  engine::ObjectTemplate second;
+  second.name = "SecondManager";
+  second.build = [first](engine::GameObject& o) {
+    auto& other = o.AddComponent<_GameManager>();
+    other.player = first->player;
+    other.bear = first->bear;
+    other._CheckPoint = first->_CheckPoint;
+  };
+  engine::ObjectRef made = &runtime_->scene()->Instantiate(second);
+  EXPECT_EQ(_GameManager::Instance, first);
+  Frames(1);
+  EXPECT_FALSE(made);
+  EXPECT_EQ(_GameManager::Instance, first);
+}
+
+TEST_F(RunManagerTest, TimeScaleIsOnlyEverZeroOrOne) {
+  RunUntilPlaying();
+  gm().PauseGame();
+  gm().ResumeGame();
+  Seconds(4.5);
+  gm().GameOver();
+  gm().RevivePlayer();
+  Seconds(4.5);
+  gm().GameOver();
+  gm().Restart();
+  gm().NoButtononLoadingFinal();
+  Seconds(6.0);
+  gm().ReturnToMainMenu();
+  for (const auto& r : sink_.OfKind("timeScale")) {
+    const double v = r["value"].get<double>();
+    EXPECT_TRUE(v == 0.0 || v == 1.0) << v;
+  }
+  EXPECT_GE(sink_.OfKind("timeScale").size(), 6u);
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/log.h"
+#include "platform/core/runtime.h"
+#include "platform/core/scene.h"
+#include "platform/core/trace.h"
+#include "run/game_manager.h"
+#include "run/timer.h"
+#include "scenes/game_scene.h"
+#include "world/path_manager.h"
+
+namespace game::testing {
+
+// Keeps every trace record of a test.
+class RecordingSink : public engine::TraceSink {
+ public:
+  void Write(const engine::Json& record) override { records.push_back(record); }
+  std::vector<engine::Json> OfKind(const std::string& kind) const {
+    std::vector<engine::Json> found;
+    for (const auto& r : records) {
+      if (r["kind"] == kind) found.push_back(r);
+    }
+    return found;
+  }
+  std::vector<engine::Json> records;
+};
+
+// The game scene, loaded in a fresh runtime, driven at 60 frames a second.
+class GameSceneTest : public ::testing::Test {
+ protected:
+  static constexpr double kFrame = 1.0 / 60.0;
+
+  void SetUp() override {
+    engine::Log::SetEchoToStderr(false);
+    runtime_ = std::make_unique<engine::Runtime>(7);
+    runtime_->trace().SetSink(&sink_);
+    runtime_->LoadScene(BuildGameScene());
+    Frames(1);  // the first frame enters the menu
+  }
+  void TearDown() override {
+    runtime_.reset();
+    engine::Log::SetEchoToStderr(true);
+  }
+
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      runtime_->input().BeginFrame();
+      runtime_->Frame(kFrame);
+    }
+  }
+  void Seconds(double s) { Frames(static_cast<int>(std::lround(s / kFrame))); }
+  void PressBackKey() {
+    runtime_->input().BeginFrame();
+    runtime_->input().PressKey(engine::Key::kBack);
+    runtime_->Frame(kFrame);
+  }
+
+  _GameManager& gm() { return *_GameManager::Instance; }
+  PathManager& path() { return *PathManager::get; }
+  float timeScale() { return runtime_->time().timeScale(); }
+  static bool Shown(const engine::GameObject* o) { return o->activeInHierarchy(); }
+  int ShownChunks() {
+    int shown = 0;
+    for (auto* c : path().activePaths) shown += c->activeSelf() ? 1 : 0;
+    return shown;
+  }
+
+  // From the menu through the offer (declined) and the 5-s loading wait: the countdown has
+  // just begun.
+  void StartRun() {
+    gm().PlayGame();
+    gm().NoButtononLoadingFinal();
+    Seconds(5.0);
+    Frames(1);
+  }
+
+  RecordingSink sink_;
+  std::unique_ptr<engine::Runtime> runtime_;
+};
+
+}  // namespace game::testing
