@@ -1,1 +1,105 @@
-int main() { return 0; }
+// meadow-dash: reads the command line and plays the game headless under a script.
+#include <fmt/format.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+
+#include "options.h"
+#include "platform/backend/headless/script.h"
+#include "platform/backend/headless/script_driver.h"
+#include "platform/backend/headless/trace_writer.h"
+#include "platform/core/log.h"
+#include "platform/core/runtime.h"
+#include "scenes/game_scene.h"
+
+namespace {
+
+constexpr int kBadUsage = 2;
+constexpr int kInternalFailure = 1;
+
+// Microseconds since the epoch: distinct per run and exact in any JSON reader.
+std::uint64_t SeedFromClock() {
+  auto now = std::chrono::system_clock::now().time_since_epoch();
+  return static_cast<std::uint64_t>(
+      std::chrono::duration_cast<std::chrono::microseconds>(now).count());
+}
+
+// Reads the whole file ("-" is standard input); on failure returns why.
+std::string ReadScript(const std::string& path, std::string& text) {
+  std::FILE* file = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return std::strerror(errno);
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
+  const bool failed = std::ferror(file) != 0;
+  if (file != stdin) std::fclose(file);
+  return failed ? std::strerror(errno) : "";
+}
+
+// Reads and parses the script; on failure prints why and returns false.
+bool LoadScript(const std::string& path, engine::ParsedScript& script) {
+  if (path.empty()) return true;
+  std::string text;
+  if (std::string why = ReadScript(path, text); !why.empty()) {
+    std::fprintf(stderr, "meadow-dash: cannot read the script '%s': %s\n", path.c_str(),
+                 why.c_str());
+    return false;
+  }
+  script = engine::ParseScript(text, path == "-" ? "<stdin>" : path);
+  if (!script.error) return true;
+  std::fprintf(stderr, "%s\n", script.error->Message().c_str());
+  return false;
+}
+
+std::string PlayGame(engine::Runtime& runtime, const app::Options& options,
+                     const engine::ParsedScript& script) {
+  runtime.LoadScene(game::BuildGameScene());
+  engine::ScriptDriver driver(runtime, {options.fps, options.seconds, game::WriteGameSnapshot});
+  return options.scriptPath.empty() ? driver.RunWithoutScript() : driver.Run(script.commands);
+}
+
+int RunHeadless(const app::Options& options, const engine::ParsedScript& script,
+                engine::TraceSink* sink) {
+  const std::uint64_t seed = options.seed.value_or(SeedFromClock());
+  engine::Runtime runtime(seed);
+  runtime.app().SetScreenSize(options.screenWidth, options.screenHeight);
+  runtime.trace().SetSink(sink);
+  runtime.trace().Emit("start",
+                       {{"seed", seed}, {"version", MEADOW_VERSION}, {"scene", options.scene}});
+  int status = 0;
+  std::string reason;
+  try {
+    reason = PlayGame(runtime, options, script);
+  } catch (const std::exception& error) {
+    engine::Log::Error(fmt::format("internal failure: {}", error.what()));
+    reason = "error";
+    status = kInternalFailure;
+  }
+  runtime.trace().Emit("end", {{"reason", reason}});
+  // Unloading the scene comes after the last record.
+  runtime.trace().SetSink(nullptr);
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  app::Options options;
+  if (auto status = app::ParseCommandLine(argc, argv, options)) return *status;
+  engine::ParsedScript script;
+  if (!LoadScript(options.scriptPath, script)) return kBadUsage;
+  std::unique_ptr<engine::TraceWriter> trace;
+  if (!options.tracePath.empty()) {
+    std::string error;
+    trace = engine::TraceWriter::Open(options.tracePath, error);
+    if (!trace) return std::fprintf(stderr, "meadow-dash: %s\n", error.c_str()), kBadUsage;
+  }
+  try {
+    return RunHeadless(options, script, trace.get());
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "meadow-dash: internal failure: %s\n", error.what());
+    return kInternalFailure;
+  }
+}

@@ -1,1 +1,237 @@
-// filled in below
+#include "platform/backend/headless/script.h"
+
+#include <fmt/format.h>
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <type_traits>
+#include <utility>
+
+namespace engine {
+
+std::string ScriptError::Message() const { return fmt::format("{}:{}: {}", file, line, reason); }
+
+namespace {
+
+// What one line gave: an action, or the reason it is wrong.
+struct Outcome {
+  std::optional<ScriptAction> action;
+  std::string reason;
+};
+
+Outcome Fail(std::string reason) { return {std::nullopt, std::move(reason)}; }
+Outcome Ok(ScriptAction action) { return {std::move(action), {}}; }
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f'; }
+
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// Takes the next whitespace-separated word off the front of rest.
+std::string_view NextWord(std::string_view& rest) {
+  rest = Trim(rest);
+  std::size_t end = 0;
+  while (end < rest.size() && !IsSpace(rest[end])) ++end;
+  std::string_view word = rest.substr(0, end);
+  rest = Trim(rest.substr(end));
+  return word;
+}
+
+template <class T>
+bool ParseNumber(std::string_view text, T& value) {
+  if (text.empty()) return false;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc() || ptr != end) return false;
+  if constexpr (std::is_floating_point_v<T>) return std::isfinite(value);
+  return true;
+}
+
+std::string Got(std::string_view word) {
+  return word.empty() ? std::string("nothing") : fmt::format("'{}'", word);
+}
+
+// The reason for words left over after a command's last argument, or "" when there are none.
+std::string ExtraWords(std::string_view command, std::string_view expected, std::string_view rest) {
+  if (rest.empty()) return {};
+  return fmt::format("{}: expected only {}, got extra '{}'", command, expected, rest);
+}
+
+Outcome ParseWait(std::string_view rest) {
+  constexpr std::string_view kWhat = "a number of seconds (0 or more)";
+  std::string_view word = NextWord(rest);
+  double seconds = 0.0;
+  if (!ParseNumber(word, seconds) || seconds < 0.0) {
+    return Fail(fmt::format("wait: expected {}, got {}", kWhat, Got(word)));
+  }
+  if (auto extra = ExtraWords("wait", kWhat, rest); !extra.empty()) return Fail(extra);
+  return Ok(WaitCommand{seconds});
+}
+
+Outcome ParseFrames(std::string_view rest) {
+  constexpr std::string_view kWhat = "a whole number of frames (0 or more)";
+  std::string_view word = NextWord(rest);
+  long long count = 0;
+  if (!ParseNumber(word, count) || count < 0) {
+    return Fail(fmt::format("frames: expected {}, got {}", kWhat, Got(word)));
+  }
+  if (auto extra = ExtraWords("frames", kWhat, rest); !extra.empty()) return Fail(extra);
+  return Ok(FramesCommand{count});
+}
+
+// ARG is true/false, an integer, or else the rest of the line as text.
+OpArg ReadPressArg(std::string_view text) {
+  if (text.empty()) return std::monostate{};
+  if (text == "true" || text == "false") return text == "true";
+  int value = 0;
+  if (ParseNumber(text, value)) return value;
+  return std::string(text);
+}
+
+Outcome ParsePress(std::string_view rest) {
+  std::string_view target = NextWord(rest);
+  const std::size_t dot = target.find('.');
+  if (dot == std::string_view::npos || dot == 0 || dot + 1 == target.size()) {
+    return Fail(fmt::format("press: expected Class.Operation, got {}", Got(target)));
+  }
+  PressCommand press;
+  press.className = std::string(target.substr(0, dot));
+  press.operation = std::string(target.substr(dot + 1));
+  press.argText = std::string(rest);
+  press.arg = ReadPressArg(rest);
+  return Ok(std::move(press));
+}
+
+Outcome ParseKey(std::string_view rest) {
+  static constexpr std::array<std::pair<std::string_view, Key>, 5> kKeys{{
+      {"back", Key::kBack},
+      {"left", Key::kLeft},
+      {"right", Key::kRight},
+      {"up", Key::kUp},
+      {"down", Key::kDown},
+  }};
+  constexpr std::string_view kWhat = "back, left, right, up or down";
+  std::string_view word = NextWord(rest);
+  for (const auto& [name, key] : kKeys) {
+    if (word != name) continue;
+    if (auto extra = ExtraWords("key", "one key name", rest); !extra.empty()) return Fail(extra);
+    return Ok(KeyCommand{key});
+  }
+  return Fail(fmt::format("key: expected {}, got {}", kWhat, Got(word)));
+}
+
+Outcome ParseTilt(std::string_view rest) {
+  constexpr std::string_view kWhat = "three numbers X Y Z (in units of gravity)";
+  glm::vec3 gravity{0.0f};
+  for (int axis = 0; axis < 3; ++axis) {
+    std::string_view word = NextWord(rest);
+    if (!ParseNumber(word, gravity[axis])) {
+      return Fail(fmt::format("tilt: expected {}, got {} for {}", kWhat, Got(word), "XYZ"[axis]));
+    }
+  }
+  if (auto extra = ExtraWords("tilt", kWhat, rest); !extra.empty()) return Fail(extra);
+  return Ok(TiltCommand{gravity});
+}
+
+Outcome ParseContact(std::string_view rest) {
+  std::string_view tag = NextWord(rest);
+  if (tag.empty()) return Fail("contact: expected a tag and an optional name, got nothing");
+  ContactCommand contact{std::string(tag), std::string(rest.empty() ? tag : rest)};
+  return Ok(std::move(contact));
+}
+
+// Reads VALUE of the given type into pref; returns the reason when it does not read.
+std::string ReadPrefValue(std::string_view type, std::string_view rest, PrefSetCommand& pref) {
+  if (type == "string") {
+    pref.type = SettingsStore::Type::kString;
+    pref.stringValue = std::string(rest);
+    return {};
+  }
+  const bool isInt = type == "int";
+  const std::string_view what = isInt ? "a 32-bit integer value" : "a number value";
+  std::string_view word = NextWord(rest);
+  const bool read = isInt ? ParseNumber(word, pref.intValue) : ParseNumber(word, pref.floatValue);
+  pref.type = isInt ? SettingsStore::Type::kInt : SettingsStore::Type::kFloat;
+  if (!read) return fmt::format("pref set: expected {}, got {}", what, Got(word));
+  return ExtraWords("pref set", what, rest);
+}
+
+Outcome ParsePref(std::string_view rest) {
+  std::string_view verb = NextWord(rest);
+  if (verb != "set") return Fail(fmt::format("pref: expected 'set', got {}", Got(verb)));
+  PrefSetCommand pref;
+  pref.key = std::string(NextWord(rest));
+  if (pref.key.empty()) return Fail("pref set: expected KEY int|float|string VALUE, got nothing");
+  std::string_view type = NextWord(rest);
+  if (type != "int" && type != "float" && type != "string") {
+    return Fail(
+        fmt::format("pref set: expected int, float or string after the key, got {}", Got(type)));
+  }
+  if (auto reason = ReadPrefValue(type, rest, pref); !reason.empty()) return Fail(reason);
+  return Ok(std::move(pref));
+}
+
+template <class Command>
+Outcome ParseBare(std::string_view name, std::string_view rest) {
+  if (!rest.empty())
+    return Fail(fmt::format("{}: expected nothing after it, got '{}'", name, rest));
+  return Ok(Command{});
+}
+
+// Commands of the harness that arrive with the runner, the services and the window.
+bool IsNotAvailableYet(std::string_view name) {
+  static constexpr std::array<std::string_view, 6> kLater{"swipe", "touch",   "click",
+                                                          "ads",   "network", "capture"};
+  for (std::string_view later : kLater) {
+    if (name == later) return true;
+  }
+  return false;
+}
+
+Outcome ParseCommand(std::string_view name, std::string_view rest) {
+  if (name == "wait") return ParseWait(rest);
+  if (name == "frames") return ParseFrames(rest);
+  if (name == "press") return ParsePress(rest);
+  if (name == "key") return ParseKey(rest);
+  if (name == "tilt") return ParseTilt(rest);
+  if (name == "contact") return ParseContact(rest);
+  if (name == "pref") return ParsePref(rest);
+  if (name == "snapshot") return ParseBare<SnapshotCommand>(name, rest);
+  if (name == "quit") return ParseBare<QuitCommand>(name, rest);
+  if (IsNotAvailableYet(name)) {
+    return Fail(fmt::format("'{}' is not available in this build yet", name));
+  }
+  return Fail(
+      fmt::format("unknown command '{}'; expected wait, frames, press, key, tilt, "
+                  "contact, pref, snapshot or quit",
+                  name));
+}
+
+}  // namespace
+
+ParsedScript ParseScript(std::string_view text, std::string_view fileName) {
+  ParsedScript script;
+  int lineNumber = 0;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    std::string_view line = Trim(text.substr(0, end));
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    ++lineNumber;
+    if (line.empty() || line.front() == '#') continue;
+    std::string_view name = NextWord(line);
+    Outcome outcome = ParseCommand(name, line);
+    if (!outcome.action) {
+      script.commands.clear();
+      script.error = ScriptError{std::string(fileName), lineNumber, std::move(outcome.reason)};
+      return script;
+    }
+    script.commands.push_back({lineNumber, std::move(*outcome.action)});
+  }
+  return script;
+}
+
+}  // namespace engine

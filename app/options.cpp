@@ -1,0 +1,150 @@
+#include "options.h"
+
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+namespace app {
+
+namespace {
+
+constexpr int kMaxScreenSide = 16384;
+
+constexpr const char* kFooter =
+    "This build:\n"
+    "  There is no window yet: --headless is required.\n"
+    "  --scene defaults to game; the boot scene is not available yet.\n"
+    "  The settings store is kept in memory, so nothing is written to --data-dir yet.\n"
+    "  Without --script, the run lasts --seconds, or with neither it only loads the scene\n"
+    "  and ends (reason \"script\").\n"
+    "Exit status: 0 when the script or the time ran out or the game quit; 2 for a bad\n"
+    "command line or script; 1 for an internal failure.\n"
+    "Script language and trace records: docs/harness.md.";
+
+bool ReadSide(std::string_view text, int& side) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, side);
+  return !text.empty() && ec == std::errc() && ptr == end && side > 0 && side <= kMaxScreenSide;
+}
+
+// Reads "WxH"; returns false when it does not read as two sizes in pixels.
+bool ReadScreen(const std::string& text, int& width, int& height) {
+  const std::size_t x = text.find('x');
+  if (x == std::string::npos) return false;
+  return ReadSide(std::string_view(text).substr(0, x), width) &&
+         ReadSide(std::string_view(text).substr(x + 1), height);
+}
+
+std::string CheckScreen(const std::string& text) {
+  int width = 0;
+  int height = 0;
+  if (ReadScreen(text, width, height)) return {};
+  return "expected WxH in pixels (each 1 to " + std::to_string(kMaxScreenSide) + "), got '" + text +
+         "'";
+}
+
+// The folder must exist, or its nearest existing ancestor must be a folder we may write in.
+std::string CheckDataDir(const std::string& text) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::path path(text);
+  if (fs::exists(path, error)) {
+    return fs::is_directory(path, error) ? "" : "'" + text + "' exists and is not a folder";
+  }
+  fs::path ancestor = fs::absolute(path, error).parent_path();
+  while (!ancestor.empty() && !fs::exists(ancestor, error)) ancestor = ancestor.parent_path();
+  if (!fs::is_directory(ancestor, error)) {
+    return "cannot create '" + text + "': '" + ancestor.string() + "' is not a folder";
+  }
+  if (::access(ancestor.c_str(), W_OK) != 0) {
+    return "cannot create '" + text + "': no permission to write in '" + ancestor.string() + "'";
+  }
+  return {};
+}
+
+// CLI11's own range checks print the whole range of a double; these say what is expected.
+std::string CheckSeconds(const std::string& text) {
+  double value = 0.0;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec == std::errc() && ptr == end && value >= 0.0 && std::isfinite(value)) return {};
+  return "expected a number of seconds (0 or more), got '" + text + "'";
+}
+
+std::string CheckFps(const std::string& text) {
+  int value = 0;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec == std::errc() && ptr == end && value > 0) return {};
+  return "expected a whole number of frames per second above 0, got '" + text + "'";
+}
+
+std::string CheckSeed(const std::string& text) {
+  std::uint64_t value = 0;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (!text.empty() && ec == std::errc() && ptr == end) return {};
+  return "expected a whole number from 0 to 18446744073709551615, got '" + text + "'";
+}
+
+void AddOptions(CLI::App& cli, Options& o, std::string& screen, std::uint64_t& seed) {
+  cli.add_flag("--headless", o.headless,
+               "no window and no audio device; frames are simulated as fast as possible");
+  cli.add_option("--script", o.scriptPath, "commands to play; - reads standard input")
+      ->type_name("FILE");
+  cli.add_option("--trace", o.tracePath, "write the trace (JSON lines) to FILE; - is stdout")
+      ->type_name("FILE");
+  cli.add_option("--seconds", o.seconds, "end after S seconds of simulated real time")
+      ->type_name("S")
+      ->check(CLI::Validator(CheckSeconds, ""));
+  cli.add_option("--fps", o.fps, "headless frames per real second (default 60)")
+      ->type_name("N")
+      ->check(CLI::Validator(CheckFps, ""));
+  cli.add_option("--seed", seed, "seed of every random draw (default: taken from the clock)")
+      ->type_name("N")
+      ->check(CLI::Validator(CheckSeed, ""));
+  cli.add_option("--screen", screen, "screen size in pixels (default 1080x1920)")
+      ->type_name("WxH")
+      ->check(CLI::Validator(CheckScreen, ""));
+  cli.add_option("--data-dir", o.dataDir,
+                 "folder of the game's files (accepted; this build keeps settings in memory)")
+      ->type_name("DIR")
+      ->check(CLI::Validator(CheckDataDir, ""));
+  cli.add_option("--scene", o.scene, "the scene to start in: game (default in this build)")
+      ->type_name("NAME")
+      ->check(CLI::IsMember({"boot", "game"}));
+}
+
+}  // namespace
+
+std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
+  CLI::App cli("Meadow Dash, a 3D endless runner.", "meadow-dash");
+  cli.set_version_flag("--version", std::string("meadow-dash ") + MEADOW_VERSION);
+  cli.footer(kFooter);
+  std::string screen = "1080x1920";
+  std::uint64_t seed = 0;
+  AddOptions(cli, options, screen, seed);
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    return cli.exit(error) == 0 ? 0 : 2;
+  }
+  if (cli.count("--seed") > 0) options.seed = seed;
+  ReadScreen(screen, options.screenWidth, options.screenHeight);
+  if (options.scene == "boot") {
+    std::fputs("meadow-dash: the boot scene is not available in this build yet\n", stderr);
+    return 2;
+  }
+  if (!options.headless) {
+    std::fputs("meadow-dash: this build has no window yet; run with --headless (see --help)\n",
+               stderr);
+    return 2;
+  }
+  return std::nullopt;
+}
+
+}  // namespace app

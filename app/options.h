@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace app {
+
+// The command line of meadow-dash, as this build accepts it (docs/harness.md).
+struct Options {
+  bool headless = false;
+  std::string scriptPath;  // "" = no script, "-" = standard input
+  std::string tracePath;   // "" = no trace, "-" = standard output
+  double seconds = -1.0;   // < 0: no time limit
+  int fps = 60;
+  std::optional<std::uint64_t> seed;  // none: taken from the clock
+  int screenWidth = 1080;
+  int screenHeight = 1920;
+  std::string dataDir;
+  std::string scene = "game";
+};
+
+// Reads the command line into options. Returns an exit status when the program must stop at
+// once, with its message already printed: 0 after --help or --version, 2 for a bad command
+// line. Returns nothing when the game should run.
+std::optional<int> ParseCommandLine(int argc, char** argv, Options& options);
+
+}  // namespace app

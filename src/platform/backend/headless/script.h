@@ -1,0 +1,74 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "platform/core/operations.h"
+#include "platform/input/input.h"
+#include "platform/prefs/settings_store.h"
+
+namespace engine {
+
+// The commands of a headless script (docs/harness.md). Only wait and frames advance time;
+// the others act at the current frame.
+struct WaitCommand {
+  double seconds = 0.0;
+};
+struct FramesCommand {
+  long long count = 0;
+};
+struct PressCommand {
+  std::string className;
+  std::string operation;
+  OpArg arg;            // none, a bool, an int or the text
+  std::string argText;  // the argument as written, for operations that take a string
+};
+struct KeyCommand {
+  Key key = Key::kBack;
+};
+struct TiltCommand {
+  glm::vec3 gravity{0.0f, 0.0f, -1.0f};
+};
+struct ContactCommand {
+  std::string tag;
+  std::string name;  // the tag when the script names none
+};
+struct PrefSetCommand {
+  std::string key;
+  SettingsStore::Type type = SettingsStore::Type::kInt;
+  int intValue = 0;
+  float floatValue = 0.0f;
+  std::string stringValue;
+};
+struct SnapshotCommand {};
+struct QuitCommand {};
+
+using ScriptAction = std::variant<WaitCommand, FramesCommand, PressCommand, KeyCommand, TiltCommand,
+                                  ContactCommand, PrefSetCommand, SnapshotCommand, QuitCommand>;
+
+struct ScriptCommand {
+  int line = 0;  // 1-based line of the script it came from
+  ScriptAction action;
+};
+
+struct ScriptError {
+  std::string file;
+  int line = 0;
+  std::string reason;           // what was expected and what was found
+  std::string Message() const;  // "FILE:LINE: reason"
+};
+
+struct ParsedScript {
+  std::vector<ScriptCommand> commands;
+  std::optional<ScriptError> error;  // the first bad line; then commands is empty
+};
+
+// Parses a whole script. A script with any bad line is rejected as a whole, so that nothing
+// runs from a script that would stop halfway.
+ParsedScript ParseScript(std::string_view text, std::string_view fileName);
+
+}  // namespace engine

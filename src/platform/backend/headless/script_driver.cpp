@@ -1,0 +1,202 @@
+#include "platform/backend/headless/script_driver.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <stdexcept>
+
+#include "platform/core/behaviour.h"
+#include "platform/core/log.h"
+#include "platform/core/runtime.h"
+#include "platform/core/scene.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/physics_world.h"
+
+namespace engine {
+
+namespace {
+
+constexpr double kFrameSlack = 1e-9;  // 0.1 s at 30 fps is 3 frames, not 4
+
+template <class... F>
+struct Overloaded : F... {
+  using F::operator()...;
+};
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
+
+// The first trigger volume of the runner or her children, else her first volume.
+BoxCollider* RunnerVolume(const GameObject& runner) {
+  std::vector<BoxCollider*> colliders = runner.GetComponentsInChildren<BoxCollider>();
+  for (BoxCollider* collider : colliders) {
+    if (collider->isTrigger && collider->enabled()) return collider;
+  }
+  return colliders.empty() ? nullptr : colliders.front();
+}
+
+Json ShownPanels(const Scene* scene) {
+  Json panels = Json::array();
+  if (scene == nullptr) return panels;
+  for (const auto& object : scene->objects()) {
+    if (object->panelName().empty() || object->isDestroyed()) continue;
+    if (object->activeInHierarchy()) panels.push_back(object->panelName());
+  }
+  return panels;
+}
+
+}  // namespace
+
+ScriptDriver::ScriptDriver(Runtime& runtime, Options options)
+    : runtime_(runtime), options_(std::move(options)) {
+  if (options_.fps <= 0) throw std::invalid_argument("ScriptDriver: fps must be above 0");
+  if (options_.seconds >= 0.0) {
+    frameLimit_ = static_cast<long long>(std::ceil(options_.seconds * options_.fps - kFrameSlack));
+  }
+}
+
+std::string ScriptDriver::Run(const std::vector<ScriptCommand>& commands) {
+  for (const ScriptCommand& command : commands) {
+    Stop stop = CheckStop();
+    if (stop != Stop::kNone) return ReasonOf(stop);
+    if (const auto* wait = std::get_if<WaitCommand>(&command.action)) {
+      stop = RunFrames(std::llround(wait->seconds * options_.fps));
+    } else if (const auto* frames = std::get_if<FramesCommand>(&command.action)) {
+      stop = RunFrames(frames->count);
+    } else {
+      Apply(command);
+    }
+    if (stop != Stop::kNone) return ReasonOf(stop);
+  }
+  return ReasonOf(CheckStop());
+}
+
+std::string ScriptDriver::RunWithoutScript() {
+  if (frameLimit_ < 0) return ReasonOf(CheckStop());
+  return ReasonOf(RunFrames(frameLimit_ - framesRun_));
+}
+
+ScriptDriver::Stop ScriptDriver::CheckStop() const {
+  if (runtime_.app().quitRequested()) return Stop::kQuit;
+  if (frameLimit_ >= 0 && framesRun_ >= frameLimit_) return Stop::kSeconds;
+  return Stop::kNone;
+}
+
+std::string ScriptDriver::ReasonOf(Stop stop) {
+  switch (stop) {
+    case Stop::kSeconds: return "seconds";
+    case Stop::kQuit: return "quit";
+    case Stop::kNone: break;
+  }
+  return "script";
+}
+
+ScriptDriver::Stop ScriptDriver::RunFrames(long long count) {
+  for (long long i = 0; i < count; ++i) {
+    if (Stop stop = CheckStop(); stop != Stop::kNone) return stop;
+    RunFrame();
+  }
+  return CheckStop();
+}
+
+void ScriptDriver::RunFrame() {
+  ApplyInput();
+  runtime_.Frame(1.0 / options_.fps);
+  ++framesRun_;
+  RetireContacts();
+}
+
+// A key goes down in the frame after its command and up in the frame after that.
+void ScriptDriver::ApplyInput() {
+  Input& input = runtime_.input();
+  input.BeginFrame();
+  for (Key key : keysToRelease_) input.ReleaseKey(key);
+  keysToRelease_ = std::move(keysToPress_);
+  keysToPress_.clear();
+  for (Key key : keysToRelease_) input.PressKey(key);
+}
+
+void ScriptDriver::Apply(const ScriptCommand& command) {
+  std::visit(Overloaded{
+                 [&](const PressCommand& c) { Press(c, command.line); },
+                 [&](const KeyCommand& c) { keysToPress_.push_back(c.key); },
+                 [&](const TiltCommand& c) { runtime_.input().SetAcceleration(c.gravity); },
+                 [&](const ContactCommand& c) { StartContact(c, command.line); },
+                 [&](const PrefSetCommand& c) { SetPref(c); },
+                 [&](const SnapshotCommand&) { WriteSnapshot(); },
+                 [&](const QuitCommand&) { runtime_.app().Quit(); },
+                 [&](const WaitCommand&) {},
+                 [&](const FramesCommand&) {},
+             },
+             command.action);
+}
+
+// On the class's singleton, or else on the first active behaviour of the class.
+void ScriptDriver::Press(const PressCommand& press, int line) {
+  Scene* scene = runtime_.scene();
+  Behaviour* any = scene ? scene->FindBehaviour(press.className, false) : nullptr;
+  Behaviour* target = any ? any->operations().singleton() : nullptr;
+  if (target == nullptr && scene != nullptr) target = scene->FindBehaviour(press.className, true);
+  if (target == nullptr) {
+    Log::Error(fmt::format(
+        "press {}.{} (script line {}): {} '{}' in the scene", press.className, press.operation,
+        line, any ? "no singleton and no active behaviour of class" : "no behaviour of class",
+        press.className));
+    return;
+  }
+  const OperationTable::Entry* entry = target->operations().Find(press.operation);
+  // A string operation gets the argument as written ("007" stays "007").
+  const bool asText = entry && entry->kind == OpArgKind::kString && !press.argText.empty();
+  target->CallOperation(press.operation, asText ? OpArg(press.argText) : press.arg);
+}
+
+void ScriptDriver::StartContact(const ContactCommand& contact, int line) {
+  Scene* scene = runtime_.scene();
+  GameObject* runner = scene ? scene->FindWithTag("Player") : nullptr;
+  BoxCollider* volume = runner ? RunnerVolume(*runner) : nullptr;
+  if (volume == nullptr) {
+    Log::Error(fmt::format("contact {} (script line {}): {}", contact.tag, line,
+                           runner ? "the runner (tag 'Player') has no box collider"
+                                  : "no active object tagged 'Player' in the scene"));
+    return;
+  }
+  const Transform& place = volume->transform();
+  GameObject& object = scene->CreateObject(contact.name);
+  object.SetTag(contact.tag);
+  object.transform().SetPosition(place.TransformPoint(volume->center));
+  auto& box = object.AddComponent<BoxCollider>();
+  box.size = glm::abs(volume->size * place.lossyScale());
+  box.isTrigger = true;
+  contacts_.push_back({&object, scene->physics().stepCount()});
+}
+
+// Once a physics step has run with it, the contact object is taken away again.
+void ScriptDriver::RetireContacts() {
+  std::erase_if(contacts_, [](PendingContact& pending) {
+    GameObject* object = pending.object.get();
+    if (object == nullptr || object->isDestroyed()) return true;
+    if (object->scene().physics().stepCount() <= pending.stepAtStart) return false;
+    object->scene().Destroy(*object);
+    return true;
+  });
+}
+
+void ScriptDriver::WriteSnapshot() {
+  const Scene* scene = runtime_.scene();
+  Json fields = Json::object();
+  fields["scene"] = scene ? scene->name() : std::string();
+  fields["timeScale"] = TraceNumber(runtime_.time().timeScale());
+  if (options_.gameSnapshot) options_.gameSnapshot(fields);
+  fields["panels"] = ShownPanels(scene);
+  runtime_.trace().Emit("snapshot", fields);
+}
+
+void ScriptDriver::SetPref(const PrefSetCommand& pref) {
+  SettingsStore& store = runtime_.prefs();
+  switch (pref.type) {
+    case SettingsStore::Type::kInt: store.SetInt(pref.key, pref.intValue); break;
+    case SettingsStore::Type::kFloat: store.SetFloat(pref.key, pref.floatValue); break;
+    case SettingsStore::Type::kString: store.SetString(pref.key, pref.stringValue); break;
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/backend/headless/script.h"
+#include "platform/core/game_object.h"
+#include "platform/core/trace.h"
+
+namespace engine {
+
+class Runtime;
+
+struct ScriptDriverOptions {
+  int fps = 60;         // frames per real second; every frame lasts 1/fps
+  double seconds = -1;  // the run ends after this many real seconds of frames; < 0: no limit
+  std::function<void(Json&)> gameSnapshot;  // adds the game's fields to a snapshot record
+};
+
+// Plays a parsed script against a runtime, frame by frame, as the headless backend: it writes
+// each frame's input, runs the frame and carries out the script's instant commands between
+// frames. It keeps no global state, so game tests drive it in-process.
+class ScriptDriver {
+ public:
+  using Options = ScriptDriverOptions;
+
+  ScriptDriver(Runtime& runtime, Options options);
+
+  // Plays the commands in order and returns why it stopped: "script" (they ran out),
+  // "seconds" (the limit was reached) or "quit" (the application quit). Nothing runs after.
+  std::string Run(const std::vector<ScriptCommand>& commands);
+  // Without a script: runs frames until the seconds limit or a quit; with no limit it runs
+  // nothing and returns "script".
+  std::string RunWithoutScript();
+
+  long long framesRun() const { return framesRun_; }
+
+ private:
+  enum class Stop { kNone, kSeconds, kQuit };
+
+  Stop CheckStop() const;
+  static std::string ReasonOf(Stop stop);
+  Stop RunFrames(long long count);
+  void RunFrame();
+  void ApplyInput();
+  void Apply(const ScriptCommand& command);
+  void Press(const PressCommand& press, int line);
+  void StartContact(const ContactCommand& contact, int line);
+  void RetireContacts();
+  void WriteSnapshot();
+  void SetPref(const PrefSetCommand& pref);
+
+  // An object placed in the runner's trigger volume, kept until a physics step has seen it.
+  struct PendingContact {
+    ObjectRef object;
+    std::uint64_t stepAtStart = 0;
+  };
+
+  Runtime& runtime_;
+  Options options_;
+  long long frameLimit_ = -1;  // frames the seconds limit allows; < 0: no limit
+  long long framesRun_ = 0;
+  std::vector<Key> keysToPress_;    // go down at the next frame
+  std::vector<Key> keysToRelease_;  // went down last frame; go up at the next
+  std::vector<PendingContact> contacts_;
+};
+
+}  // namespace engine

@@ -1,0 +1,383 @@
+#include "platform/backend/headless/script_driver.h"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/behaviour.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/contact.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+#include "support/engine_fixture.h"
+
+namespace {
+
+using engine::Key;
+
+// A behaviour with an operation of each argument kind, a singleton the tests set, and a log of
+// what it saw in every frame.
+class Probe : public engine::Behaviour {
+ public:
+  static Probe* Instance;
+
+  struct FrameSeen {
+    bool leftDown;
+    bool leftHeld;
+    glm::vec3 tilt;
+  };
+
+  const engine::OperationTable& operations() const override {
+    static const auto table = engine::OperationTable::Of<Probe>("Probe",
+                                                                {{"Ping", &Probe::Ping},
+                                                                 {"SetFlag", &Probe::SetFlag},
+                                                                 {"SetCount", &Probe::SetCount},
+                                                                 {"SetText", &Probe::SetText}},
+                                                                [] { return Instance; });
+    return table;
+  }
+
+  void Ping() { calls.push_back("Ping"); }
+  void SetFlag(bool value) { calls.push_back(fmt::format("SetFlag {}", value)); }
+  void SetCount(int value) { calls.push_back(fmt::format("SetCount {}", value)); }
+  void SetText(std::string value) { calls.push_back("SetText " + value); }
+
+  std::vector<std::string> calls;
+  std::vector<FrameSeen> frames;
+  long long quitAtFrame = -1;
+
+ protected:
+  void OnFrame() override {
+    const engine::Input& input = engine::GameInput();
+    frames.push_back(
+        {input.GetKeyDown(Key::kLeft), input.GetKey(Key::kLeft), input.acceleration()});
+    if (static_cast<long long>(frames.size()) == quitAtFrame) engine::Application().Quit();
+  }
+};
+Probe* Probe::Instance = nullptr;
+
+// A class without a singleton.
+class Plain : public engine::Behaviour {
+ public:
+  const engine::OperationTable& operations() const override {
+    static const auto table = engine::OperationTable::Of<Plain>("Plain", {{"Ping", &Plain::Ping}});
+    return table;
+  }
+  void Ping() { ++pings; }
+  int pings = 0;
+};
+
+// Hears the runner's contacts.
+class Catcher : public engine::Behaviour {
+ public:
+  std::vector<std::string> entered;
+
+ protected:
+  void OnContactEnter(const engine::Contact& contact) override {
+    entered.push_back(contact.other->tag() + "/" + contact.other->name());
+  }
+};
+
+engine::ScriptDriverOptions Timing(int fps, double seconds = -1.0) {
+  engine::ScriptDriverOptions options;
+  options.fps = fps;
+  options.seconds = seconds;
+  return options;
+}
+
+class ScriptDriverTest : public meadow_test::EngineFixture {
+ protected:
+  ~ScriptDriverTest() override { Probe::Instance = nullptr; }
+
+  // Parses and plays the script; the test fails on a parse error.
+  std::string Play(const std::string& text, engine::ScriptDriverOptions options = {}) {
+    engine::ParsedScript script = engine::ParseScript(text, "test.txt");
+    EXPECT_FALSE(script.error) << script.error->Message();
+    engine::ScriptDriver driver(runtime, std::move(options));
+    std::string reason = driver.Run(script.commands);
+    framesRun = driver.framesRun();
+    return reason;
+  }
+
+  Probe& AddProbe(const std::string& name = "probe") {
+    return scene().CreateObject(name).AddComponent<Probe>();
+  }
+
+  long long framesRun = 0;
+};
+
+struct WaitCase {
+  int fps;
+  std::string script;
+  long long frames;
+};
+
+TEST_F(ScriptDriverTest, WaitAndFramesRunTheRightNumberOfFramesOfOneOverFps) {
+  const std::vector<WaitCase> cases = {
+      {60, "wait 1", 60},   {60, "wait 0.5", 30},  {30, "wait 0.1", 3},
+      {60, "wait 0.01", 1}, {60, "wait 0.008", 0}, {24, "wait 2.5", 60},
+      {60, "frames 7", 7},  {60, "frames 0", 0},   {60, "frames 3\nwait 0.05\nframes 2", 8},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(fmt::format("{} at {} fps", c.script, c.fps));
+    const long long frameBefore = runtime.frame();
+    const double timeBefore = time().realtime();
+    EXPECT_EQ(Play(c.script, Timing(c.fps)), "script");
+    EXPECT_EQ(framesRun, c.frames);
+    EXPECT_EQ(runtime.frame() - frameBefore, c.frames);
+    EXPECT_NEAR(time().realtime() - timeBefore, static_cast<double>(c.frames) / c.fps, 1e-9);
+    if (c.frames > 0) {
+      EXPECT_NEAR(time().unscaledDeltaTime(), 1.0 / c.fps, 1e-6);
+    }
+  }
+}
+
+TEST_F(ScriptDriverTest, KeyIsDownInTheNextFrameOnlyAndUpInTheOneAfter) {
+  Probe& probe = AddProbe();
+  Play("frames 2\nkey left\nframes 3\nkey left\nframes 1\nkey left\nframes 2");
+  const std::vector<std::pair<bool, bool>> expected = {{false, false}, {false, false}, {true, true},
+                                                       {false, false}, {false, false}, {true, true},
+                                                       {true, true},   {false, false}};
+  ASSERT_EQ(probe.frames.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE(fmt::format("frame {}", i + 1));
+    EXPECT_EQ(probe.frames[i].leftDown, expected[i].first);
+    EXPECT_EQ(probe.frames[i].leftHeld, expected[i].second);
+  }
+}
+
+TEST_F(ScriptDriverTest, TiltIsHeldUntilTheNextTilt) {
+  Probe& probe = AddProbe();
+  Play("frames 1\ntilt 0.5 0.25 -1\nframes 2\ntilt 0 0 -1\nframes 1");
+  ASSERT_EQ(probe.frames.size(), 4u);
+  EXPECT_EQ(probe.frames[0].tilt, glm::vec3(0.0f, 0.0f, -1.0f));  // flat before any tilt
+  EXPECT_EQ(probe.frames[1].tilt, glm::vec3(0.5f, 0.25f, -1.0f));
+  EXPECT_EQ(probe.frames[2].tilt, glm::vec3(0.5f, 0.25f, -1.0f));
+  EXPECT_EQ(probe.frames[3].tilt, glm::vec3(0.0f, 0.0f, -1.0f));
+}
+
+struct PressCase {
+  std::string line;
+  std::vector<std::string> calls;
+};
+
+TEST_F(ScriptDriverTest, PressPassesEachArgumentKindToTheOperation) {
+  Probe& probe = AddProbe();
+  Probe::Instance = &probe;
+  const std::vector<PressCase> cases = {
+      {"press Probe.Ping", {"Ping"}},
+      {"press Probe.SetFlag true", {"SetFlag true"}},
+      {"press Probe.SetFlag false", {"SetFlag false"}},
+      {"press Probe.SetCount -12", {"SetCount -12"}},
+      {"press Probe.SetText hello  there", {"SetText hello  there"}},
+      {"press Probe.SetText 007", {"SetText 007"}},
+      {"press Probe.SetText true", {"SetText true"}},
+      {"press Probe.SetCount abc", {}},
+      {"press Probe.Nothing", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    probe.calls.clear();
+    EXPECT_EQ(Play(c.line), "script");
+    EXPECT_EQ(probe.calls, c.calls);
+  }
+  EXPECT_TRUE(sink.Logged({"Probe.SetCount", "expected an int"}));
+  EXPECT_TRUE(sink.Logged({"Probe", "no operation named 'Nothing'"}));
+}
+
+TEST_F(ScriptDriverTest, PressReachesTheSingletonBeforeAnyOtherBehaviour) {
+  Probe& first = AddProbe("first");
+  Probe& singleton = AddProbe("singleton");
+  singleton.gameObject().SetActive(false);
+  Probe::Instance = &singleton;
+  Play("press Probe.Ping");
+  EXPECT_TRUE(first.calls.empty());
+  EXPECT_EQ(singleton.calls, std::vector<std::string>{"Ping"});
+}
+
+TEST_F(ScriptDriverTest, PressWithoutSingletonReachesTheFirstActiveBehaviour) {
+  auto& hidden = scene().CreateObject("hidden").AddComponent<Plain>();
+  hidden.gameObject().SetActive(false);
+  auto& disabled = scene().CreateObject("disabled").AddComponent<Plain>();
+  disabled.SetEnabled(false);
+  auto& firstActive = scene().CreateObject("a").AddComponent<Plain>();
+  auto& secondActive = scene().CreateObject("b").AddComponent<Plain>();
+  Play("press Plain.Ping");
+  EXPECT_EQ(hidden.pings, 0);
+  EXPECT_EQ(disabled.pings, 0);
+  EXPECT_EQ(firstActive.pings, 1);
+  EXPECT_EQ(secondActive.pings, 0);
+}
+
+TEST_F(ScriptDriverTest, PressWithNoTargetLogsTheClassAndTheScriptGoesOn) {
+  auto& hidden = AddProbe("hidden");
+  hidden.gameObject().SetActive(false);  // no singleton set, and not active
+  EXPECT_EQ(Play("press Nobody.Ping\npress Probe.Ping\nframes 2"), "script");
+  EXPECT_EQ(framesRun, 2);
+  EXPECT_TRUE(hidden.calls.empty());
+  EXPECT_TRUE(sink.Logged({"press Nobody.Ping", "line 1", "no behaviour of class 'Nobody'"}));
+  EXPECT_TRUE(sink.Logged({"press Probe.Ping", "line 2", "no active behaviour of class 'Probe'"}));
+}
+
+TEST_F(ScriptDriverTest, SnapshotWritesSceneTimeScaleGameFieldsAndShownPanelsInSceneOrder) {
+  auto panel = [&](const std::string& name, engine::GameObject* parent = nullptr) -> auto& {
+    engine::GameObject& object = scene().CreateObject(name, parent);
+    object.MarkPanel("_" + name);
+    return object;
+  };
+  panel("Menu");
+  panel("Hidden").SetActive(false);
+  engine::GameObject& closed = scene().CreateObject("closed");
+  closed.SetActive(false);
+  panel("InClosed", &closed);
+  scene().CreateObject("NotAPanel");
+  panel("Hud");
+  time().SetTimeScale(0.5f);
+  auto game = [](engine::Json& s) { s["coins"] = 5; };
+  engine::ScriptDriverOptions options;
+  options.gameSnapshot = game;
+  Play("frames 3\nsnapshot", options);
+  const auto snapshots = sink.OfKind("snapshot");
+  ASSERT_EQ(snapshots.size(), 1u);
+  engine::Json record = snapshots[0];
+  EXPECT_NEAR(record["t"].get<double>(), 3.0 / 60.0, 1e-12);
+  record.erase("t");
+  const engine::Json expected = {{"frame", 3},      {"kind", "snapshot"},
+                                 {"scene", "test"}, {"timeScale", 0.5},
+                                 {"coins", 5},      {"panels", {"_Menu", "_Hud"}}};
+  EXPECT_EQ(record.dump(), expected.dump());  // the order of the fields too
+}
+
+TEST_F(ScriptDriverTest, SnapshotWithoutGameFieldsHoldsTheEngineFields) {
+  Play("snapshot");
+  const auto snapshots = sink.OfKind("snapshot");
+  ASSERT_EQ(snapshots.size(), 1u);
+  EXPECT_EQ(snapshots[0]["scene"], "test");
+  EXPECT_EQ(snapshots[0]["timeScale"], 1.0);
+  EXPECT_EQ(snapshots[0]["panels"], engine::Json::array());
+  EXPECT_EQ(snapshots[0].size(), 6u);
+}
+
+TEST_F(ScriptDriverTest, QuitEndsTheScriptBeforeItsNextCommand) {
+  Probe& probe = AddProbe();
+  EXPECT_EQ(Play("frames 2\nquit\nframes 5\nsnapshot"), "quit");
+  EXPECT_EQ(framesRun, 2);
+  EXPECT_EQ(probe.frames.size(), 2u);
+  EXPECT_TRUE(sink.OfKind("snapshot").empty());
+}
+
+TEST_F(ScriptDriverTest, QuitDuringAFrameEndsTheRunAfterThatFrame) {
+  Probe& probe = AddProbe();
+  probe.quitAtFrame = 3;
+  EXPECT_EQ(Play("frames 10\nsnapshot"), "quit");
+  EXPECT_EQ(framesRun, 3);
+  EXPECT_TRUE(sink.OfKind("snapshot").empty());
+}
+
+struct LimitCase {
+  int fps;
+  double seconds;
+  std::string script;
+  long long frames;
+  std::string reason;
+};
+
+TEST_F(ScriptDriverTest, SecondsLimitCountsRealSecondsOfFramesRun) {
+  const std::vector<LimitCase> cases = {
+      {60, 1.0, "wait 5\nsnapshot", 60, "seconds"}, {30, 0.1, "frames 100", 3, "seconds"},
+      {60, 0.01, "frames 5", 1, "seconds"},         {60, 2.0, "wait 1\nsnapshot", 60, "script"},
+      {60, 0.0, "snapshot", 0, "seconds"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(fmt::format("{} s at {} fps: {}", c.seconds, c.fps, c.script));
+    sink.records.clear();
+    EXPECT_EQ(Play(c.script, Timing(c.fps, c.seconds)), c.reason);
+    EXPECT_EQ(framesRun, c.frames);
+    EXPECT_EQ(sink.OfKind("snapshot").size(), c.reason == "script" ? 1u : 0u);
+  }
+}
+
+TEST_F(ScriptDriverTest, WithoutAScriptTheRunLastsTheLimitOrNothing) {
+  engine::ScriptDriver limited(runtime, Timing(60, 0.5));
+  EXPECT_EQ(limited.RunWithoutScript(), "seconds");
+  EXPECT_EQ(limited.framesRun(), 30);
+  engine::ScriptDriver unlimited(runtime, {});
+  EXPECT_EQ(unlimited.RunWithoutScript(), "script");
+  EXPECT_EQ(unlimited.framesRun(), 0);
+  EXPECT_EQ(runtime.frame(), 30);
+}
+
+TEST_F(ScriptDriverTest, PrefSetWritesThroughTheSettingsStore) {
+  Play("pref set Coins int 250\npref set Volume float 0.25\npref set Name string Lily May");
+  EXPECT_EQ(runtime.prefs().GetInt("Coins"), 250);
+  EXPECT_EQ(runtime.prefs().GetFloat("Volume"), 0.25f);
+  EXPECT_EQ(runtime.prefs().GetString("Name"), "Lily May");
+  const auto stores = sink.OfKind("store");
+  ASSERT_EQ(stores.size(), 3u);
+  EXPECT_EQ(stores[1]["key"], "Volume");
+  EXPECT_EQ(stores[1]["type"], "float");
+  EXPECT_EQ(stores[1]["value"], 0.25);
+}
+
+class ScriptDriverContactTest : public ScriptDriverTest {
+ protected:
+  // The runner: a body tagged Player, scaled, with a trigger volume on a child.
+  ScriptDriverContactTest() : runner(scene().CreateObject("Player")) {
+    runner.SetTag("Player");
+    runner.transform().SetPosition({1.0f, 0.0f, -15.0f});
+    runner.AddComponent<engine::Rigidbody>().isKinematic = true;
+    catcher = &runner.AddComponent<Catcher>();
+    engine::GameObject& body = scene().CreateObject("body", &runner);
+    body.transform().SetLocalScale({2.0f, 2.0f, 2.0f});
+    auto& volume = body.AddComponent<engine::BoxCollider>();
+    volume.center = {0.0f, 0.5f, 0.0f};
+    volume.size = {0.5f, 1.0f, 0.25f};
+    volume.isTrigger = true;
+  }
+
+  engine::GameObject& runner;
+  Catcher* catcher = nullptr;
+};
+
+TEST_F(ScriptDriverContactTest, ContactPlacesATaggedTriggerOverTheRunnersVolume) {
+  Play("contact Obstacle Rock (2)");
+  engine::GameObject* rock = scene().Find("Rock (2)");
+  ASSERT_NE(rock, nullptr);
+  EXPECT_EQ(rock->tag(), "Obstacle");
+  EXPECT_EQ(rock->transform().position(), glm::vec3(1.0f, 1.0f, -15.0f));
+  auto* box = rock->GetComponent<engine::BoxCollider>();
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(box->isTrigger);
+  EXPECT_EQ(box->size, glm::vec3(1.0f, 2.0f, 0.5f));
+  Play("contact Coin");
+  ASSERT_NE(scene().Find("Coin"), nullptr);
+  EXPECT_EQ(scene().Find("Coin")->tag(), "Coin");
+}
+
+// Needs the contact detection of the physics world: until contacts are dispatched and steps
+// are counted, this test fails.
+TEST_F(ScriptDriverContactTest, ContactEntersAtTheNextPhysicsStepAndIsGoneAfterwards) {
+  Play("contact Coin\nframes 2");
+  EXPECT_EQ(catcher->entered, std::vector<std::string>{"Coin/Coin"});
+  Play("frames 2");
+  EXPECT_EQ(scene().Find("Coin"), nullptr);
+  EXPECT_EQ(catcher->entered.size(), 1u);
+}
+
+TEST_F(ScriptDriverContactTest, ContactWaitsForAPhysicsStepWhileTimeIsFrozen) {
+  time().SetTimeScale(0.0f);
+  Play("contact Coin\nframes 5");
+  EXPECT_NE(scene().Find("Coin"), nullptr);
+  EXPECT_TRUE(catcher->entered.empty());
+}
+
+TEST_F(ScriptDriverTest, ContactWithoutARunnerLogsAndTheScriptGoesOn) {
+  EXPECT_EQ(Play("contact Coin\nframes 1"), "script");
+  EXPECT_EQ(framesRun, 1);
+  EXPECT_EQ(scene().Find("Coin"), nullptr);
+  EXPECT_TRUE(sink.Logged({"contact Coin", "line 1", "no active object tagged 'Player'"}));
+}
+
+}  // namespace

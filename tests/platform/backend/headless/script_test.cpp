@@ -1,0 +1,203 @@
+#include "platform/backend/headless/script.h"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using engine::ParseScript;
+
+template <class... F>
+struct Overloaded : F... {
+  using F::operator()...;
+};
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
+
+std::string DescribeArg(const engine::OpArg& arg) {
+  return std::visit(Overloaded{
+                        [](std::monostate) { return std::string("none"); },
+                        [](bool b) { return fmt::format("bool {}", b); },
+                        [](int i) { return fmt::format("int {}", i); },
+                        [](const std::string& s) { return fmt::format("string '{}'", s); },
+                    },
+                    arg);
+}
+
+std::string DescribePref(const engine::PrefSetCommand& c) {
+  using Type = engine::SettingsStore::Type;
+  switch (c.type) {
+    case Type::kInt: return fmt::format("pref {} int {}", c.key, c.intValue);
+    case Type::kFloat: return fmt::format("pref {} float {}", c.key, c.floatValue);
+    case Type::kString: return fmt::format("pref {} string '{}'", c.key, c.stringValue);
+  }
+  return "pref ?";
+}
+
+// One readable line per command, so that a table can say what each script line parses to.
+std::string Describe(const engine::ScriptAction& action) {
+  return std::visit(
+      Overloaded{
+          [](const engine::WaitCommand& c) { return fmt::format("wait {}", c.seconds); },
+          [](const engine::FramesCommand& c) { return fmt::format("frames {}", c.count); },
+          [](const engine::PressCommand& c) {
+            return fmt::format("press {} {} {} text '{}'", c.className, c.operation,
+                               DescribeArg(c.arg), c.argText);
+          },
+          [](const engine::KeyCommand& c) {
+            return fmt::format("key {}", static_cast<int>(c.key));
+          },
+          [](const engine::TiltCommand& c) {
+            return fmt::format("tilt {} {} {}", c.gravity.x, c.gravity.y, c.gravity.z);
+          },
+          [](const engine::ContactCommand& c) {
+            return fmt::format("contact {} '{}'", c.tag, c.name);
+          },
+          [](const engine::PrefSetCommand& c) { return DescribePref(c); },
+          [](const engine::SnapshotCommand&) { return std::string("snapshot"); },
+          [](const engine::QuitCommand&) { return std::string("quit"); },
+      },
+      action);
+}
+
+struct GoodLine {
+  std::string text;
+  std::string parsed;
+};
+
+TEST(ParseScript, ReadsEachCommandOfThisBuild) {
+  const std::vector<GoodLine> cases = {
+      {"wait 1.5", "wait 1.5"},
+      {"wait 0", "wait 0"},
+      {"  wait\t 2  ", "wait 2"},
+      {"wait 1\r", "wait 1"},
+      {"frames 10", "frames 10"},
+      {"frames 0", "frames 0"},
+      {"press _GameManager.PlayGame", "press _GameManager PlayGame none text ''"},
+      {"press A.b true", "press A b bool true text 'true'"},
+      {"press A.b false", "press A b bool false text 'false'"},
+      {"press A.b 12", "press A b int 12 text '12'"},
+      {"press A.b -3", "press A b int -3 text '-3'"},
+      {"press A.b 007", "press A b int 7 text '007'"},
+      {"press A.b True", "press A b string 'True' text 'True'"},
+      {"press A.b 12 34", "press A b string '12 34' text '12 34'"},
+      {"press A.b  hello  world ", "press A b string 'hello  world' text 'hello  world'"},
+      {"press A.b 99999999999", "press A b string '99999999999' text '99999999999'"},
+      {"key back", "key 0"},
+      {"key left", "key 1"},
+      {"key right", "key 2"},
+      {"key up", "key 3"},
+      {"key down", "key 4"},
+      {"tilt 0.5 -0.25 -1", "tilt 0.5 -0.25 -1"},
+      {"contact Coin", "contact Coin 'Coin'"},
+      {"contact Obstacle Rock (2)", "contact Obstacle 'Rock (2)'"},
+      {"pref set Coins int 250", "pref Coins int 250"},
+      {"pref set Coins int -7", "pref Coins int -7"},
+      {"pref set Volume float 0.5", "pref Volume float 0.5"},
+      {"pref set Name string Lily  May", "pref Name string 'Lily  May'"},
+      {"pref set Name string", "pref Name string ''"},
+      {"snapshot", "snapshot"},
+      {"quit", "quit"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const engine::ParsedScript script = ParseScript(c.text, "t.txt");
+    ASSERT_FALSE(script.error) << script.error->Message();
+    ASSERT_EQ(script.commands.size(), 1u);
+    EXPECT_EQ(Describe(script.commands[0].action), c.parsed);
+    EXPECT_EQ(script.commands[0].line, 1);
+  }
+}
+
+TEST(ParseScript, SkipsBlankAndCommentLinesButCountsThem) {
+  const engine::ParsedScript script =
+      ParseScript("# a run\n\nwait 1\n   # indented note\n\t\nsnapshot\nquit", "s.txt");
+  ASSERT_FALSE(script.error);
+  ASSERT_EQ(script.commands.size(), 3u);
+  EXPECT_EQ(script.commands[0].line, 3);
+  EXPECT_EQ(script.commands[1].line, 6);
+  EXPECT_EQ(script.commands[2].line, 7);
+  EXPECT_TRUE(ParseScript("", "empty.txt").commands.empty());
+  EXPECT_FALSE(ParseScript("\n# only notes\n", "notes.txt").error);
+}
+
+struct BadLine {
+  std::string text;
+  std::string reason;
+};
+
+TEST(ParseScript, RejectsBadLinesSayingWhatWasExpected) {
+  const std::string kSeconds = "a number of seconds (0 or more)";
+  const std::string kFrames = "a whole number of frames (0 or more)";
+  const std::string kTilt = "three numbers X Y Z (in units of gravity)";
+  const std::vector<BadLine> cases = {
+      {"wait abc", "wait: expected " + kSeconds + ", got 'abc'"},
+      {"wait", "wait: expected " + kSeconds + ", got nothing"},
+      {"wait -1", "wait: expected " + kSeconds + ", got '-1'"},
+      {"wait inf", "wait: expected " + kSeconds + ", got 'inf'"},
+      {"wait 1 2", "wait: expected only " + kSeconds + ", got extra '2'"},
+      {"frames 2.5", "frames: expected " + kFrames + ", got '2.5'"},
+      {"frames -1", "frames: expected " + kFrames + ", got '-1'"},
+      {"frames", "frames: expected " + kFrames + ", got nothing"},
+      {"press PlayGame", "press: expected Class.Operation, got 'PlayGame'"},
+      {"press .PlayGame", "press: expected Class.Operation, got '.PlayGame'"},
+      {"press _GameManager.", "press: expected Class.Operation, got '_GameManager.'"},
+      {"press", "press: expected Class.Operation, got nothing"},
+      {"key space", "key: expected back, left, right, up or down, got 'space'"},
+      {"key", "key: expected back, left, right, up or down, got nothing"},
+      {"key left right", "key: expected only one key name, got extra 'right'"},
+      {"tilt 1 2", "tilt: expected " + kTilt + ", got nothing for Z"},
+      {"tilt a 0 0", "tilt: expected " + kTilt + ", got 'a' for X"},
+      {"tilt 0 0 -1 4", "tilt: expected only " + kTilt + ", got extra '4'"},
+      {"contact", "contact: expected a tag and an optional name, got nothing"},
+      {"pref get Coins", "pref: expected 'set', got 'get'"},
+      {"pref", "pref: expected 'set', got nothing"},
+      {"pref set", "pref set: expected KEY int|float|string VALUE, got nothing"},
+      {"pref set Coins bool 1",
+       "pref set: expected int, float or string after the key, got "
+       "'bool'"},
+      {"pref set Coins", "pref set: expected int, float or string after the key, got nothing"},
+      {"pref set Coins int 1.5", "pref set: expected a 32-bit integer value, got '1.5'"},
+      {"pref set Coins int 3000000000",
+       "pref set: expected a 32-bit integer value, got '3000000000'"},
+      {"pref set Coins int", "pref set: expected a 32-bit integer value, got nothing"},
+      {"pref set Coins int 1 2", "pref set: expected only a 32-bit integer value, got extra '2'"},
+      {"pref set Volume float loud", "pref set: expected a number value, got 'loud'"},
+      {"snapshot now", "snapshot: expected nothing after it, got 'now'"},
+      {"quit 1", "quit: expected nothing after it, got '1'"},
+      {"jump",
+       "unknown command 'jump'; expected wait, frames, press, key, tilt, contact, pref, "
+       "snapshot or quit"},
+      {"Wait 1",
+       "unknown command 'Wait'; expected wait, frames, press, key, tilt, contact, "
+       "pref, snapshot or quit"},
+      {"swipe up", "'swipe' is not available in this build yet"},
+      {"touch begin 10 20", "'touch' is not available in this build yet"},
+      {"click right", "'click' is not available in this build yet"},
+      {"ads rewarded off", "'ads' is not available in this build yet"},
+      {"network off", "'network' is not available in this build yet"},
+      {"capture out.png", "'capture' is not available in this build yet"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const engine::ParsedScript script = ParseScript(c.text, "bad.txt");
+    ASSERT_TRUE(script.error);
+    EXPECT_EQ(script.error->reason, c.reason);
+    EXPECT_EQ(script.error->line, 1);
+    EXPECT_EQ(script.error->file, "bad.txt");
+  }
+}
+
+TEST(ParseScript, ABadLineRejectsTheWholeScriptWithItsFileAndLine) {
+  const engine::ParsedScript script =
+      ParseScript("wait 1\n# note\nsnapshot\n\nswipe up\nquit\nframes x\n", "run.txt");
+  ASSERT_TRUE(script.error);
+  EXPECT_TRUE(script.commands.empty());
+  EXPECT_EQ(script.error->line, 5);
+  EXPECT_EQ(script.error->Message(), "run.txt:5: 'swipe' is not available in this build yet");
+}
+
+}  // namespace
