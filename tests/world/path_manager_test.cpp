@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <memory>
 
@@ -184,33 +185,35 @@ TEST_F(PathTest, RampPassesThreePointThreeOnTheThirtyEighthRecycle) {
 }
 
 TEST_F(PathTest, SpeedOperations) {
+  using Op = void (PathManager::*)();
   struct Case {
     const char* name;
     float start;
-    std::vector<void (PathManager::*)()> ops;
+    std::array<Op, 3> ops;  // unused slots are null
     float speed;
     float saved;
   };
-  const Case cases[] = {
+  const Op stop = &PathManager::StopGame;
+  const Op resume = &PathManager::ResumeGame;
+  const std::array<Case, 7> cases{{
       {"booster during the ramp", 3.1f, {&PathManager::Booster}, 4.0f, 0.0f},
       {"booster reset from above", 4.0f, {&PathManager::BoosterReset}, 2.5f, 0.0f},
-      {"stop saves the speed", 3.1f, {&PathManager::StopGame}, 0.0f, 3.1f},
-      {"stop twice saves zero", 3.1f, {&PathManager::StopGame, &PathManager::StopGame}, 0.0f, 0.0f},
-      {"resume after stopping twice stays still",
-       3.1f,
-       {&PathManager::StopGame, &PathManager::StopGame, &PathManager::ResumeGame},
-       0.0f,
-       0.0f},
-      {"resume restores", 2.7f, {&PathManager::StopGame, &PathManager::ResumeGame}, 2.7f, 2.7f},
+      {"stop saves the speed", 3.1f, {stop}, 0.0f, 3.1f},
+      {"stop twice saves zero", 3.1f, {stop, stop}, 0.0f, 0.0f},
+      {"resume after stopping twice stays still", 3.1f, {stop, stop, resume}, 0.0f, 0.0f},
+      {"resume restores", 2.7f, {stop, resume}, 2.7f, 2.7f},
       {"reset", 3.9f, {&PathManager::Reset}, 2.0f, 0.0f},
-  };
+  }};
+  PathManager& path = *path_;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    path_->speed = c.start;
-    path_->currentSpeed = 0.0f;
-    for (auto op : c.ops) (path_->*op)();
-    EXPECT_FLOAT_EQ(path_->speed, c.speed);
-    EXPECT_FLOAT_EQ(path_->currentSpeed, c.saved);
+    path.speed = c.start;
+    path.currentSpeed = 0.0f;
+    for (Op op : c.ops) {
+      if (op != nullptr) (path.*op)();
+    }
+    EXPECT_FLOAT_EQ(path.speed, c.speed);
+    EXPECT_FLOAT_EQ(path.currentSpeed, c.saved);
   }
 }
 

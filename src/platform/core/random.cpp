@@ -21,11 +21,13 @@ int Random::Range(int low, int high) {
 }
 
 float Random::Range(float low, float high) {
-  // 2^24 + 1 evenly spaced steps, both ends included.
-  constexpr std::uint32_t kSteps = 1u << 24;
   std::uint32_t draw = Next() >> 7;  // 25 bits: [0, 2^25)
-  while (draw > kSteps) draw = Next() >> 7;
-  const double fraction = static_cast<double>(draw) / kSteps;
+  while (draw > kFloatSteps) draw = Next() >> 7;
+  return MapStep(draw, low, high);
+}
+
+float Random::MapStep(std::uint32_t step, float low, float high) {
+  const double fraction = static_cast<double>(step) / kFloatSteps;
   return static_cast<float>(low + (static_cast<double>(high) - low) * fraction);
 }
 

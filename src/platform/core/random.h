@@ -22,6 +22,11 @@ class Random {
   // [0, 1].
   float Value() { return Range(0.0f, 1.0f); }
 
+  // A float draw is one of kFloatSteps + 1 evenly spaced values: step 0 maps to low and step
+  // kFloatSteps to high. Public so that tests can pin both ends.
+  static constexpr std::uint32_t kFloatSteps = 1u << 24;
+  static float MapStep(std::uint32_t step, float low, float high);
+
  private:
   std::uint32_t Next();
   std::mt19937 engine_;

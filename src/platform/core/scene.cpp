@@ -137,7 +137,7 @@ void Scene::Destroy(GameObject& object) {
 
 GameObject* Scene::FindWithTag(std::string_view tag) const {
   for (const auto& o : objects_) {
-    if (o->tag() == tag && o->activeInHierarchy() && !o->isDestroyed()) return o.get();
+    if (o->tag() == tag && o->activeInHierarchy()) return o.get();
   }
   return nullptr;
 }
@@ -145,21 +145,21 @@ GameObject* Scene::FindWithTag(std::string_view tag) const {
 std::vector<GameObject*> Scene::FindAllWithTag(std::string_view tag) const {
   std::vector<GameObject*> found;
   for (const auto& o : objects_) {
-    if (o->tag() == tag && o->activeInHierarchy() && !o->isDestroyed()) found.push_back(o.get());
+    if (o->tag() == tag && o->activeInHierarchy()) found.push_back(o.get());
   }
   return found;
 }
 
 GameObject* Scene::Find(std::string_view name) const {
   for (const auto& o : objects_) {
-    if (o->name() == name && o->activeInHierarchy() && !o->isDestroyed()) return o.get();
+    if (o->name() == name && o->activeInHierarchy()) return o.get();
   }
   return nullptr;
 }
 
 Behaviour* Scene::FindBehaviour(std::string_view className, bool activeOnly) const {
   for (Behaviour* b : behaviours_) {
-    if (b->gameObject().isDestroyed() || b->className() != className) continue;
+    if (b->className() != className) continue;
     if (!activeOnly || b->isActiveAndEnabled()) return b;
   }
   return nullptr;

@@ -41,7 +41,8 @@ class Scene {
   // The object and its children are removed at the end of this frame.
   void Destroy(GameObject& object);
 
-  // The first active object with the tag / the name, in creation order.
+  // The first active object with the tag / the name, in creation order. An object destroyed
+  // during this frame is still found until it is removed at the frame's end.
   GameObject* FindWithTag(std::string_view tag) const;
   std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
   GameObject* Find(std::string_view name) const;
@@ -51,7 +52,7 @@ class Scene {
   template <class T>
   T* FindObjectOfType(bool includeHidden = false) const {
     for (const auto& object : objects_) {
-      if (object->isDestroyed() || (!includeHidden && !object->activeInHierarchy())) continue;
+      if (!includeHidden && !object->activeInHierarchy()) continue;
       if (T* c = object->GetComponent<T>()) return c;
     }
     return nullptr;

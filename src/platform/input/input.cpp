@@ -37,6 +37,9 @@ bool Input::GetMouseButtonDown(int button) const {
 void Input::TouchEvent(TouchPhase phase, glm::vec2 position, int fingerId) {
   auto it = std::find_if(touches_.begin(), touches_.end(),
                          [fingerId](const Touch& t) { return t.fingerId == fingerId; });
+  const bool lifts = phase == TouchPhase::kEnded || phase == TouchPhase::kCanceled;
+  // A finger never seen going down has nothing to lift; adding it would leave it held forever.
+  if (it == touches_.end() && lifts) return;
   if (phase == TouchPhase::kBegan || it == touches_.end()) {
     if (it != touches_.end()) touches_.erase(it);
     touches_.push_back({fingerId, TouchPhase::kBegan, position, glm::vec2(0.0f)});
@@ -45,7 +48,7 @@ void Input::TouchEvent(TouchPhase phase, glm::vec2 position, int fingerId) {
   it->deltaPosition += position - it->position;
   it->position = position;
   // A finger that began this frame keeps reading "began" until the frame runs.
-  if (it->phase != TouchPhase::kBegan || phase == TouchPhase::kEnded) it->phase = phase;
+  if (it->phase != TouchPhase::kBegan || lifts) it->phase = phase;
 }
 
 }  // namespace engine
