@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <filesystem>
+#include <memory>
 
 #include "options.h"
 #include "platform/backend/headless/script.h"
@@ -13,6 +15,10 @@
 #include "platform/backend/headless/trace_writer.h"
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
+#include "platform/prefs/data_folder.h"
+#include "platform/sdk/local_ad_mediation.h"
+#include "platform/sdk/local_analytics.h"
+#include "platform/sdk/services.h"
 #include "scenes/game_scene.h"
 
 namespace {
@@ -53,6 +59,22 @@ bool LoadScript(const std::string& path, engine::ParsedScript& script) {
   return false;
 }
 
+// The stand-ins as the command line sets them: what is ready (--ads), and the analytics file
+// in the data folder.
+void SetUpServices(engine::Runtime& runtime, const app::Options& options) {
+  engine::Services& services = runtime.app().services();
+  if (engine::LocalAdMediation* ads = services.adStandIn()) {
+    ads->SetReady(engine::LocalAdMediation::Kind::kInterstitial, options.ads != "none");
+    ads->SetReady(engine::LocalAdMediation::Kind::kRewarded, options.ads == "all");
+  }
+  const std::filesystem::path folder = options.dataDir.empty()
+                                           ? engine::DefaultDataFolder()
+                                           : std::filesystem::path(options.dataDir);
+  if (folder.empty()) return;
+  services.SetAnalytics(
+      std::make_unique<engine::LocalAnalytics>(folder / engine::LocalAnalytics::kFileName));
+}
+
 std::string PlayGame(engine::Runtime& runtime, const app::Options& options,
                      const engine::ParsedScript& script) {
   runtime.LoadScene(game::BuildGameScene());
@@ -65,6 +87,7 @@ int RunHeadless(const app::Options& options, const engine::ParsedScript& script,
   const std::uint64_t seed = options.seed.value_or(SeedFromClock());
   engine::Runtime runtime(seed);
   runtime.app().SetScreenSize(options.screenWidth, options.screenHeight);
+  SetUpServices(runtime, options);
   runtime.trace().SetSink(sink);
   runtime.trace().Emit("start",
                        {{"seed", seed}, {"version", MEADOW_VERSION}, {"scene", options.scene}});

@@ -18,7 +18,8 @@ constexpr const char* kFooter =
     "This build:\n"
     "  There is no window yet: --headless is required.\n"
     "  --scene defaults to game; the boot scene is not available yet.\n"
-    "  The settings store is kept in memory, so nothing is written to --data-dir yet.\n"
+    "  The settings store is kept in memory; --data-dir (default: the user's data folder)\n"
+    "  holds analytics.jsonl, the analytics stand-in's events.\n"
     "  Without --script, the run lasts --seconds, or with neither it only loads the scene\n"
     "  and ends (reason \"script\").\n"
     "Exit status: 0 when the script or the time ran out or the game quit; 2 for a bad\n"
@@ -111,12 +112,17 @@ void AddOptions(CLI::App& cli, Options& o, std::string& screen, std::uint64_t& s
       ->type_name("WxH")
       ->check(CLI::Validator(CheckScreen, ""));
   cli.add_option("--data-dir", o.dataDir,
-                 "folder of the game's files (accepted; this build keeps settings in memory)")
+                 "folder of the game's files (default: the user's data folder)")
       ->type_name("DIR")
       ->check(CLI::Validator(CheckDataDir, ""));
   cli.add_option("--scene", o.scene, "the scene to start in: game (default in this build)")
       ->type_name("NAME")
       ->check(CLI::IsMember({"boot", "game"}));
+  cli.add_option("--ads", o.ads,
+                 "what the ad stand-in has ready at start: all (default), none, or norewarded "
+                 "(interstitials only)")
+      ->type_name("MODE")
+      ->check(CLI::IsMember({"all", "none", "norewarded"}));
 }
 
 }  // namespace

@@ -18,6 +18,7 @@ struct Options {
   int screenHeight = 1920;
   std::string dataDir;
   std::string scene = "game";
+  std::string ads = "all";  // what the ad stand-in has ready: all, none or norewarded
 };
 
 // Reads the command line into options. Returns an exit status when the program must stop at

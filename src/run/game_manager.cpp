@@ -1,10 +1,15 @@
 #include "run/game_manager.h"
 
+#include "platform/core/log.h"
 #include "platform/core/runtime.h"
 #include "platform/core/scene.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/sdk/services.h"
 #include "run/timer.h"
+#include "services/ads_utility.h"
+#include "services/custom_analytics.h"
+#include "services/ot_ads_manager.h"
 #include "world/path_manager.h"
 
 namespace game {
@@ -15,6 +20,7 @@ int _GameManager::FREECOINS = 0;
 int _GameManager::CONTINIOUS = 1;
 int _GameManager::count = 0;
 bool _GameManager::is2XCoinsEnabled = false;
+std::uint64_t _GameManager::launch_ = 0;
 
 namespace {
 constexpr float kBearGap = 4.0f;           // the bear starts this far behind the check point
@@ -27,6 +33,12 @@ constexpr double kMenuBannerDelay = 3.5;
 constexpr double kExitAdDelay = 0.25;
 constexpr double kExitPanelDelay = 1.0;
 constexpr float kRunSpeed = 2.0f;
+
+// The scene's ad manager; without one the request is logged and dropped.
+OTAdsManager* Ads() {
+  if (OTAdsManager::Instance == nullptr) engine::Log::Error("_GameManager: no OTAdsManager");
+  return OTAdsManager::Instance;
+}
 
 void SetCollidersEnabled(engine::GameObject& object, bool enabled, bool isRoot) {
   if (!isRoot && !object.activeSelf()) return;
@@ -75,6 +87,7 @@ void _GameManager::OnCreate() {
   deersRun = false;
   if (Instance == nullptr) {
     Instance = this;
+    BeginLaunchIfNew();
   } else {
     gameObject().scene().Destroy(gameObject());
   }
@@ -84,6 +97,16 @@ void _GameManager::OnCreate() {
   // later: turn = the scene's PathTurn
   if (PlayerInput != nullptr) PlayerInput->SetEnabled(false);
   playerDied = false;
+}
+
+// The static fields live for one launch: a new launch starts them from their initial values.
+void _GameManager::BeginLaunchIfNew() {
+  const std::uint64_t launch = engine::Application().launch();
+  if (launch == launch_) return;
+  launch_ = launch;
+  CURRMODE = -1;
+  count = 0;
+  is2XCoinsEnabled = false;
 }
 
 void _GameManager::OnDestroyed() {
@@ -119,7 +142,7 @@ void _GameManager::HidePowerUpVisuals() {
 }
 
 void _GameManager::PlayGame() {
-  // later: AdsUtility::showAd(1)
+  AdsUtility::showAd(1);
   ShowNativeAdOnLoading();
   _Loading->SetActive(true);
   popup2xLoading->SetActive(true);
@@ -127,29 +150,44 @@ void _GameManager::PlayGame() {
 }
 
 void _GameManager::ShowNativeAdOnLoading() {
-  // later: OTAdsManager::Instance->ShowNativeAds(nativeAdMidScene, MidScene1)
+  if (auto* ads = Ads()) ads->ShowNativeAds(nativeAdMidScene, AdPlacement::MidScene1);
   Invoke("HideNativeAd", kNativeAdOnLoading);
 }
 
 void _GameManager::NoButtononLoadingFinal() {
   popup2xLoading->SetActive(false);
   SetTimeScale(1.0f);
-  // later: OTAdsManager HideNativeAds, ShowBanner(LoadingScene1),
-  // ShowIntertititalAds(LoadingScene1) unless is2XCoinsEnabled
+  ShowLoadingAds();
   StartRoutine(disableLoading());
 }
 
 void _GameManager::PlayRewardedVideo2X() {
-  // later: built with the ad layer (rewarded video available at onReward, else load one)
+  engine::AdMediation& sdk = engine::Ads();
+  if (!sdk.IsRewardedVideoAvailable(ToString(AdPlacement::onReward))) {
+    sdk.LoadRewardedVideo();
+    return;
+  }
+  is2XCoinsEnabled = true;
+  // later: _ScoreManager::Instance->_Coins doubled, then UpdateScore_GameOver() once more
+  sdk.ShowRewardedVideo(ToString(AdPlacement::Default));
+  onNoButtonClicked();
 }
 
 void _GameManager::onNoButtonClicked() {
   popup2xLoading->SetActive(false);
   _GameOver->SetActive(false);
-  // later: OTAdsManager HideNativeAds, ShowBanner(LoadingScene1),
-  // ShowIntertititalAds(LoadingScene1) unless is2XCoinsEnabled
+  ShowLoadingAds();
   SetTimeScale(1.0f);
   StartRoutine(disableLoading());
+}
+
+// The loading panel's ads once the offer is answered; the taken offer shows no interstitial.
+void _GameManager::ShowLoadingAds() {
+  OTAdsManager* ads = Ads();
+  if (ads == nullptr) return;
+  ads->HideNativeAds();
+  ads->ShowBanner(AdPlacement::LoadingScene1);
+  if (!is2XCoinsEnabled) ads->ShowIntertititalAds(AdPlacement::LoadingScene1);
 }
 
 engine::Routine _GameManager::disableLoading() {
@@ -170,7 +208,7 @@ void _GameManager::StartRunAfterLoading() {
   isPlayerDead = false;
   ColliderReset(false);
   if (PlayerInput != nullptr) PlayerInput->SetEnabled(true);
-  // later: OTAdsManager HideNativeAds
+  if (auto* ads = Ads()) ads->HideNativeAds();
   PathManager::get->StopGame();
   Timer::time->RestartWait();
 }
@@ -178,19 +216,19 @@ void _GameManager::StartRunAfterLoading() {
 void _GameManager::SetBearActive() {
   bear->SetActive(true);
   _HudMenu->SetActive(true);
-  // later: OTAdsManager HideBanner
+  if (auto* ads = Ads()) ads->HideBanner();
 }
 
 void _GameManager::PauseGame() {
-  // later: CustomAnalytics::logDesignEvent("Paused")
-  // later: AdsUtility::showAd(9)
+  CustomAnalytics::logDesignEvent("Paused");
+  AdsUtility::showAd(9);
   SetTimeScale(0.0f);
   // later: _SoundManager Play_ButtonClick_Sound, MenuSound
   PathManager::get->StopGame();
 }
 
 void _GameManager::ResumeGame() {
-  // later: OTAdsManager HideBanner
+  if (auto* ads = Ads()) ads->HideBanner();
   Timer::time->StartTimer();
   bear->SetActive(false);
   Invoke("SetBearActive", kBearAfterCountdown);
@@ -200,7 +238,7 @@ void _GameManager::ResumeGame() {
 }
 
 void _GameManager::Resume() {
-  // later: OTAdsManager HideBanner
+  if (auto* ads = Ads()) ads->HideBanner();
   SetTimeScale(1.0f);
   // later: _SoundManager MenuSound
 }
@@ -228,7 +266,7 @@ void _GameManager::WaitGameOver() {
   SetTimeScale(0.0f);
   // later: _ShowObjPanel instead when ObjectiveManager::Instance->isObjectiveClear
   _GameOver->SetActive(true);
-  // later: OTAdsManager HideBanner
+  if (auto* ads = Ads()) ads->HideBanner();
   // later: turn->PathTurnReset()
   PathManager::get->Destroy_All_activePaths();
   _HudMenu->SetActive(false);
@@ -238,7 +276,7 @@ void _GameManager::WaitGameOver() {
 }
 
 void _GameManager::ShowGameOverAd() {
-  // later: OTAdsManager::Instance->ShowIntertititalAds(OnFailure)
+  if (auto* ads = Ads()) ads->ShowIntertititalAds(AdPlacement::OnFailure);
 }
 
 void _GameManager::RevivePlayer() {
@@ -254,7 +292,7 @@ void _GameManager::RevivePlayer() {
   // later: TutorialManager::Instance->StartTutorail()
   HidePowerUpVisuals();
   _HudMenu->SetActive(true);
-  // later: OTAdsManager HideBanner, HideNativeAds
+  HideBannerAndNativeAds();
   PathManager::get->ReGeneratePath();
   PathManager::get->speed = kRunSpeed;
   isPlayerDead = false;
@@ -270,14 +308,14 @@ void _GameManager::RevivePlayer() {
 
 void _GameManager::Restart() {
   count += 1;
-  // later: CustomAnalytics::logDesignEvent("Restart_" + std::to_string(count))
+  CustomAnalytics::logDesignEvent("Restart_" + std::to_string(count));
   popup2xLoading->SetActive(true);
   _Loading->SetActive(true);
 }
 
 void _GameManager::RestartCallBackAfterLoading() {
   _Loading->SetActive(false);
-  // later: OTAdsManager HideBanner, HideNativeAds
+  HideBannerAndNativeAds();
   bear->SetActive(false);
   PlaceBearBehindCheckPoint();
   // later: Enemy::Instance->invokeSpeedLesser = false, skipped when there is no Enemy
@@ -303,7 +341,7 @@ void _GameManager::ReturnToMainMenu() {
   popup2xLoading->SetActive(false);
   _Loading->SetActive(true);
   _GameOver->SetActive(false);
-  // later: OTAdsManager ShowBanner(LoadingScene1)
+  if (auto* ads = Ads()) ads->ShowBanner(AdPlacement::LoadingScene1);
   SetTimeScale(1.0f);
   PathManager::get->Reset();
   // later: _Player_PickUps::pickUps->StopMegnet()
@@ -325,20 +363,25 @@ void _GameManager::ShowBannerWithDelay() { StartRoutine(ShowBanner_Menu()); }
 engine::Routine _GameManager::ShowBanner_Menu() {
   co_await engine::WaitRealtime(kMenuBannerWait);
   _Loading->SetActive(false);
-  // later: OTAdsManager ShowBanner(MainMenu)
+  if (auto* ads = Ads()) ads->ShowBanner(AdPlacement::MainMenu);
 }
 
 void _GameManager::HideNativeAd() {
-  // later: OTAdsManager HideNativeAds
+  if (auto* ads = Ads()) ads->HideNativeAds();
 }
 
 void _GameManager::HideNativeAds() {
-  // later: OTAdsManager HideNativeAds
+  if (auto* ads = Ads()) ads->HideNativeAds();
 }
 
-void _GameManager::ShowAds() {
-  // later: AdsUtility::showAd(0)
+void _GameManager::HideBannerAndNativeAds() {
+  if (OTAdsManager* ads = Ads()) {
+    ads->HideBanner();
+    ads->HideNativeAds();
+  }
 }
+
+void _GameManager::ShowAds() { AdsUtility::showAd(0); }
 
 void _GameManager::WaitForGameExitPanel() { _ExitPanel->SetActive(true); }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/core/behaviour.h"
@@ -92,9 +93,14 @@ class _GameManager : public engine::Behaviour {
   void WaitGameOver();
   void ShowGameOverAd();
   void ShowNativeAdOnLoading();
+  void ShowLoadingAds();
+  void HideBannerAndNativeAds();
+  static void BeginLaunchIfNew();
   void PlaceBearBehindCheckPoint();
   void HidePowerUpVisuals();
   void SetTimeScale(float scale);
+
+  static std::uint64_t launch_;  // the launch the static fields belong to
 };
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "run/timer.h"
 
+#include "platform/sdk/services.h"
 #include "world/path_manager.h"
 
 namespace game {
@@ -92,7 +93,7 @@ void Timer::OnSettingsYesClicked() {
   AfterAccetpt->SetActive(false);
   OkButton->SetActive(true);
   AfterOk->SetActive(false);
-  // later: the ad SDK is initialised with user consent = false
+  engine::Ads().Initialize(false);
 }
 
 void Timer::LeaderBoardCallBack() {

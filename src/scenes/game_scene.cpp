@@ -5,10 +5,12 @@
 #include "platform/core/runtime.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/sdk/service_pump.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/text.h"
 #include "run/game_manager.h"
 #include "run/timer.h"
+#include "services/ot_ads_manager.h"
 #include "world/path_chunk.h"
 #include "world/path_manager.h"
 
@@ -116,6 +118,13 @@ void BuildTimer(engine::Scene& scene, const Interface& ui) {
   timer.AfterOk = &MakeHidden(scene, "AfterOk", timer.GDPRPopup);
 }
 
+// The outside services' events reach the game through the pump; the ad manager is first to
+// be created, so that every later creation hook finds it.
+void BuildServices(engine::Scene& scene) {
+  scene.CreateObject("ServicePump").AddComponent<engine::ServicePump>();
+  scene.CreateObject("OTAdsManager").AddComponent<OTAdsManager>();
+}
+
 void BuildPath(engine::Scene& scene) {
   auto& path = scene.CreateObject("PathManager").AddComponent<PathManager>();
   for (int i = 0; i < kChunkTemplates; ++i) path.chunks.push_back(MakeChunkTemplate(i));
@@ -125,6 +134,7 @@ void BuildPath(engine::Scene& scene) {
 
 std::unique_ptr<engine::Scene> BuildGameScene() {
   auto scene = std::make_unique<engine::Scene>("game");
+  BuildServices(*scene);
   Interface ui;
   ui.canvas = &scene->CreateObject("Canvas");
   ui.hud = &MakePanel(*scene, "_HudMenu", ui.canvas);

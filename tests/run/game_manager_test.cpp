@@ -1,7 +1,11 @@
 #include "run/game_manager.h"
 
+#include "platform/backend/headless/script.h"
+#include "platform/backend/headless/script_driver.h"
 #include "platform/physics/box_collider.h"
 #include "platform/prefs/memory_store.h"
+#include "platform/sdk/local_ad_mediation.h"
+#include "platform/sdk/services.h"
 #include "support/game_scene_fixture.h"
 
 namespace game {
@@ -29,6 +33,25 @@ class RunManagerTest : public GameSceneTest {
     }
     return true;
   }
+  // The ad records since the last Mark, as "op" or "op placement".
+  void Mark() { mark_ = sink_.records.size(); }
+  std::vector<std::string> AdCalls() const {
+    std::vector<std::string> calls;
+    for (std::size_t i = mark_; i < sink_.records.size(); ++i) {
+      const engine::Json& r = sink_.records[i];
+      if (r["kind"] != "ad") continue;
+      std::string call = r["op"].get<std::string>();
+      if (r.contains("placement")) call += " " + r["placement"].get<std::string>();
+      calls.push_back(call);
+    }
+    return calls;
+  }
+  std::vector<std::string> AnalyticsNames() const {
+    std::vector<std::string> names;
+    for (const auto& r : sink_.OfKind("analytics")) names.push_back(r["name"].get<std::string>());
+    return names;
+  }
+  std::size_t mark_ = 0;
   // Runs from the menu to the moving path (countdown over, HUD and bear up).
   void RunUntilPlaying() {
     StartRun();
@@ -296,6 +319,85 @@ TEST_F(RunManagerTest, TimeScaleIsOnlyEverZeroOrOne) {
     EXPECT_TRUE(v == 0.0 || v == 1.0) << v;
   }
   EXPECT_GE(sink_.OfKind("timeScale").size(), 6u);
+}
+
+TEST_F(RunManagerTest, DoubleCoinsOfferPlaysAVideoWhenReadyElseAsksForOne) {
+  using Strings = std::vector<std::string>;
+  const Strings loadingAds = {"hideNative", "hideBanner", "hideBanner", "showBanner LoadingScene1"};
+  struct Case {
+    bool ready;
+    Strings calls;
+    bool offerStays;
+  };
+  Strings taken = {"isRewardedAvailable onReward", "showRewarded Default"};
+  taken.insert(taken.end(), loadingAds.begin(), loadingAds.end());
+  const Case cases[] = {{true, taken, false},
+                        {false, {"isRewardedAvailable onReward", "loadRewarded"}, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ready);
+    TearDown();
+    SetUp();
+    runtime_->app().services().adStandIn()->SetReady(engine::LocalAdMediation::Kind::kRewarded,
+                                                     c.ready);
+    gm().PlayGame();
+    Mark();
+    gm().PlayRewardedVideo2X();
+    EXPECT_EQ(AdCalls(), c.calls);
+    EXPECT_EQ(_GameManager::is2XCoinsEnabled, c.ready);
+    EXPECT_EQ(Shown(gm().popup2xLoading), c.offerStays);
+    EXPECT_FLOAT_EQ(timeScale(), c.offerStays ? 0.0f : 1.0f);
+  }
+  // Declining instead shows the loading interstitial.
+  gm().PlayGame();
+  Mark();
+  gm().NoButtononLoadingFinal();
+  Strings declined = loadingAds;
+  declined.insert(declined.end(), {"loadInterstitial", "showInterstitial LoadingScene1"});
+  EXPECT_EQ(AdCalls(), declined);
+}
+
+TEST_F(RunManagerTest, ScriptedOfferAsksForAVideoUntilTheStandInHasOneReady) {
+  const engine::ParsedScript script = engine::ParseScript(
+      "press _GameManager.PlayGame\n"
+      "ads rewarded off\n"
+      "press _GameManager.PlayRewardedVideo2X\n"
+      "snapshot\n"
+      "ads rewarded on\n"
+      "press _GameManager.PlayRewardedVideo2X\n"
+      "wait 3.2\n",
+      "offer.txt");
+  ASSERT_FALSE(script.error);
+  Mark();
+  engine::ScriptDriver driver(*runtime_, {});
+  driver.Run(script.commands);
+  const std::vector<std::string> calls = AdCalls();
+  const std::vector<std::string> offer = {"isRewardedAvailable onReward", "loadRewarded",
+                                          "isRewardedAvailable onReward", "showRewarded Default"};
+  const auto first = std::find(calls.begin(), calls.end(), offer[0]);
+  ASSERT_GE(std::distance(first, calls.end()), 4) << ::testing::PrintToString(calls);
+  EXPECT_TRUE(std::equal(offer.begin(), offer.end(), first)) << ::testing::PrintToString(calls);
+  const engine::Json snapshot = sink_.OfKind("snapshot").back();
+  EXPECT_NE(std::find(snapshot["panels"].begin(), snapshot["panels"].end(), "popup2xLoading"),
+            snapshot["panels"].end());
+  EXPECT_TRUE(_GameManager::is2XCoinsEnabled);
+  bool completed = false;
+  for (const auto& r : sink_.OfKind("log"))
+    completed |= r["text"] == "OTAdsManager: onRewardedVideoCompleted";
+  EXPECT_TRUE(completed);
+}
+
+TEST_F(RunManagerTest, RestartEventsCountFromOneInEachLaunch) {
+  RunUntilPlaying();
+  gm().PauseGame();
+  gm().GameOver();
+  gm().Restart();
+  gm().Restart();
+  EXPECT_EQ(AnalyticsNames(), (std::vector<std::string>{"Paused", "Restart_1", "Restart_2"}));
+  TearDown();  // the game is closed and started again
+  sink_.records.clear();
+  SetUp();
+  gm().Restart();
+  EXPECT_EQ(AnalyticsNames(), std::vector<std::string>{"Restart_1"});
 }
 
 }  // namespace

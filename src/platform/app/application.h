@@ -1,12 +1,25 @@
 #pragma once
 
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
-// Application services the game asks of the device.
+class Services;
+
+// Application services the game asks of the device. It also keeps the outside services of
+// the launch (platform/sdk), so that they live exactly as long as the runtime.
 class App {
  public:
+  App();
+  ~App();
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
   // The application quits at the end of the current frame.
   void Quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
@@ -25,11 +38,34 @@ class App {
   std::string identifier() const { return "org.meadowdash.game"; }
   std::string platformName() const { return "Linux"; }
 
+  // Hands an address to the system's handler, never through a shell. Only https:, http: and
+  // mailto: addresses without blanks or control characters pass; others are logged and
+  // dropped. Every address handed over is traced (kind "url"). Returns whether it was.
+  bool OpenURL(std::string_view address);
+  // The backend's way to the system's handler; headless there is none, and only the trace
+  // sees the address.
+  void SetUrlHandler(std::function<void(const std::string&)> handler) {
+    urlHandler_ = std::move(handler);
+  }
+
+  // Numbers the launches of this process (one per runtime), so that game state that lives
+  // for one launch can tell when a new one has begun.
+  std::uint64_t launch() const { return launch_; }
+
+  Services& services() { return *services_; }
+
  private:
+  std::function<void(const std::string&)> urlHandler_;
+  std::uint64_t launch_;
+  std::unique_ptr<Services> services_;
   bool quitRequested_ = false;
   bool screenNeverSleeps_ = false;
   int screenWidth_ = 1080;
   int screenHeight_ = 1920;
 };
+
+// The path of a file under assets/: the working directory's assets/ when it has the file (a
+// run from the repository root), else the source tree's (a run from a build folder).
+std::filesystem::path FindAsset(std::string_view relative);
 
 }  // namespace engine

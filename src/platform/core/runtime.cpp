@@ -24,6 +24,7 @@ Runtime::Runtime(std::uint64_t seed) : random_(seed), prefs_(std::make_unique<Me
     trace_.Emit("timeScale", {{"value", TraceNumber(scale)}});
   });
   prefs_->SetTrace(&trace_);
+  audio_.SetTrace(&trace_);
 }
 
 Runtime::~Runtime() {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/app/application.h"
+#include "platform/audio/audio.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
 #include "platform/core/trace.h"
@@ -17,7 +18,7 @@ namespace engine {
 class Scene;
 
 // The engine's context for one run of the application (or one test): clocks, input, random
-// draws, trace, settings store, application services and the active scene.
+// draws, trace, audio, settings store, application services and the active scene.
 //
 // One frame, in order (Frame below is the only place that sequences it):
 //   1. input: the backend has written this frame's input state before Frame is called;
@@ -47,6 +48,7 @@ class Runtime {
   Random& random() { return random_; }
   Trace& trace() { return trace_; }
   App& app() { return app_; }
+  Audio& audio() { return audio_; }
   SettingsStore& prefs() { return *prefs_; }
   void SetPrefs(std::unique_ptr<SettingsStore> store);
 
@@ -67,6 +69,7 @@ class Runtime {
   Random random_;
   Trace trace_;
   App app_;
+  Audio audio_;
   std::unique_ptr<SettingsStore> prefs_;
   std::unique_ptr<Scene> scene_;
   double physicsAccumulator_ = 0.0;
@@ -79,6 +82,7 @@ inline Input& GameInput() { return Runtime::Get().input(); }
 inline Random& Rng() { return Runtime::Get().random(); }
 inline SettingsStore& Prefs() { return Runtime::Get().prefs(); }
 inline App& Application() { return Runtime::Get().app(); }
+inline Audio& GameAudio() { return Runtime::Get().audio(); }
 Scene& ActiveScene();
 
 }  // namespace engine

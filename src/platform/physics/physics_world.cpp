@@ -277,6 +277,15 @@ void PhysicsWorld::Step(float dt) {
   s.Dispatch(s.exits, ContactPhase::kExit);
 }
 
+std::vector<BoxCollider*> PhysicsWorld::SolidColliders() const {
+  std::vector<BoxCollider*> solids;
+  if (!state_) return solids;
+  for (const State::Registered& r : state_->colliders) {
+    if (!r.collider->isTrigger && r.collider->participating()) solids.push_back(r.collider);
+  }
+  return solids;
+}
+
 std::size_t PhysicsWorld::contactCount() const { return state_ ? state_->touching.size() : 0; }
 
 std::uint64_t PhysicsWorld::stepCount() const { return state_ ? state_->steps : 0; }

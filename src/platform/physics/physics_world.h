@@ -43,6 +43,10 @@ class PhysicsWorld {
   // Integrates the bodies over dt, then finds contacts and dispatches enter, stay and exit.
   void Step(float dt);
 
+  // The participating solid (non-trigger) colliders, in registration order; read at once by
+  // character controllers when they move.
+  std::vector<BoxCollider*> SolidColliders() const;
+
   std::size_t contactCount() const;
   // Physics steps run so far in this scene.
   std::uint64_t stepCount() const;

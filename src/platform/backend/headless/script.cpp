@@ -175,6 +175,25 @@ Outcome ParsePref(std::string_view rest) {
   return Ok(std::move(pref));
 }
 
+Outcome ParseAds(std::string_view rest) {
+  std::string_view kind = NextWord(rest);
+  AdsCommand ads;
+  if (kind == "rewarded" || kind == "interstitial") {
+    ads.kind = kind == "rewarded" ? AdsCommand::Kind::kRewarded : AdsCommand::Kind::kInterstitial;
+  } else {
+    return Fail(fmt::format("ads: expected rewarded or interstitial, got {}", Got(kind)));
+  }
+  std::string_view state = NextWord(rest);
+  if (state != "on" && state != "off") {
+    return Fail(fmt::format("ads {}: expected on or off, got {}", kind, Got(state)));
+  }
+  ads.ready = state == "on";
+  if (auto extra = ExtraWords("ads", "rewarded|interstitial on|off", rest); !extra.empty()) {
+    return Fail(extra);
+  }
+  return Ok(ads);
+}
+
 template <class Command>
 Outcome ParseBare(std::string_view name, std::string_view rest) {
   if (!rest.empty())
@@ -184,8 +203,8 @@ Outcome ParseBare(std::string_view name, std::string_view rest) {
 
 // Commands of the harness that arrive with the runner, the services and the window.
 bool IsNotAvailableYet(std::string_view name) {
-  static constexpr std::array<std::string_view, 6> kLater{"swipe", "touch",   "click",
-                                                          "ads",   "network", "capture"};
+  static constexpr std::array<std::string_view, 5> kLater{"swipe", "touch", "click", "network",
+                                                          "capture"};
   for (std::string_view later : kLater) {
     if (name == later) return true;
   }
@@ -200,6 +219,7 @@ Outcome ParseCommand(std::string_view name, std::string_view rest) {
   if (name == "tilt") return ParseTilt(rest);
   if (name == "contact") return ParseContact(rest);
   if (name == "pref") return ParsePref(rest);
+  if (name == "ads") return ParseAds(rest);
   if (name == "snapshot") return ParseBare<SnapshotCommand>(name, rest);
   if (name == "quit") return ParseBare<QuitCommand>(name, rest);
   if (IsNotAvailableYet(name)) {
@@ -207,7 +227,7 @@ Outcome ParseCommand(std::string_view name, std::string_view rest) {
   }
   return Fail(
       fmt::format("unknown command '{}'; expected wait, frames, press, key, tilt, "
-                  "contact, pref, snapshot or quit",
+                  "contact, pref, ads, snapshot or quit",
                   name));
 }
 

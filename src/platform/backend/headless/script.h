@@ -44,11 +44,18 @@ struct PrefSetCommand {
   float floatValue = 0.0f;
   std::string stringValue;
 };
+// Whether the ad stand-in has that kind of advertisement ready.
+struct AdsCommand {
+  enum class Kind { kRewarded, kInterstitial };
+  Kind kind = Kind::kRewarded;
+  bool ready = true;
+};
 struct SnapshotCommand {};
 struct QuitCommand {};
 
-using ScriptAction = std::variant<WaitCommand, FramesCommand, PressCommand, KeyCommand, TiltCommand,
-                                  ContactCommand, PrefSetCommand, SnapshotCommand, QuitCommand>;
+using ScriptAction =
+    std::variant<WaitCommand, FramesCommand, PressCommand, KeyCommand, TiltCommand, ContactCommand,
+                 PrefSetCommand, AdsCommand, SnapshotCommand, QuitCommand>;
 
 struct ScriptCommand {
   int line = 0;  // 1-based line of the script it came from

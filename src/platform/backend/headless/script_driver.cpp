@@ -11,6 +11,8 @@
 #include "platform/core/scene.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/physics_world.h"
+#include "platform/sdk/local_ad_mediation.h"
+#include "platform/sdk/services.h"
 
 namespace engine {
 
@@ -122,6 +124,7 @@ void ScriptDriver::Apply(const ScriptCommand& command) {
                  [&](const TiltCommand& c) { runtime_.input().SetAcceleration(c.gravity); },
                  [&](const ContactCommand& c) { StartContact(c, command.line); },
                  [&](const PrefSetCommand& c) { SetPref(c); },
+                 [&](const AdsCommand& c) { SetAdsReady(c, command.line); },
                  [&](const SnapshotCommand&) { WriteSnapshot(); },
                  [&](const QuitCommand&) { runtime_.app().Quit(); },
                  [&](const WaitCommand&) {},
@@ -188,6 +191,18 @@ void ScriptDriver::WriteSnapshot() {
   if (options_.gameSnapshot) options_.gameSnapshot(fields);
   fields["panels"] = ShownPanels(scene);
   runtime_.trace().Emit("snapshot", fields);
+}
+
+void ScriptDriver::SetAdsReady(const AdsCommand& ads, int line) {
+  LocalAdMediation* standIn = runtime_.app().services().adStandIn();
+  if (standIn == nullptr) {
+    Log::Error(fmt::format("ads (script line {}): the ad stand-in is not in use", line));
+    return;
+  }
+  const bool rewarded = ads.kind == AdsCommand::Kind::kRewarded;
+  standIn->SetReady(
+      rewarded ? LocalAdMediation::Kind::kRewarded : LocalAdMediation::Kind::kInterstitial,
+      ads.ready);
 }
 
 void ScriptDriver::SetPref(const PrefSetCommand& pref) {

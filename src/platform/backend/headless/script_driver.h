@@ -51,6 +51,7 @@ class ScriptDriver {
   void RetireContacts();
   void WriteSnapshot();
   void SetPref(const PrefSetCommand& pref);
+  void SetAdsReady(const AdsCommand& ads, int line);
 
   // An object placed in the runner's trigger volume, kept until a physics step has seen it.
   struct PendingContact {

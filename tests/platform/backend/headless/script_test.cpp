@@ -57,6 +57,10 @@ std::string Describe(const engine::ScriptAction& action) {
             return fmt::format("contact {} '{}'", c.tag, c.name);
           },
           [](const engine::PrefSetCommand& c) { return DescribePref(c); },
+          [](const engine::AdsCommand& c) {
+            const bool rewarded = c.kind == engine::AdsCommand::Kind::kRewarded;
+            return fmt::format("ads {} {}", rewarded ? "rewarded" : "interstitial", c.ready);
+          },
           [](const engine::SnapshotCommand&) { return std::string("snapshot"); },
           [](const engine::QuitCommand&) { return std::string("quit"); },
       },
@@ -99,6 +103,8 @@ TEST(ParseScript, ReadsEachCommandOfThisBuild) {
       {"pref set Volume float 0.5", "pref Volume float 0.5"},
       {"pref set Name string Lily  May", "pref Name string 'Lily  May'"},
       {"pref set Name string", "pref Name string ''"},
+      {"ads rewarded off", "ads rewarded false"},
+      {"ads interstitial on", "ads interstitial true"},
       {"snapshot", "snapshot"},
       {"quit", "quit"},
   };
@@ -169,15 +175,19 @@ TEST(ParseScript, RejectsBadLinesSayingWhatWasExpected) {
       {"snapshot now", "snapshot: expected nothing after it, got 'now'"},
       {"quit 1", "quit: expected nothing after it, got '1'"},
       {"jump",
-       "unknown command 'jump'; expected wait, frames, press, key, tilt, contact, pref, "
+       "unknown command 'jump'; expected wait, frames, press, key, tilt, contact, pref, ads, "
        "snapshot or quit"},
       {"Wait 1",
        "unknown command 'Wait'; expected wait, frames, press, key, tilt, contact, "
-       "pref, snapshot or quit"},
+       "pref, ads, snapshot or quit"},
       {"swipe up", "'swipe' is not available in this build yet"},
       {"touch begin 10 20", "'touch' is not available in this build yet"},
       {"click right", "'click' is not available in this build yet"},
-      {"ads rewarded off", "'ads' is not available in this build yet"},
+      {"ads", "ads: expected rewarded or interstitial, got nothing"},
+      {"ads banner on", "ads: expected rewarded or interstitial, got 'banner'"},
+      {"ads rewarded yes", "ads rewarded: expected on or off, got 'yes'"},
+      {"ads interstitial", "ads interstitial: expected on or off, got nothing"},
+      {"ads rewarded on now", "ads: expected only rewarded|interstitial on|off, got extra 'now'"},
       {"network off", "'network' is not available in this build yet"},
       {"capture out.png", "'capture' is not available in this build yet"},
   };

@@ -1,0 +1,66 @@
+#include "platform/app/application.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+
+#include "platform/core/log.h"
+#include "platform/core/runtime.h"
+#include "platform/sdk/services.h"
+
+namespace engine {
+
+namespace {
+
+std::atomic<std::uint64_t> launches{0};
+
+bool StartsWithScheme(std::string_view address, std::string_view scheme) {
+  if (address.size() < scheme.size()) return false;
+  return std::equal(scheme.begin(), scheme.end(), address.begin(), [](char s, char a) {
+    return s == std::tolower(static_cast<unsigned char>(a));
+  });
+}
+
+bool HasAllowedScheme(std::string_view address) {
+  return StartsWithScheme(address, "https:") || StartsWithScheme(address, "http:") ||
+         StartsWithScheme(address, "mailto:");
+}
+
+// Blanks and control characters could end the address early or start a new line in a handler.
+bool HasBlankOrControl(std::string_view address) {
+  return std::any_of(address.begin(), address.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte <= 0x20 || byte == 0x7f;
+  });
+}
+
+}  // namespace
+
+App::App() : launch_(++launches), services_(std::make_unique<Services>()) {}
+
+App::~App() = default;
+
+bool App::OpenURL(std::string_view address) {
+  if (!HasAllowedScheme(address) || HasBlankOrControl(address)) {
+    Log::Warning(
+        fmt::format("OpenURL: refused '{}': only https:, http: and mailto: addresses "
+                    "without blanks or control characters are opened",
+                    address));
+    return false;
+  }
+  const std::string text(address);
+  if (Runtime::Exists()) Runtime::Get().trace().Emit("url", {{"address", text}});
+  if (urlHandler_) urlHandler_(text);
+  return true;
+}
+
+std::filesystem::path FindAsset(std::string_view relative) {
+  const std::filesystem::path local = std::filesystem::path("assets") / relative;
+  std::error_code error;
+  if (std::filesystem::exists(local, error)) return local;
+  return std::filesystem::path(MEADOW_SOURCE_DIR) / "assets" / relative;
+}
+
+}  // namespace engine

@@ -1,0 +1,27 @@
+#include "platform/sdk/services.h"
+
+#include "platform/core/runtime.h"
+#include "platform/sdk/local_ad_mediation.h"
+#include "platform/sdk/local_analytics.h"
+#include "platform/sdk/local_vendor_bridge.h"
+
+namespace engine {
+
+Services::Services()
+    : ads_(std::make_unique<LocalAdMediation>()),
+      analytics_(std::make_unique<LocalAnalytics>()),
+      vendor_(std::make_unique<LocalVendorBridge>()) {}
+
+Services::~Services() = default;
+
+LocalAdMediation* Services::adStandIn() { return dynamic_cast<LocalAdMediation*>(ads_.get()); }
+
+LocalVendorBridge* Services::vendorStandIn() {
+  return dynamic_cast<LocalVendorBridge*>(vendor_.get());
+}
+
+AdMediation& Ads() { return Application().services().ads(); }
+AnalyticsSdk& Analytics() { return Application().services().analytics(); }
+VendorBridge& Vendor() { return Application().services().vendor(); }
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+#include "platform/core/trace.h"
+
+namespace game {
+
+// The game's configuration values: identifiers and addresses of outside services, read from
+// assets/config.json (placeholder addresses under example.org until real ones exist).
+struct GameConfig {
+  std::string storeBaseAddress;    // the app store, without the /store/apps/details path
+  std::string supportEmail;        // where feedback e-mails go
+  std::string vendorUtilityClass;  // fully qualified name of the ad vendor's utility class
+
+  // Read once from assets/config.json. A missing or damaged file, or a missing value, is
+  // logged and leaves that value empty.
+  static const GameConfig& Get();
+  // The values of one configuration document, for Get and for tests.
+  static GameConfig FromJson(const engine::Json& document);
+};
+
+}  // namespace game
