@@ -16,6 +16,7 @@
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
 #include "platform/prefs/data_folder.h"
+#include "platform/prefs/sqlite_store.h"
 #include "platform/sdk/local_ad_mediation.h"
 #include "platform/sdk/local_analytics.h"
 #include "platform/sdk/services.h"
@@ -59,6 +60,12 @@ bool LoadScript(const std::string& path, engine::ParsedScript& script) {
   return false;
 }
 
+// --data-dir, or the user's data folder (empty when no home folder is known).
+std::filesystem::path DataFolder(const app::Options& options) {
+  return options.dataDir.empty() ? engine::DefaultDataFolder()
+                                 : std::filesystem::path(options.dataDir);
+}
+
 // The stand-ins as the command line sets them: what is ready (--ads), and the analytics file
 // in the data folder.
 void SetUpServices(engine::Runtime& runtime, const app::Options& options) {
@@ -67,9 +74,7 @@ void SetUpServices(engine::Runtime& runtime, const app::Options& options) {
     ads->SetReady(engine::LocalAdMediation::Kind::kInterstitial, options.ads != "none");
     ads->SetReady(engine::LocalAdMediation::Kind::kRewarded, options.ads == "all");
   }
-  const std::filesystem::path folder = options.dataDir.empty()
-                                           ? engine::DefaultDataFolder()
-                                           : std::filesystem::path(options.dataDir);
+  const std::filesystem::path folder = DataFolder(options);
   if (folder.empty()) return;
   services.SetAnalytics(
       std::make_unique<engine::LocalAnalytics>(folder / engine::LocalAnalytics::kFileName));
@@ -91,6 +96,8 @@ int RunHeadless(const app::Options& options, const engine::ParsedScript& script,
   runtime.trace().SetSink(sink);
   runtime.trace().Emit("start",
                        {{"seed", seed}, {"version", MEADOW_VERSION}, {"scene", options.scene}});
+  // Opened after the start record, so that a database moved aside is logged in the trace.
+  runtime.SetPrefs(engine::SqliteStore::Open(DataFolder(options)));
   int status = 0;
   std::string reason;
   try {

@@ -16,8 +16,12 @@ mkdir -p out
 trace="out/smoke-$(basename "$build_dir").jsonl"
 rm -f "$trace"
 
+# A fresh data folder: the run starts from a new installation and leaves nothing elsewhere.
+data="out/smoke-data-$(basename "$build_dir")"
+rm -rf "$data"
+
 status=0
-"$bin" --headless --seed 7 --script "$script" --trace "$trace" || status=$?
+"$bin" --headless --seed 7 --data-dir "$data" --script "$script" --trace "$trace" || status=$?
 if ((status != 0)); then
   echo "smoke: FAILED: $bin exited with status $status" >&2
   exit 1

@@ -1,5 +1,7 @@
 #include "run/game_manager.h"
 
+#include "frontend/sound_manager.h"
+#include "platform/audio/audio.h"
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
 #include "platform/core/scene.h"
@@ -7,6 +9,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/sdk/services.h"
 #include "run/timer.h"
+#include "runner/player_movement.h"
 #include "services/ads_utility.h"
 #include "services/custom_analytics.h"
 #include "services/ot_ads_manager.h"
@@ -75,6 +78,7 @@ const engine::OperationTable& _GameManager::operations() const {
        {"WaitForGameExitPanel", &G::WaitForGameExitPanel},
        {"GameExit", &G::GameExit},
        {"GameNotExit", &G::GameNotExit},
+       {"Sound", &G::Sound},
        {"ColliderReset", &G::ColliderReset}},
       [] { return Instance; });
   return table;
@@ -119,7 +123,7 @@ void _GameManager::OnFirstFrame() {
   engine::Application().SetScreenNeverSleeps(true);
   _MainMenu->SetActive(true);
   SetTimeScale(1.0f);
-  // later: Sound() applies _soundOn through _SoundManager
+  Sound();
 }
 
 void _GameManager::OnFrame() {
@@ -199,7 +203,8 @@ void _GameManager::StartRunAfterLoading() {
   _Loading->SetActive(false);
   PathManager::get->Reset();
   // later: ObjectiveManager::Instance->Reset()
-  // later: _SoundManager Play_Gameplay_Sound, Play_ButtonClick_Sound
+  Sounds().Play_Gameplay_Sound();
+  Sounds().Play_ButtonClick_Sound();
   // later: TutorialManager::Instance->StartTutorail()
   PathManager::get->StartGame();
   // later: _ScoreManager::Instance->ResetScore()
@@ -223,7 +228,8 @@ void _GameManager::PauseGame() {
   CustomAnalytics::logDesignEvent("Paused");
   AdsUtility::showAd(9);
   SetTimeScale(0.0f);
-  // later: _SoundManager Play_ButtonClick_Sound, MenuSound
+  Sounds().Play_ButtonClick_Sound();
+  Sounds().MenuSound();
   PathManager::get->StopGame();
 }
 
@@ -232,22 +238,25 @@ void _GameManager::ResumeGame() {
   Timer::time->StartTimer();
   bear->SetActive(false);
   Invoke("SetBearActive", kBearAfterCountdown);
-  // later: _SoundManager Play_Gameplay_Sound
+  Sounds().Play_Gameplay_Sound();
   SetTimeScale(1.0f);
-  // later: _SoundManager Play_ButtonClick_Sound
+  Sounds().Play_ButtonClick_Sound();
 }
 
 void _GameManager::Resume() {
   if (auto* ads = Ads()) ads->HideBanner();
   SetTimeScale(1.0f);
-  // later: _SoundManager MenuSound
+  Sounds().MenuSound();
 }
 
 void _GameManager::GameOver() {
-  // later: PlayerMovement::instance hidden, its rainSound stopped, its rain object hidden
+  PlayerMovement* runner = PlayerMovement::instance;
+  runner->gameObject().SetActive(false);
+  runner->rainSound->Stop();
+  runner->rain->SetActive(false);
   ColliderReset(true);
-  // later: _SoundManager::Instance->BG_Source stopped
-  // later: PlayerMovement GameOver on player (sets playerDied, death animation)
+  Sounds().BG_Source->Stop();
+  player->GetComponent<PlayerMovement>()->GameOver();
   // later: TutorialManager::Instance->HideOnGameOver()
   if (is2XCoinsEnabled) {
     is2XCoinsEnabled = false;
@@ -280,7 +289,8 @@ void _GameManager::ShowGameOverAd() {
 }
 
 void _GameManager::RevivePlayer() {
-  // later: _SoundManager Play_Gameplay_Sound, Play_ButtonClick_Sound
+  Sounds().Play_Gameplay_Sound();
+  Sounds().Play_ButtonClick_Sound();
   // later: _Player_PickUps::pickUps->StopMegnet()
   // later: PlayerSaveMe::instance->_SaveMePanel hidden
   // later: ObjectiveManager::Instance->Reset()
@@ -319,7 +329,8 @@ void _GameManager::RestartCallBackAfterLoading() {
   bear->SetActive(false);
   PlaceBearBehindCheckPoint();
   // later: Enemy::Instance->invokeSpeedLesser = false, skipped when there is no Enemy
-  // later: _SoundManager Play_Gameplay_Sound, Play_ButtonClick_Sound
+  Sounds().Play_Gameplay_Sound();
+  Sounds().Play_ButtonClick_Sound();
   // later: _Player_PickUps::pickUps->StopMegnet(); ObjectiveManager::Instance->Reset()
   ColliderReset(false);
   player->transform().SetPosition(_CheckPoint->position());
@@ -345,7 +356,8 @@ void _GameManager::ReturnToMainMenu() {
   SetTimeScale(1.0f);
   PathManager::get->Reset();
   // later: _Player_PickUps::pickUps->StopMegnet()
-  // later: _SoundManager Play_ButtonClick_Sound, MenuSound
+  Sounds().Play_ButtonClick_Sound();
+  Sounds().MenuSound();
   PathManager::get->Reset();
   PathManager::get->Destroy_All_activePaths();
   ColliderReset(false);
@@ -386,6 +398,14 @@ void _GameManager::ShowAds() { AdsUtility::showAd(0); }
 void _GameManager::WaitForGameExitPanel() { _ExitPanel->SetActive(true); }
 
 void _GameManager::GameExit() { engine::Application().Quit(); }
+
+_SoundManager& _GameManager::Sounds() { return *_SoundManager::Instance; }
+
+void _GameManager::Sound() {
+  // later: _SoundImage shows _SoundOnSprite or _SoundOffSprite
+  Sounds().Pause_Resume_GameplaySounds(!_soundOn);
+  engine::GameAudio().SetMasterVolume(_soundOn ? 1.0f : 0.0f);
+}
 
 void _GameManager::GameNotExit() { mainMenuCanvas->interactable = true; }
 

@@ -76,6 +76,8 @@ class _GameManager : public engine::Behaviour {
   // Menu controls.
   void GameExit();
   void GameNotExit();
+  // Applies _soundOn: unmutes (or mutes) music and effects and sets the master volume.
+  void Sound();
   // True disables every collider of the runner and her shown children; false enables them.
   void ColliderReset(bool value);
 
@@ -99,6 +101,7 @@ class _GameManager : public engine::Behaviour {
   void PlaceBearBehindCheckPoint();
   void HidePowerUpVisuals();
   void SetTimeScale(float scale);
+  static class _SoundManager& Sounds();
 
   static std::uint64_t launch_;  // the launch the static fields belong to
 };

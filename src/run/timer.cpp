@@ -1,5 +1,6 @@
 #include "run/timer.h"
 
+#include "frontend/sound_manager.h"
 #include "platform/sdk/services.h"
 #include "world/path_manager.h"
 
@@ -45,7 +46,7 @@ void Timer::BeginCountdown() {
   hud->interactable = false;
   Player->SetActive(false);
   timerText->gameObject().SetActive(true);
-  // later: _SoundManager::Instance->Pause_Resume_GameplaySounds(true)
+  _SoundManager::Instance->Pause_Resume_GameplaySounds(true);
 }
 
 void Timer::EndCountdown() {
@@ -57,28 +58,28 @@ void Timer::EndCountdown() {
 engine::Routine Timer::WaitTimer() {
   for (int n = 3; n > 0; --n) {
     timerText->text = std::to_string(n);
-    // later: _SoundManager::Instance->TickSound()
+    _SoundManager::Instance->TickSound();
     co_await engine::Wait(kStepSeconds);
   }
-  // later: _SoundManager::Instance->TickSound() (before the text, in this variant)
+  _SoundManager::Instance->TickSound();  // before the text, in this variant
   timerText->text = "Go!!";
   co_await engine::Wait(kStepSeconds);
   EndCountdown();
   PathManager::get->speed = PathManager::get->currentSpeed;
-  // later: _SoundManager::Instance->Pause_Resume_GameplaySounds(false)
+  _SoundManager::Instance->Pause_Resume_GameplaySounds(false);
 }
 
 engine::Routine Timer::WaitTime() {
   for (int n = 3; n > 0; --n) {
     timerText->text = std::to_string(n);
-    // later: _SoundManager::Instance->TickSound()
+    _SoundManager::Instance->TickSound();
     co_await engine::Wait(kStepSeconds);
   }
   timerText->text = "Go!!";
-  // later: _SoundManager::Instance->TickSound() (after the text, in this variant)
+  _SoundManager::Instance->TickSound();  // after the text, in this variant
   co_await engine::Wait(kStepSeconds);
   EndCountdown();
-  // later: _SoundManager::Instance->Pause_Resume_GameplaySounds(false)
+  _SoundManager::Instance->Pause_Resume_GameplaySounds(false);
   PathManager::get->speed = kRunStartSpeed;
 }
 

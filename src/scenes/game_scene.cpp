@@ -10,6 +10,8 @@
 #include "platform/ui/text.h"
 #include "run/game_manager.h"
 #include "run/timer.h"
+#include "runner/swipe_input.h"
+#include "scenes/runner_content.h"
 #include "services/ot_ads_manager.h"
 #include "world/path_chunk.h"
 #include "world/path_manager.h"
@@ -56,19 +58,6 @@ engine::TemplateRef MakeChunkTemplate(int index) {
   return engine::MakeTemplate(std::move(chunk));
 }
 
-engine::GameObject& MakeRunner(engine::Scene& scene) {
-  engine::GameObject& runner = MakeHidden(scene, "Princess", nullptr);
-  runner.SetTag("Player");
-  runner.transform().SetPosition(kCheckPoint);
-  auto& body = runner.AddComponent<engine::Rigidbody>();
-  body.isKinematic = true;  // moved by her controller, not by gravity
-  auto& volume = runner.AddComponent<engine::BoxCollider>();
-  volume.isTrigger = true;
-  volume.center = {0.0f, 0.9f, 0.0f};
-  volume.size = {0.8f, 1.8f, 0.8f};
-  return runner;
-}
-
 struct Interface {
   engine::GameObject* canvas = nullptr;
   engine::GameObject* hud = nullptr;
@@ -99,6 +88,7 @@ void BuildRunManager(engine::Scene& scene, const Interface& ui, engine::GameObje
   gm.shieldVisual = &MakeHidden(scene, "Shield", &runner);
   gm.MagnetWall = &MakeHidden(scene, "MagnetWall", &runner);
   gm.player = &runner;
+  gm.PlayerInput = runner.GetComponent<SwipeInput>();
   gm.bear = &bear;
   gm._CheckPoint = &checkPoint.transform();
   gm._CoinPickup = &coinPickup.transform();
@@ -139,7 +129,8 @@ std::unique_ptr<engine::Scene> BuildGameScene() {
   ui.canvas = &scene->CreateObject("Canvas");
   ui.hud = &MakePanel(*scene, "_HudMenu", ui.canvas);
   ui.hud->AddComponent<engine::CanvasGroup>();
-  engine::GameObject& runner = MakeRunner(*scene);
+  BuildSoundManager(*scene);
+  engine::GameObject& runner = BuildRunner(*scene, kCheckPoint);
   BuildPath(*scene);
   BuildTimer(*scene, ui);
   BuildRunManager(*scene, ui, runner);
@@ -156,6 +147,15 @@ engine::Json Position(const engine::GameObject& object, bool withY) {
   return json;
 }
 
+// The bottom and top of the runner's volume: what a jump lifts and a slide lowers.
+void AddVolumeHeights(const engine::GameObject& runner, engine::Json& player) {
+  const auto volumes = runner.GetComponentsInChildren<engine::BoxCollider>(true);
+  if (volumes.empty()) return;
+  const engine::Aabb box = volumes.front()->WorldBounds();
+  player["bottom"] = engine::TraceNumber(box.min.y);
+  player["top"] = engine::TraceNumber(box.max.y);
+}
+
 }  // namespace
 
 void WriteGameSnapshot(engine::Json& snapshot) {
@@ -170,6 +170,7 @@ void WriteGameSnapshot(engine::Json& snapshot) {
     snapshot["isPlayerDead"] = gm->isPlayerDead;
     snapshot["playerDied"] = gm->playerDied;
     snapshot["player"] = Position(*gm->player, true);
+    AddVolumeHeights(*gm->player, snapshot["player"]);
     snapshot["bear"] = Position(*gm->bear, false);
   }
   if (Timer* timer = Timer::time) {

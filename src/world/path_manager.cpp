@@ -5,6 +5,7 @@
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
 #include "platform/core/scene.h"
+#include "runner/player_movement.h"
 #include "world/path_chunk.h"
 
 namespace game {
@@ -103,7 +104,10 @@ int PathManager::getRandomNumber() {
 }
 
 void PathManager::SpeedIncrease() {
-  // later: PlayerMovement.instance->playerAnimations playback speed 1.1 when speed > 2.5
+  // A path streamed without a runner (a tool or a test scene) still ramps.
+  if (speed > 2.5f && PlayerMovement::instance != nullptr) {
+    PlayerMovement::instance->playerAnimations->SetSpeed(1.1f);
+  }
   if (speed <= 3.3f) speed += 1.75f * engine::GameTime().deltaTime();
 }
 

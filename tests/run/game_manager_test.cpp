@@ -6,6 +6,7 @@
 #include "platform/prefs/memory_store.h"
 #include "platform/sdk/local_ad_mediation.h"
 #include "platform/sdk/services.h"
+#include "runner/player_movement.h"
 #include "support/game_scene_fixture.h"
 
 namespace game {
@@ -127,6 +128,19 @@ TEST_F(RunManagerTest, RunFromTheLoadingPanelMovesAtFourSecondsAndShowsTheHudAtF
   const float z = path().activePaths[0]->transform().position().z;
   Seconds(1.0);
   EXPECT_LT(path().activePaths[0]->transform().position().z, z - 19.0f);
+}
+
+TEST_F(RunManagerTest, RunnerAnimationSpeedsUpOnceThePathIsFast) {
+  RunUntilPlaying();
+  engine::Animator& animator = *PlayerMovement::instance->playerAnimations;
+  EXPECT_FLOAT_EQ(animator.speed(), 1.0f);
+  while (path().speed <= 2.5f) Frames(1);
+  // The step after the speed passes 2.5 is taken at the next recycle.
+  while (animator.speed() == 1.0f && path().speed < 3.0f) Frames(1);
+  EXPECT_FLOAT_EQ(animator.speed(), 1.1f);
+  gm().GameOver();
+  gm().RestartCallBackAfterLoading();
+  EXPECT_FLOAT_EQ(animator.speed(), 1.1f);  // nothing sets it back
 }
 
 TEST_F(RunManagerTest, PauseThenResumeGameCountsDownBackToThePausedSpeed) {

@@ -39,6 +39,7 @@ class GameSceneTest : public ::testing::Test {
 
   void SetUp() override {
     engine::Log::SetEchoToStderr(false);
+    sink_.records.clear();
     runtime_ = std::make_unique<engine::Runtime>(7);
     runtime_->trace().SetSink(&sink_);
     runtime_->LoadScene(BuildGameScene());

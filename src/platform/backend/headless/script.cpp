@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -137,6 +138,56 @@ Outcome ParseTilt(std::string_view rest) {
   return Ok(TiltCommand{gravity});
 }
 
+Outcome ParseSwipe(std::string_view rest) {
+  constexpr std::string_view kWhat = "up or down, then optional PIXELS and MS";
+  std::string_view direction = NextWord(rest);
+  if (direction != "up" && direction != "down") {
+    return Fail(fmt::format("swipe: expected {}, got {}", kWhat, Got(direction)));
+  }
+  SwipeCommand swipe;
+  swipe.up = direction == "up";
+  if (std::string_view word = NextWord(rest); !word.empty()) {
+    if (!ParseNumber(word, swipe.pixels) || swipe.pixels <= 0.0f) {
+      return Fail(fmt::format("swipe: expected a distance in pixels above 0, got {}", Got(word)));
+    }
+  }
+  if (std::string_view word = NextWord(rest); !word.empty()) {
+    if (!ParseNumber(word, swipe.milliseconds) || swipe.milliseconds <= 0) {
+      return Fail(fmt::format("swipe: expected a duration in whole milliseconds above 0, got {}",
+                              Got(word)));
+    }
+  }
+  if (auto extra = ExtraWords("swipe", kWhat, rest); !extra.empty()) return Fail(extra);
+  return Ok(swipe);
+}
+
+Outcome ParseTouch(std::string_view rest) {
+  constexpr std::string_view kWhat = "begin|move|end X Y [FINGER]";
+  static constexpr std::array<std::pair<std::string_view, TouchPhase>, 3> kPhases{
+      {{"begin", TouchPhase::kBegan}, {"move", TouchPhase::kMoved}, {"end", TouchPhase::kEnded}}};
+  TouchCommand touch;
+  std::string_view phase = NextWord(rest);
+  const auto* found =
+      std::find_if(kPhases.begin(), kPhases.end(), [&](const auto& p) { return p.first == phase; });
+  if (found == kPhases.end()) {
+    return Fail(fmt::format("touch: expected begin, move or end, got {}", Got(phase)));
+  }
+  touch.phase = found->second;
+  for (int axis = 0; axis < 2; ++axis) {
+    std::string_view word = NextWord(rest);
+    if (!ParseNumber(word, touch.position[axis])) {
+      return Fail(fmt::format("touch: expected {}, got {} for {}", kWhat, Got(word), "XY"[axis]));
+    }
+  }
+  if (std::string_view word = NextWord(rest); !word.empty()) {
+    if (!ParseNumber(word, touch.finger) || touch.finger < 0) {
+      return Fail(fmt::format("touch: expected a finger number 0 or more, got {}", Got(word)));
+    }
+  }
+  if (auto extra = ExtraWords("touch", kWhat, rest); !extra.empty()) return Fail(extra);
+  return Ok(touch);
+}
+
 Outcome ParseContact(std::string_view rest) {
   std::string_view tag = NextWord(rest);
   if (tag.empty()) return Fail("contact: expected a tag and an optional name, got nothing");
@@ -203,8 +254,7 @@ Outcome ParseBare(std::string_view name, std::string_view rest) {
 
 // Commands of the harness that arrive with the runner, the services and the window.
 bool IsNotAvailableYet(std::string_view name) {
-  static constexpr std::array<std::string_view, 5> kLater{"swipe", "touch", "click", "network",
-                                                          "capture"};
+  static constexpr std::array<std::string_view, 3> kLater{"click", "network", "capture"};
   for (std::string_view later : kLater) {
     if (name == later) return true;
   }
@@ -218,6 +268,8 @@ Outcome ParseCommand(std::string_view name, std::string_view rest) {
   if (name == "key") return ParseKey(rest);
   if (name == "tilt") return ParseTilt(rest);
   if (name == "contact") return ParseContact(rest);
+  if (name == "swipe") return ParseSwipe(rest);
+  if (name == "touch") return ParseTouch(rest);
   if (name == "pref") return ParsePref(rest);
   if (name == "ads") return ParseAds(rest);
   if (name == "snapshot") return ParseBare<SnapshotCommand>(name, rest);
@@ -226,8 +278,8 @@ Outcome ParseCommand(std::string_view name, std::string_view rest) {
     return Fail(fmt::format("'{}' is not available in this build yet", name));
   }
   return Fail(
-      fmt::format("unknown command '{}'; expected wait, frames, press, key, tilt, "
-                  "contact, pref, ads, snapshot or quit",
+      fmt::format("unknown command '{}'; expected wait, frames, press, key, tilt, swipe, "
+                  "touch, contact, pref, ads, snapshot or quit",
                   name));
 }
 

@@ -50,12 +50,24 @@ struct AdsCommand {
   Kind kind = Kind::kRewarded;
   bool ready = true;
 };
+// One finger from the screen centre, PIXELS up or down over MS milliseconds, then lifted.
+struct SwipeCommand {
+  bool up = true;
+  float pixels = 300.0f;
+  int milliseconds = 100;
+};
+// A raw touch event in screen pixels, origin at the top-left corner, y down.
+struct TouchCommand {
+  TouchPhase phase = TouchPhase::kBegan;
+  glm::vec2 position{0.0f};
+  int finger = 0;
+};
 struct SnapshotCommand {};
 struct QuitCommand {};
 
-using ScriptAction =
-    std::variant<WaitCommand, FramesCommand, PressCommand, KeyCommand, TiltCommand, ContactCommand,
-                 PrefSetCommand, AdsCommand, SnapshotCommand, QuitCommand>;
+using ScriptAction = std::variant<WaitCommand, FramesCommand, PressCommand, KeyCommand, TiltCommand,
+                                  ContactCommand, PrefSetCommand, AdsCommand, SwipeCommand,
+                                  TouchCommand, SnapshotCommand, QuitCommand>;
 
 struct ScriptCommand {
   int line = 0;  // 1-based line of the script it came from

@@ -115,6 +115,35 @@ void ScriptDriver::ApplyInput() {
   keysToRelease_ = std::move(keysToPress_);
   keysToPress_.clear();
   for (Key key : keysToRelease_) input.PressKey(key);
+  if (touches_.empty()) return;
+  for (const TouchEvent& e : touches_.front()) input.TouchEvent(e.phase, e.position, e.finger);
+  touches_.pop_front();
+}
+
+// The finger goes down in the next frame, moves once a frame in even steps and lifts in the
+// frame after the last move.
+void ScriptDriver::QueueSwipe(const SwipeCommand& swipe) {
+  const App& app = runtime_.app();
+  const glm::vec2 centre(app.screenWidth() / 2.0f, app.screenHeight() / 2.0f);
+  const long long steps = std::max(1LL, std::llround(swipe.milliseconds / 1000.0 * options_.fps));
+  const glm::vec2 step(0.0f, (swipe.up ? 1.0f : -1.0f) * swipe.pixels / steps);
+  constexpr int kSwipeFinger = 0;
+  const auto at = [&](long long i) { return centre + step * static_cast<float>(i); };
+  const auto push = [&](std::size_t frame, TouchPhase phase, glm::vec2 position) {
+    if (touches_.size() <= frame) touches_.resize(frame + 1);
+    touches_[frame].push_back({phase, position, kSwipeFinger});
+  };
+  push(0, TouchPhase::kBegan, centre);
+  for (long long i = 1; i <= steps; ++i)
+    push(static_cast<std::size_t>(i), TouchPhase::kMoved, at(i));
+  push(static_cast<std::size_t>(steps + 1), TouchPhase::kEnded, at(steps));
+}
+
+// Script coordinates have y down from the top edge; the input state has y up from the bottom.
+void ScriptDriver::QueueTouch(const TouchCommand& touch, std::size_t frameOffset) {
+  if (touches_.size() <= frameOffset) touches_.resize(frameOffset + 1);
+  const glm::vec2 position(touch.position.x, runtime_.app().screenHeight() - touch.position.y);
+  touches_[frameOffset].push_back({touch.phase, position, touch.finger});
 }
 
 void ScriptDriver::Apply(const ScriptCommand& command) {
@@ -125,6 +154,8 @@ void ScriptDriver::Apply(const ScriptCommand& command) {
                  [&](const ContactCommand& c) { StartContact(c, command.line); },
                  [&](const PrefSetCommand& c) { SetPref(c); },
                  [&](const AdsCommand& c) { SetAdsReady(c, command.line); },
+                 [&](const SwipeCommand& c) { QueueSwipe(c); },
+                 [&](const TouchCommand& c) { QueueTouch(c, 0); },
                  [&](const SnapshotCommand&) { WriteSnapshot(); },
                  [&](const QuitCommand&) { runtime_.app().Quit(); },
                  [&](const WaitCommand&) {},

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -52,6 +53,15 @@ class ScriptDriver {
   void WriteSnapshot();
   void SetPref(const PrefSetCommand& pref);
   void SetAdsReady(const AdsCommand& ads, int line);
+  void QueueSwipe(const SwipeCommand& swipe);
+  void QueueTouch(const TouchCommand& touch, std::size_t frameOffset);
+
+  // A touch event for a coming frame, in the input state's coordinates (origin bottom left).
+  struct TouchEvent {
+    TouchPhase phase;
+    glm::vec2 position;
+    int finger;
+  };
 
   // An object placed in the runner's trigger volume, kept until a physics step has seen it.
   struct PendingContact {
@@ -66,6 +76,7 @@ class ScriptDriver {
   std::vector<Key> keysToPress_;    // go down at the next frame
   std::vector<Key> keysToRelease_;  // went down last frame; go up at the next
   std::vector<PendingContact> contacts_;
+  std::deque<std::vector<TouchEvent>> touches_;  // front: the next frame's events
 };
 
 }  // namespace engine

@@ -61,6 +61,13 @@ std::string Describe(const engine::ScriptAction& action) {
             const bool rewarded = c.kind == engine::AdsCommand::Kind::kRewarded;
             return fmt::format("ads {} {}", rewarded ? "rewarded" : "interstitial", c.ready);
           },
+          [](const engine::SwipeCommand& c) {
+            return fmt::format("swipe {} {} {}", c.up ? "up" : "down", c.pixels, c.milliseconds);
+          },
+          [](const engine::TouchCommand& c) {
+            return fmt::format("touch {} {} {} {}", static_cast<int>(c.phase), c.position.x,
+                               c.position.y, c.finger);
+          },
           [](const engine::SnapshotCommand&) { return std::string("snapshot"); },
           [](const engine::QuitCommand&) { return std::string("quit"); },
       },
@@ -105,6 +112,12 @@ TEST(ParseScript, ReadsEachCommandOfThisBuild) {
       {"pref set Name string", "pref Name string ''"},
       {"ads rewarded off", "ads rewarded false"},
       {"ads interstitial on", "ads interstitial true"},
+      {"swipe up", "swipe up 300 100"},
+      {"swipe down 450", "swipe down 450 100"},
+      {"swipe up 200 250", "swipe up 200 250"},
+      {"touch begin 10 20", "touch 0 10 20 0"},
+      {"touch move 10.5 30 1", "touch 1 10.5 30 1"},
+      {"touch end 0 0 2", "touch 3 0 0 2"},
       {"snapshot", "snapshot"},
       {"quit", "quit"},
   };
@@ -175,13 +188,20 @@ TEST(ParseScript, RejectsBadLinesSayingWhatWasExpected) {
       {"snapshot now", "snapshot: expected nothing after it, got 'now'"},
       {"quit 1", "quit: expected nothing after it, got '1'"},
       {"jump",
-       "unknown command 'jump'; expected wait, frames, press, key, tilt, contact, pref, ads, "
-       "snapshot or quit"},
-      {"Wait 1",
-       "unknown command 'Wait'; expected wait, frames, press, key, tilt, contact, "
+       "unknown command 'jump'; expected wait, frames, press, key, tilt, swipe, touch, contact, "
        "pref, ads, snapshot or quit"},
-      {"swipe up", "'swipe' is not available in this build yet"},
-      {"touch begin 10 20", "'touch' is not available in this build yet"},
+      {"Wait 1",
+       "unknown command 'Wait'; expected wait, frames, press, key, tilt, swipe, touch, contact, "
+       "pref, ads, snapshot or quit"},
+      {"swipe left", "swipe: expected up or down, then optional PIXELS and MS, got 'left'"},
+      {"swipe up far", "swipe: expected a distance in pixels above 0, got 'far'"},
+      {"swipe up 0", "swipe: expected a distance in pixels above 0, got '0'"},
+      {"swipe up 300 1.5", "swipe: expected a duration in whole milliseconds above 0, got '1.5'"},
+      {"swipe up 300 100 9",
+       "swipe: expected only up or down, then optional PIXELS and MS, got extra '9'"},
+      {"touch press 1 2", "touch: expected begin, move or end, got 'press'"},
+      {"touch begin 1", "touch: expected begin|move|end X Y [FINGER], got nothing for Y"},
+      {"touch end 1 2 -1", "touch: expected a finger number 0 or more, got '-1'"},
       {"click right", "'click' is not available in this build yet"},
       {"ads", "ads: expected rewarded or interstitial, got nothing"},
       {"ads banner on", "ads: expected rewarded or interstitial, got 'banner'"},
@@ -203,11 +223,11 @@ TEST(ParseScript, RejectsBadLinesSayingWhatWasExpected) {
 
 TEST(ParseScript, ABadLineRejectsTheWholeScriptWithItsFileAndLine) {
   const engine::ParsedScript script =
-      ParseScript("wait 1\n# note\nsnapshot\n\nswipe up\nquit\nframes x\n", "run.txt");
+      ParseScript("wait 1\n# note\nsnapshot\n\nclick right\nquit\nframes x\n", "run.txt");
   ASSERT_TRUE(script.error);
   EXPECT_TRUE(script.commands.empty());
   EXPECT_EQ(script.error->line, 5);
-  EXPECT_EQ(script.error->Message(), "run.txt:5: 'swipe' is not available in this build yet");
+  EXPECT_EQ(script.error->Message(), "run.txt:5: 'click' is not available in this build yet");
 }
 
 }  // namespace

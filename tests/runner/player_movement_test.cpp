@@ -1,0 +1,211 @@
+#include "runner/player_movement.h"
+
+#include "platform/physics/box_collider.h"
+#include "support/game_scene_fixture.h"
+
+namespace game {
+namespace {
+
+using testing::GameSceneTest;
+
+class RunnerTest : public GameSceneTest {
+ protected:
+  PlayerMovement& runner() { return *PlayerMovement::instance; }
+  engine::Animator& animator() { return *runner().playerAnimations; }
+  int Records(const std::string& kind, const std::string& key, const std::string& value) {
+    int n = 0;
+    for (const auto& r : sink_.OfKind(kind)) n += r.value(key, "") == value ? 1 : 0;
+    return n;
+  }
+  int AnimRecords(const std::string& param, bool value) {
+    int n = 0;
+    for (const auto& r : sink_.OfKind("anim")) {
+      n += r.value("param", "") == param && r.value("value", !value) == value ? 1 : 0;
+    }
+    return n;
+  }
+  float UnicornY() { return runner().unicorn->transform().localPosition().y; }
+};
+
+TEST_F(RunnerTest, AcceptedJumpClosesTheGateForHalfASecond) {
+  runner().Jump();
+  EXPECT_FALSE(runner().isNextJump);
+  EXPECT_TRUE(animator().GetBool("Jump"));
+  EXPECT_EQ(Records("sound", "clip", "_jumpSound"), 1);
+  Seconds(0.3);
+  runner().Jump();  // refused: no sound, no arc
+  EXPECT_EQ(Records("sound", "clip", "_jumpSound"), 1);
+  Seconds(0.25);
+  EXPECT_TRUE(runner().isNextJump);
+  EXPECT_FALSE(animator().GetBool("Jump"));
+  runner().Jump();
+  EXPECT_EQ(Records("sound", "clip", "_jumpSound"), 2);
+}
+
+TEST_F(RunnerTest, UnicornArcsOnceAndSnapsBackWhenTheFirstJumpEnds) {
+  runner().unicorn->SetActive(true);
+  runner().Jump();
+  Seconds(0.5);
+  EXPECT_NEAR(UnicornY(), runner().unicornJumpPower, 0.1f);
+  Seconds(0.1);
+  // The gate is open again while the unicorn is still high: clips and "Jump", but no new arc.
+  const int plays = Records("anim", "clip", "jump");
+  runner().Jump();
+  EXPECT_EQ(Records("anim", "clip", "jump"), plays + 1);
+  EXPECT_GT(UnicornY(), 0.15f);
+  Seconds(0.45);  // 1.05 s after the first jump: its reset snapped the unicorn to rest
+  EXPECT_EQ(runner().unicorn->transform().localPosition(), glm::vec3(0.0f));
+  EXPECT_TRUE(runner().isNextJump);
+  EXPECT_GE(Records("anim", "clip", "Running"), 1);
+  Seconds(0.5);
+  EXPECT_EQ(runner().unicorn->transform().localPosition(), glm::vec3(0.0f));
+}
+
+TEST_F(RunnerTest, EverySlideSchedulesItsOwnResets) {
+  runner().Slide();
+  Seconds(0.05);
+  runner().Slide();
+  EXPECT_EQ(Records("anim", "clip", "swipe"), 2);
+  EXPECT_EQ(Records("sound", "clip", "_SlideSound"), 2);
+  Seconds(0.07);  // 0.12 s after the first: only its reset ran
+  EXPECT_EQ(AnimRecords("Slide", false), 1);
+  Seconds(0.05);
+  EXPECT_EQ(AnimRecords("Slide", false), 2);
+  const int running = Records("anim", "clip", "Running");
+  Seconds(0.9);
+  EXPECT_EQ(Records("anim", "clip", "Running"), running + 2);
+}
+
+TEST_F(RunnerTest, ShowingTheRunnerStrikesTheDeathPoseForAMoment) {
+  runner().gameObject().SetActive(false);
+  runner().gameObject().SetActive(true);
+  EXPECT_TRUE(animator().GetBool("Die") || animator().currentState() == "Die");
+  Frames(1);
+  EXPECT_EQ(animator().currentState(), "Die");
+  Seconds(0.35);
+  EXPECT_EQ(AnimRecords("Die", false), 2);  // once at load, once now
+  Seconds(1.0);
+  EXPECT_EQ(animator().currentState(), "Run");
+}
+
+TEST_F(RunnerTest, GameOverSetsPlayerDiedEvenWhenHidden) {
+  runner().gameObject().SetActive(false);
+  runner().GameOver();
+  EXPECT_TRUE(gm().playerDied);
+  EXPECT_EQ(Records("log", "text", "player dead"), 1);
+}
+
+TEST_F(RunnerTest, JumpLiftsTheVolumeOverAHurdleAndSlideLowersItUnderABar) {
+  StartRun();
+  Seconds(4.6);
+  auto* volume = runner().gameObject().GetComponentsInChildren<engine::BoxCollider>()[0];
+  runner().Jump();
+  Seconds(0.35);
+  EXPECT_GT(volume->WorldBounds().min.y, 0.8f);
+  Seconds(0.6);
+  EXPECT_NEAR(volume->WorldBounds().min.y, 0.0f, 1e-4f);
+  runner().Slide();
+  Seconds(0.3);
+  EXPECT_LT(volume->WorldBounds().max.y, 1.2f);
+  Seconds(0.7);
+  EXPECT_NEAR(volume->WorldBounds().max.y, 1.8f, 1e-4f);
+}
+
+TEST_F(RunnerTest, RainStopperContactStopsTheRainAtOnce) {
+  runner().StartRain();
+  ASSERT_TRUE(runner().rain->activeSelf());
+  engine::GameObject& stopper = runtime_->scene()->CreateObject("Cloud");
+  stopper.SetTag("RainStopper");
+  auto& box = stopper.AddComponent<engine::BoxCollider>();
+  box.isTrigger = true;
+  stopper.transform().SetPosition(runner().transform().position() + glm::vec3(0, 1, 0));
+  Frames(3);
+  EXPECT_FALSE(runner().rain->activeSelf());
+  EXPECT_GE(Records("sound", "op", "stop"), 1);
+}
+
+// The rain's waits are whole seconds: it starts 17 to 24 s after creation, stops 20 to 29 s
+// later and starts again 22 to 29 s after that.
+TEST(RainCycle, WaitsAreWholeSecondsWithinTheirRanges) {
+  engine::Log::SetEchoToStderr(false);
+  for (std::uint64_t seed = 1; seed <= 12; ++seed) {
+    SCOPED_TRACE(seed);
+    engine::Runtime runtime(seed);
+    runtime.LoadScene(BuildGameScene());
+    std::vector<double> changes;
+    bool raining = false;
+    while (changes.size() < 3 && runtime.time().time() < 100.0) {
+      runtime.Frame(1.0 / 60.0);
+      const bool now = PlayerMovement::instance->rain->activeSelf();
+      if (now != raining) changes.push_back(runtime.time().time());
+      raining = now;
+    }
+    ASSERT_EQ(changes.size(), 3u);
+    const double waits[] = {changes[0], changes[1] - changes[0], changes[2] - changes[1]};
+    const std::pair<int, int> ranges[] = {{17, 24}, {20, 29}, {22, 29}};
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_NEAR(waits[i], std::round(waits[i]), 0.02) << i;
+      EXPECT_GE(std::round(waits[i]), ranges[i].first) << i;
+      EXPECT_LE(std::round(waits[i]), ranges[i].second) << i;
+    }
+  }
+}
+
+class SteeringTest : public RunnerTest {
+ protected:
+  void Tilt(glm::vec3 g) { runtime_->input().SetAcceleration(g); }
+  float X() { return runner().transform().position().x; }
+  static constexpr float kStep = PlayerMovement::kSteerSpeed / 60.0f;
+};
+
+TEST_F(SteeringTest, FlatPhoneKeepsHerPlaceAndTiltMovesHerAtUnitSpeed) {
+  const float x0 = X();
+  Seconds(1.0);
+  EXPECT_FLOAT_EQ(X(), x0);
+  Tilt({0.5f, 0.0f, -0.866f});  // half the reading along x: a = 0.5 after scaling to unit length
+  Frames(6);
+  EXPECT_NEAR(X(), x0 + 6 * 0.5f * kStep, 1e-4f);
+}
+
+TEST_F(SteeringTest, ClampAllowsOneStepBeyondTheEdgeAndPullsBackNextFrame) {
+  Tilt({1.0f, 0.0f, 0.0f});
+  Seconds(2.0);
+  EXPECT_GT(X(), PlayerMovement::kMaxX);
+  EXPECT_LE(X(), PlayerMovement::kMaxX + kStep + 1e-5f);
+  Tilt({0.0f, 0.0f, -1.0f});
+  Frames(1);
+  EXPECT_FLOAT_EQ(X(), PlayerMovement::kMaxX);
+  Tilt({-1.0f, 0.0f, 0.0f});
+  Seconds(2.0);
+  EXPECT_GE(X(), PlayerMovement::kMinX - kStep - 1e-5f);
+  EXPECT_LT(X(), PlayerMovement::kMinX);
+}
+
+TEST_F(SteeringTest, HoldsDepthAndHeightOnlyWhileAlive) {
+  engine::Transform& t = runner().transform();
+  t.SetPosition({0.0f, 3.0f, -20.0f});
+  Frames(1);
+  EXPECT_EQ(t.position(), glm::vec3(0.0f, 0.0f, -15.0f));
+  gm().isPlayerDead = true;
+  t.SetPosition({0.0f, 3.0f, -20.0f});
+  Frames(3);
+  EXPECT_EQ(t.position(), glm::vec3(0.0f, 3.0f, -20.0f));
+  gm().isPlayerDead = false;
+  Frames(1);
+  EXPECT_EQ(t.position(), glm::vec3(0.0f, 0.0f, -15.0f));
+}
+
+TEST_F(SteeringTest, FrozenTimeStopsSteeringAndAZeroReadingSteersNowhere) {
+  Tilt({1.0f, 0.0f, 0.0f});
+  runtime_->time().SetTimeScale(0.0f);
+  const float x0 = X();
+  Frames(10);
+  EXPECT_FLOAT_EQ(X(), x0);
+  runtime_->time().SetTimeScale(1.0f);
+  Tilt({0.0f, 0.0f, 0.0f});
+  Frames(10);
+  EXPECT_FLOAT_EQ(X(), x0);
+}
+
+}  // namespace
+}  // namespace game
