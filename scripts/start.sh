@@ -4,7 +4,8 @@
 # Which way it starts:
 #   - a display exists ($DISPLAY or $WAYLAND_DISPLAY) and the build has a window
 #     -> build/release/meadow-dash opens its window;
-#   - otherwise -> the headless demo plays assets/scripts/demo.txt and prints its trace.
+#   - otherwise -> the headless demo plays assets/scripts/demo.txt, writes its trace to
+#     out/demo-trace.jsonl and prints a summary of it.
 # "The build has a window" means the binary is linked against SDL2, which only the window
 # backend uses; a headless-only build never is. The build must list --headless in its --help.
 # Extra arguments are passed on to the game.
@@ -29,4 +30,7 @@ if [[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" && "$has_window" -eq 1 ]]; then
 fi
 
 echo "No display found (or no window in this build): running the headless demo"
-exec "$bin" --headless --script assets/scripts/demo.txt --trace - "$@"
+mkdir -p out
+"$bin" --headless --data-dir out/demo-data --script assets/scripts/demo.txt \
+  --trace out/demo-trace.jsonl "$@"
+python3 scripts/demo_summary.py out/demo-trace.jsonl
