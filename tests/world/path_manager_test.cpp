@@ -298,6 +298,19 @@ TEST_F(PathTest, RegeneratingDuringGenerationKeepsBothRoutinesAdding) {
   EXPECT_EQ(path_->activePaths.size(), 6u + 4u);
 }
 
+TEST_F(PathTest, RecyclingAChunkFromOutsideAFullRowLogsInsteadOfDrawingForever) {
+  UsePool(3);
+  path_->StartGame();
+  Frames(60);
+  // A chunk that is not in the pool, while every pool chunk is shown: no hidden one to draw.
+  engine::GameObject& stray = runtime_->scene()->Instantiate(*Chunk(9, {}));
+  const glm::vec3 last = PathManager::lastChunk->transform().position();
+  path_->RePosition_Path_Chunk(*stray.GetComponent<Path_Chunk>());
+  EXPECT_FALSE(stray.activeSelf());
+  EXPECT_EQ(PathManager::lastChunk->transform().position(), last);
+  EXPECT_EQ(ShownZ().size(), 3u);
+}
+
 TEST_F(PathTest, EmptyTemplateListGivesNoPath) {
   path_->StartGame();
   path_->speed = 2.0f;
