@@ -15,8 +15,8 @@ class Time {
   float deltaTime() const { return static_cast<float>(inPhysicsStep_ ? kPhysicsStep : frameTime_); }
   float unscaledDeltaTime() const { return static_cast<float>(realFrameTime_); }
   float fixedDeltaTime() const { return static_cast<float>(kPhysicsStep); }
-  double time() const { return scaledTime_; }
-  double realtime() const { return realTime_; }
+  double time() const { return scaledTime_.value(); }
+  double realtime() const { return realTime_.value(); }
   float timeScale() const { return timeScale_; }
   bool inPhysicsStep() const { return inPhysicsStep_; }
 
@@ -31,8 +31,20 @@ class Time {
   }
 
  private:
-  double scaledTime_ = 0.0;
-  double realTime_ = 0.0;
+  // A clock that adds many small frame times without drifting: after 6000 frames of 1/60 s
+  // it reads 100, not 99.99999999999859.
+  class Clock {
+   public:
+    void Add(double dt);
+    double value() const { return sum_ + compensation_; }
+
+   private:
+    double sum_ = 0.0;
+    double compensation_ = 0.0;
+  };
+
+  Clock scaledTime_;
+  Clock realTime_;
   double frameTime_ = 0.0;
   double realFrameTime_ = 0.0;
   float timeScale_ = 1.0f;

@@ -113,6 +113,12 @@ TEST_F(Runtime, FrameTimeIsRealTimeTimesScaleCappedAtAThirdOfASecond) {
   }
 }
 
+TEST_F(Runtime, ClocksDoNotDriftOverManySmallFrames) {
+  Frames(6000, 1.0 / 60.0);
+  EXPECT_EQ(time().realtime(), 100.0);
+  EXPECT_EQ(time().time(), 100.0);
+}
+
 TEST_F(Runtime, TimeScaleRecordIsWrittenOnlyOnChange) {
   Frames(2);
   time().SetTimeScale(1.0f);
