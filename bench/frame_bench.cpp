@@ -45,5 +45,3 @@ void BM_RunFrame(benchmark::State& state) {
 BENCHMARK(BM_RunFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 }  // namespace
-
-BENCHMARK_MAIN();
