@@ -92,6 +92,7 @@ void Scene::Hide(Behaviour& behaviour) {
 }
 
 void Scene::OnComponentAttached(GameObject& object, Component& component) {
+  BumpStructure();
   auto* behaviour = dynamic_cast<Behaviour*>(&component);
   if (behaviour == nullptr) return;
   behaviours_.push_back(behaviour);
@@ -227,6 +228,7 @@ void Scene::RemoveDestroyed() {
   for (const auto& o : objects_) {
     if (o->isDestroyed()) doomed.push_back(o.get());
   }
+  BumpStructure();
   for (GameObject* o : doomed) RemoveObject(*o);
   const std::unordered_set<const GameObject*> gone(doomed.begin(), doomed.end());
   for (GameObject* o : doomed) {

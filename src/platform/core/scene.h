@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -59,6 +60,10 @@ class Scene {
   }
 
   const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+  // Changes whenever a component is added, an object is removed or re-parented, so that
+  // systems may cache what they looked up in the hierarchy.
+  std::uint64_t structureVersion() const { return structureVersion_; }
+  void BumpStructure() { ++structureVersion_; }
   std::size_t behaviourCount() const { return behaviours_.size(); }
 
   // Scene loading: objects made between BeginLoad and FinishLoad get their creation and show
@@ -112,6 +117,7 @@ class Scene {
   Routines routines_;
   std::unique_ptr<PhysicsWorld> physics_;
   int loadDepth_ = 1;
+  std::uint64_t structureVersion_ = 0;
   bool destroyPending_ = false;
   bool tearingDown_ = false;
 };

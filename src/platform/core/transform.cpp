@@ -4,6 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/game_object.h"
+#include "platform/core/scene.h"
 
 namespace engine {
 
@@ -14,8 +15,11 @@ glm::quat Euler(glm::vec3 degrees) {
 }
 
 glm::mat4 Transform::localToWorld() const {
-  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
-                    glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
+  // Translation x rotation x scale, written out: the rotation's columns scaled, then moved.
+  const glm::mat3 turn = glm::mat3_cast(localRotation_);
+  glm::mat4 local(1.0f);
+  for (int c = 0; c < 3; ++c) local[c] = glm::vec4(turn[c] * localScale_[c], 0.0f);
+  local[3] = glm::vec4(localPosition_, 1.0f);
   return parent_ ? parent_->localToWorld() * local : local;
 }
 
@@ -79,6 +83,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     const glm::vec3 parentScale = parent_ ? parent_->lossyScale() : glm::vec3(1.0f);
     localScale_ = worldScale / parentScale;
   }
+  owner_.scene().BumpStructure();
   owner_.OnHierarchyChanged(wasActive);
 }
 

@@ -19,17 +19,14 @@ bool BoxCollider::participating() const {
 
 Aabb BoxCollider::WorldBounds() const {
   const glm::mat4 toWorld = transform().localToWorld();
+  const glm::vec3 mid = glm::vec3(toWorld * glm::vec4(center, 1.0f));
+  // The world half-extents of the turned box: each local axis contributes its absolute
+  // projection on each world axis (the same box as enclosing the eight corners).
+  const glm::mat3 axes(toWorld);
   const glm::vec3 half = size * 0.5f;
-  constexpr float kFar = std::numeric_limits<float>::infinity();
-  Aabb box{glm::vec3(kFar), glm::vec3(-kFar)};
-  // The eight corners of the local box, picked by the bits of i.
-  for (int i = 0; i < 8; ++i) {
-    const glm::vec3 sign((i & 1) ? 1.0f : -1.0f, (i & 2) ? 1.0f : -1.0f, (i & 4) ? 1.0f : -1.0f);
-    const glm::vec3 corner = glm::vec3(toWorld * glm::vec4(center + sign * half, 1.0f));
-    box.min = glm::min(box.min, corner);
-    box.max = glm::max(box.max, corner);
-  }
-  return box;
+  const glm::vec3 extent =
+      glm::abs(axes[0]) * half.x + glm::abs(axes[1]) * half.y + glm::abs(axes[2]) * half.z;
+  return {mid - extent, mid + extent};
 }
 
 void BoxCollider::OnAttached() { gameObject().scene().physics().Add(*this); }

@@ -71,6 +71,8 @@ struct PhysicsWorld::State {
     std::uint64_t id;  // registration order, never reused
     Aabb previous;
     bool hasPrevious;
+    Rigidbody* body = nullptr;          // cached: looked up again when the scene changes
+    std::uint64_t bodyVersion = ~0ull;  // the scene's structure version of that lookup
   };
   // A participating collider as this step sees it.
   struct Entry {
@@ -125,8 +127,11 @@ void PhysicsWorld::State::TakeSnapshot() {
       r.hasPrevious = false;
       continue;
     }
-    Rigidbody* body = r.collider->gameObject().GetComponentInParent<Rigidbody>();
-    snapshot.push_back({r.collider, body, r.id, slot, r.previous, {}});
+    if (r.bodyVersion != scene.structureVersion()) {
+      r.body = r.collider->gameObject().GetComponentInParent<Rigidbody>();
+      r.bodyVersion = scene.structureVersion();
+    }
+    snapshot.push_back({r.collider, r.body, r.id, slot, r.previous, {}});
   }
 }
 
