@@ -1,4 +1,5 @@
-// meadow-dash: reads the command line and plays the game headless under a script.
+// meadow-dash: reads the command line and plays the game in its window, or headless under a
+// script.
 #include <fmt/format.h>
 
 #include <cerrno>
@@ -13,12 +14,14 @@
 #include "platform/backend/headless/script.h"
 #include "platform/backend/headless/script_driver.h"
 #include "platform/backend/headless/trace_writer.h"
+#include "platform/backend/sdl/game_window.h"
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
 #include "platform/prefs/data_folder.h"
 #include "platform/prefs/sqlite_store.h"
 #include "platform/sdk/local_ad_mediation.h"
 #include "platform/sdk/local_analytics.h"
+#include "platform/sdk/local_games_services.h"
 #include "platform/sdk/services.h"
 #include "scenes/game_scene.h"
 
@@ -66,13 +69,16 @@ std::filesystem::path DataFolder(const app::Options& options) {
                                  : std::filesystem::path(options.dataDir);
 }
 
-// The stand-ins as the command line sets them: what is ready (--ads), and the analytics file
-// in the data folder.
+// The stand-ins as the command line sets them: what is ready (--ads), whether sign-in works
+// (--games-services), and the analytics file in the data folder.
 void SetUpServices(engine::Runtime& runtime, const app::Options& options) {
   engine::Services& services = runtime.app().services();
   if (engine::LocalAdMediation* ads = services.adStandIn()) {
     ads->SetReady(engine::LocalAdMediation::Kind::kInterstitial, options.ads != "none");
     ads->SetReady(engine::LocalAdMediation::Kind::kRewarded, options.ads == "all");
+  }
+  if (engine::LocalGamesServices* games = services.gamesStandIn()) {
+    games->SetOnline(options.gamesServices == "online");
   }
   const std::filesystem::path folder = DataFolder(options);
   if (folder.empty()) return;
@@ -80,15 +86,23 @@ void SetUpServices(engine::Runtime& runtime, const app::Options& options) {
       std::make_unique<engine::LocalAnalytics>(folder / engine::LocalAnalytics::kFileName));
 }
 
+// In the window when there is one (a script plays in it), else headless.
 std::string PlayGame(engine::Runtime& runtime, const app::Options& options,
-                     const engine::ParsedScript& script) {
+                     const engine::ParsedScript& script, engine::sdl::GameWindow* window) {
   runtime.LoadScene(game::BuildGameScene());
-  engine::ScriptDriver driver(runtime, {options.fps, options.seconds, game::WriteGameSnapshot});
+  engine::ScriptDriverOptions driverOptions;
+  driverOptions.fps = options.fps;
+  driverOptions.seconds = options.seconds;
+  driverOptions.gameSnapshot = game::WriteGameSnapshot;
+  if (window != nullptr)
+    return window->Play(runtime, driverOptions,
+                        options.scriptPath.empty() ? nullptr : &script.commands);
+  engine::ScriptDriver driver(runtime, driverOptions);
   return options.scriptPath.empty() ? driver.RunWithoutScript() : driver.Run(script.commands);
 }
 
-int RunHeadless(const app::Options& options, const engine::ParsedScript& script,
-                engine::TraceSink* sink) {
+int RunGame(const app::Options& options, const engine::ParsedScript& script,
+            engine::TraceSink* sink, engine::sdl::GameWindow* window) {
   const std::uint64_t seed = options.seed.value_or(SeedFromClock());
   engine::Runtime runtime(seed);
   runtime.app().SetScreenSize(options.screenWidth, options.screenHeight);
@@ -101,7 +115,7 @@ int RunHeadless(const app::Options& options, const engine::ParsedScript& script,
   int status = 0;
   std::string reason;
   try {
-    reason = PlayGame(runtime, options, script);
+    reason = PlayGame(runtime, options, script, window);
   } catch (const std::exception& error) {
     engine::Log::Error(fmt::format("internal failure: {}", error.what()));
     reason = "error";
@@ -127,7 +141,16 @@ int main(int argc, char** argv) {
     if (!trace) return std::fprintf(stderr, "meadow-dash: %s\n", error.c_str()), kBadUsage;
   }
   try {
-    return RunHeadless(options, script, trace.get());
+    if (options.headless) return RunGame(options, script, trace.get(), nullptr);
+    // Opened before the runtime and closed after it: its sound outlives every source.
+    std::string error;
+    auto window = engine::sdl::GameWindow::Open(options.screenWidth, options.screenHeight, error);
+    if (!window) {
+      std::fprintf(stderr, "meadow-dash: cannot open the game window (%s); use --headless\n",
+                   error.c_str());
+      return kBadUsage;
+    }
+    return RunGame(options, script, trace.get(), window.get());
   } catch (const std::exception& error) {
     std::fprintf(stderr, "meadow-dash: internal failure: %s\n", error.what());
     return kInternalFailure;

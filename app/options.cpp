@@ -16,12 +16,12 @@ constexpr int kMaxScreenSide = 16384;
 
 constexpr const char* kFooter =
     "This build:\n"
-    "  There is no window yet: --headless is required.\n"
+    "  Without --headless the game opens its window (a script, when given, plays in it).\n"
     "  --scene defaults to game; the boot scene is not available yet.\n"
     "  --data-dir (default: the user's data folder, ~/.local/share/meadow-dash) holds the\n"
     "  settings database settings.db and analytics.jsonl, the analytics stand-in's events.\n"
-    "  Without --script, the run lasts --seconds, or with neither it only loads the scene\n"
-    "  and ends (reason \"script\").\n"
+    "  Without --script a window run lasts until the game quits (or --seconds); headless it\n"
+    "  lasts --seconds, or with neither it only loads the scene and ends (reason \"script\").\n"
     "Exit status: 0 when the script or the time ran out or the game quit; 2 for a bad\n"
     "command line or script; 1 for an internal failure.\n"
     "Script language and trace records: docs/harness.md.";
@@ -102,7 +102,7 @@ void AddOptions(CLI::App& cli, Options& o, std::string& screen, std::uint64_t& s
   cli.add_option("--seconds", o.seconds, "end after S seconds of simulated real time")
       ->type_name("S")
       ->check(CLI::Validator(CheckSeconds, ""));
-  cli.add_option("--fps", o.fps, "headless frames per real second (default 60)")
+  cli.add_option("--fps", o.fps, "frames per real second of a script (default 60)")
       ->type_name("N")
       ->check(CLI::Validator(CheckFps, ""));
   cli.add_option("--seed", seed, "seed of every random draw (default: taken from the clock)")
@@ -118,11 +118,20 @@ void AddOptions(CLI::App& cli, Options& o, std::string& screen, std::uint64_t& s
   cli.add_option("--scene", o.scene, "the scene to start in: game (default in this build)")
       ->type_name("NAME")
       ->check(CLI::IsMember({"boot", "game"}));
+}
+
+// What the outside services' stand-ins do.
+void AddStandInOptions(CLI::App& cli, Options& o) {
   cli.add_option("--ads", o.ads,
                  "what the ad stand-in has ready at start: all (default), none, or norewarded "
                  "(interstitials only)")
       ->type_name("MODE")
       ->check(CLI::IsMember({"all", "none", "norewarded"}));
+  cli.add_option("--games-services", o.gamesServices,
+                 "whether the games-services stand-in signs the player in: online (default) or "
+                 "offline (every sign-in fails)")
+      ->type_name("MODE")
+      ->check(CLI::IsMember({"online", "offline"}));
 }
 
 }  // namespace
@@ -134,6 +143,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
   std::string screen = "1080x1920";
   std::uint64_t seed = 0;
   AddOptions(cli, options, screen, seed);
+  AddStandInOptions(cli, options);
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
@@ -143,11 +153,6 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
   ReadScreen(screen, options.screenWidth, options.screenHeight);
   if (options.scene == "boot") {
     std::fputs("meadow-dash: the boot scene is not available in this build yet\n", stderr);
-    return 2;
-  }
-  if (!options.headless) {
-    std::fputs("meadow-dash: this build has no window yet; run with --headless (see --help)\n",
-               stderr);
     return 2;
   }
   return std::nullopt;

@@ -18,7 +18,8 @@ struct Options {
   int screenHeight = 1920;
   std::string dataDir;
   std::string scene = "game";
-  std::string ads = "all";  // what the ad stand-in has ready: all, none or norewarded
+  std::string ads = "all";               // what the ad stand-in has ready: all, none or norewarded
+  std::string gamesServices = "online";  // online: sign-in succeeds; offline: it fails
 };
 
 // Reads the command line into options. Returns an exit status when the program must stop at

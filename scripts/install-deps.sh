@@ -18,8 +18,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # fonts for the eleven interface languages
   fonts-noto-core fonts-noto-cjk
-  # a virtual display for window tests, formatting, trace checks
-  xvfb xauth clang-format python3
+  # a virtual display and Mesa's software OpenGL for window tests, formatting, trace checks
+  xvfb xauth libgl1-mesa-dri clang-format python3
 )
 
 die() {

@@ -3,7 +3,8 @@
 #   1. release build + ctest
 #   2. asan build (AddressSanitizer + UBSan) + ctest
 #   3. headless smoke run checked against tests/scripts/smoke.txt
-#   4. formatting check (clang-format) of src app tests bench
+#   4. window check: a script played in the window under Xvfb, its captures checked
+#   5. formatting check (clang-format) of src app tests bench
 # Every step runs even when an earlier one fails (a step whose build failed skips its tests);
 # the summary at the end lists each step, and the exit status is non-zero if any failed.
 set -uo pipefail
@@ -80,6 +81,14 @@ if ((release_built == 0)); then
   record "headless smoke" $?
 else
   results+=("skipped headless smoke (the release build failed)")
+fi
+
+if ((release_built == 0)); then
+  section "window check (release, Xvfb)"
+  bash scripts/window_check.sh build/release
+  record "window check" $?
+else
+  results+=("skipped window check (the release build failed)")
 fi
 
 section "formatting"

@@ -8,6 +8,9 @@
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/sdk/services.h"
+#include "pickups/player_pick_ups.h"
+#include "progress/score_manager.h"
+#include "run/player_save_me.h"
 #include "run/timer.h"
 #include "runner/player_movement.h"
 #include "services/ads_utility.h"
@@ -172,7 +175,8 @@ void _GameManager::PlayRewardedVideo2X() {
     return;
   }
   is2XCoinsEnabled = true;
-  // later: _ScoreManager::Instance->_Coins doubled, then UpdateScore_GameOver() once more
+  _ScoreManager::Instance->_Coins *= 2;
+  _ScoreManager::Instance->UpdateScore_GameOver();
   sdk.ShowRewardedVideo(ToString(AdPlacement::Default));
   onNoButtonClicked();
 }
@@ -207,7 +211,7 @@ void _GameManager::StartRunAfterLoading() {
   Sounds().Play_ButtonClick_Sound();
   // later: TutorialManager::Instance->StartTutorail()
   PathManager::get->StartGame();
-  // later: _ScoreManager::Instance->ResetScore()
+  _ScoreManager::Instance->ResetScore();
   Invoke("SetBearActive", kBearAfterLoading);
   player->SetActive(true);
   isPlayerDead = false;
@@ -260,10 +264,10 @@ void _GameManager::GameOver() {
   // later: TutorialManager::Instance->HideOnGameOver()
   if (is2XCoinsEnabled) {
     is2XCoinsEnabled = false;
-    // later: _ScoreManager::Instance->_Coins doubled
+    _ScoreManager::Instance->_Coins *= 2;
   }
-  // later: _ScoreManager::Instance->UpdateScore_GameOver()
-  // later: _Player_PickUps::pickUps->StopMegnet()
+  _ScoreManager::Instance->UpdateScore_GameOver();
+  StopPowerUps();
   isPlayerDead = true;
   // later: ObjectiveManager::Instance->GameOver()
   WaitGameOver();
@@ -291,8 +295,8 @@ void _GameManager::ShowGameOverAd() {
 void _GameManager::RevivePlayer() {
   Sounds().Play_Gameplay_Sound();
   Sounds().Play_ButtonClick_Sound();
-  // later: _Player_PickUps::pickUps->StopMegnet()
-  // later: PlayerSaveMe::instance->_SaveMePanel hidden
+  StopPowerUps();
+  HideSaveMePanel();
   // later: ObjectiveManager::Instance->Reset()
   ColliderReset(false);
   player->transform().SetPosition(_CheckPoint->position());
@@ -311,9 +315,19 @@ void _GameManager::RevivePlayer() {
   Invoke("SetBearActive", kBearAfterCountdown);
   _GameOver->SetActive(false);
   PathManager::get->StopGame();
-  // later: PlayerSaveMe::instance->_SaveMePanel hidden again
+  HideSaveMePanel();
   SetTimeScale(1.0f);
   Timer::time->StartTimer();
+}
+
+// The pickup handler registers on its first frame; before it no power-up can run.
+void _GameManager::StopPowerUps() {
+  if (_Player_PickUps::pickUps != nullptr) _Player_PickUps::pickUps->StopMegnet();
+}
+
+// The offer's behaviour registers on its first frame; before it there is no panel to hide.
+void _GameManager::HideSaveMePanel() {
+  if (PlayerSaveMe::instance != nullptr) PlayerSaveMe::instance->_SaveMePanel->SetActive(false);
 }
 
 void _GameManager::Restart() {
@@ -331,13 +345,14 @@ void _GameManager::RestartCallBackAfterLoading() {
   // later: Enemy::Instance->invokeSpeedLesser = false, skipped when there is no Enemy
   Sounds().Play_Gameplay_Sound();
   Sounds().Play_ButtonClick_Sound();
-  // later: _Player_PickUps::pickUps->StopMegnet(); ObjectiveManager::Instance->Reset()
+  StopPowerUps();
+  // later: ObjectiveManager::Instance->Reset()
   ColliderReset(false);
   player->transform().SetPosition(_CheckPoint->position());
   // later: TutorialManager::Instance->StartTutorail()
   HidePowerUpVisuals();
   _HudMenu->SetActive(true);
-  // later: _ScoreManager::Instance->ResetScore()
+  _ScoreManager::Instance->ResetScore();
   PathManager::get->ReGeneratePath();
   isPlayerDead = false;
   SetTimeScale(1.0f);
@@ -355,7 +370,7 @@ void _GameManager::ReturnToMainMenu() {
   if (auto* ads = Ads()) ads->ShowBanner(AdPlacement::LoadingScene1);
   SetTimeScale(1.0f);
   PathManager::get->Reset();
-  // later: _Player_PickUps::pickUps->StopMegnet()
+  StopPowerUps();
   Sounds().Play_ButtonClick_Sound();
   Sounds().MenuSound();
   PathManager::get->Reset();

@@ -6,6 +6,7 @@
 #include "platform/core/behaviour.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/canvas_group.h"
+#include "progress/settings_keys.h"
 
 namespace game {
 
@@ -21,7 +22,7 @@ class _GameManager : public engine::Behaviour {
   static int CONTINIOUS;         // purpose code: revive
   static int count;              // Restart calls since launch
   static bool is2XCoinsEnabled;  // the double-coins offer was taken
-  static constexpr const char* RATEUS = "RATEUS";
+  static constexpr std::string_view RATEUS = keys::kRATEUS;
 
   engine::GameObject* nativeAd_GB_Top = nullptr;   // native-ad host, top of the screen
   engine::GameObject* nativeAd_GB_Down = nullptr;  // native-ad host, bottom of the screen
@@ -100,6 +101,8 @@ class _GameManager : public engine::Behaviour {
   static void BeginLaunchIfNew();
   void PlaceBearBehindCheckPoint();
   void HidePowerUpVisuals();
+  void HideSaveMePanel();
+  void StopPowerUps();
   void SetTimeScale(float scale);
   static class _SoundManager& Sounds();
 

@@ -2,6 +2,7 @@
 
 #include "frontend/sound_manager.h"
 #include "platform/sdk/services.h"
+#include "services/google_game_center.h"
 #include "world/path_manager.h"
 
 namespace game {
@@ -98,7 +99,7 @@ void Timer::OnSettingsYesClicked() {
 }
 
 void Timer::LeaderBoardCallBack() {
-  // later: GoogleGameCenter::OnGPSShowScoreClicked()
+  if (GoogleGameCenter* games = GoogleGameCenter::Instance()) games->OnGPSShowScoreClicked();
 }
 
 }  // namespace game

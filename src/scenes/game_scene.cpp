@@ -8,10 +8,16 @@
 #include "platform/sdk/service_pump.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/text.h"
+#include "progress/data_manager.h"
+#include "progress/score_manager.h"
 #include "run/game_manager.h"
+#include "run/player_save_me.h"
 #include "run/timer.h"
 #include "runner/swipe_input.h"
+#include "scenes/game_visuals.h"
+#include "scenes/pickup_content.h"
 #include "scenes/runner_content.h"
+#include "services/google_game_center.h"
 #include "services/ot_ads_manager.h"
 #include "world/path_chunk.h"
 #include "world/path_manager.h"
@@ -23,8 +29,13 @@ namespace {
 // Where the runner is held: the world streams past this point.
 constexpr glm::vec3 kCheckPoint{0.0f, 0.0f, -15.0f};
 constexpr glm::vec3 kCoinPickup{0.0f, 1.0f, -13.0f};
-constexpr int kChunkTemplates = 6;
+constexpr int kChunkTemplates = 6;  // plain chunks when assets/chunks.json cannot be read
 constexpr float kGroundWidth = 8.0f;
+// The leaderboard's identifier (configuration; a placeholder until the real one exists).
+constexpr const char* kLeaderboardId = "MDLB_best_score_01";
+// The distance popup's two places, in the HUD's frame.
+constexpr glm::vec3 kPopUpIn{0.0f, 700.0f, 0.0f};
+constexpr glm::vec3 kPopUpOut{-1200.0f, 700.0f, 0.0f};
 
 engine::GameObject& MakeHidden(engine::Scene& scene, const std::string& name,
                                engine::GameObject* parent) {
@@ -63,7 +74,8 @@ struct Interface {
   engine::GameObject* hud = nullptr;
 };
 
-void BuildRunManager(engine::Scene& scene, const Interface& ui, engine::GameObject& runner) {
+_GameManager& BuildRunManager(engine::Scene& scene, const Interface& ui,
+                              engine::GameObject& runner) {
   engine::GameObject& bear = MakeHidden(scene, "Bear", nullptr);
   bear.SetTag("Enemy");
   engine::GameObject& checkPoint = scene.CreateObject("_CheckPoint");
@@ -92,6 +104,68 @@ void BuildRunManager(engine::Scene& scene, const Interface& ui, engine::GameObje
   gm.bear = &bear;
   gm._CheckPoint = &checkPoint.transform();
   gm._CoinPickup = &coinPickup.transform();
+  return gm;
+}
+
+// A text object named after the field that holds it.
+engine::Text* MakeText(engine::Scene& scene, const std::string& name, engine::GameObject* parent) {
+  return &scene.CreateObject(name, parent).AddComponent<engine::Text>();
+}
+
+void BuildScoreTexts(engine::Scene& scene, const Interface& ui, const _GameManager& gm,
+                     _ScoreManager& score) {
+  score.ScoreTextHud = MakeText(scene, "ScoreTextHud", ui.hud);
+  score.CoinsTextHud = MakeText(scene, "CoinsTextHud", ui.hud);
+  score.DistanceTextHud = MakeText(scene, "DistanceTextHud", ui.hud);
+  score.total_Coins_Text_MainMenu = MakeText(scene, "total_Coins_Text_MainMenu", gm._MainMenu);
+  score.scoreText_GO = MakeText(scene, "scoreText_GO", gm._GameOver);
+  score.Distancetext_GO = MakeText(scene, "Distancetext_GO", gm._GameOver);
+  score.Coins_Text_GO = MakeText(scene, "Coins_Text_GO", gm._GameOver);
+  score.HighScoreGO = MakeText(scene, "HighScoreGO", gm._GameOver);
+  engine::GameObject& stats = MakePanel(scene, "StatsPanel", ui.canvas);
+  score.TotalDistanceCovered = MakeText(scene, "TotalDistanceCovered", &stats);
+  score.Total_GamesPlayed = MakeText(scene, "Total_GamesPlayed", &stats);
+  score.Total_Coins_stats = MakeText(scene, "Total_Coins_stats", &stats);
+  score.HighestScoreText = MakeText(scene, "HighestScoreText", &stats);
+  score.BestDistanceText = MakeText(scene, "BestDistanceText", &stats);
+  score.highestCoinsText = MakeText(scene, "highestCoinsText", &stats);
+}
+
+// The popups sit on the HUD: the distance popup slides between its two points, the best-score
+// popup is shown and hidden.
+void BuildScorePopUps(engine::Scene& scene, const Interface& ui, _ScoreManager& score) {
+  score._InPanel = &scene.CreateObject("_InPanel", ui.hud).transform();
+  score._InPanel->SetLocalPosition(kPopUpIn);
+  score._OutPanel = &scene.CreateObject("_OutPanel", ui.hud).transform();
+  score._OutPanel->SetLocalPosition(kPopUpOut);
+  score.DistancePopUp = MakeText(scene, "DistancePopUp", ui.hud);
+  score.DistancePopUp->transform().SetLocalPosition(kPopUpOut);
+  score.BestScoreText = &MakePanel(scene, "BestScoreText", ui.hud).AddComponent<engine::Text>();
+}
+
+void BuildSaveMe(engine::Scene& scene, const Interface& ui) {
+  auto& saveMe = scene.CreateObject("PlayerSaveMe").AddComponent<PlayerSaveMe>();
+  saveMe._SaveMePanel = &MakePanel(scene, "_SaveMePanel", ui.canvas);
+  saveMe.saveMeText = MakeText(scene, "saveMeText", saveMe._SaveMePanel);
+  saveMe.Buttons = &MakeHidden(scene, "Buttons", saveMe._SaveMePanel);
+  saveMe.RewardedVideoButton = &scene.CreateObject("RewardedVideoButton", saveMe._SaveMePanel);
+  engine::GameObject& confirm = MakePanel(scene, "rewardedVideoCinfirmationPanel", ui.canvas);
+  saveMe.rewardedVideoCinfirmationPanel = &confirm;
+  saveMe.panelLabelText = MakeText(scene, "panelLabelText", &confirm);
+  saveMe.yesBtn = &scene.CreateObject("yesBtn", &confirm);
+  saveMe.noBtn = &scene.CreateObject("noBtn", &confirm);
+  saveMe.okBtn = &scene.CreateObject("okBtn", &confirm);
+}
+
+// The progress record, scoring, the save-me offer and the leaderboard.
+void BuildProgress(engine::Scene& scene, const Interface& ui, const _GameManager& gm) {
+  scene.CreateObject("DataManager").AddComponent<DataManager>();
+  auto& score = scene.CreateObject("_ScoreManager").AddComponent<_ScoreManager>();
+  BuildScoreTexts(scene, ui, gm, score);
+  BuildScorePopUps(scene, ui, score);
+  BuildSaveMe(scene, ui);
+  auto& games = scene.CreateObject("GoogleGameCenter").AddComponent<GoogleGameCenter>();
+  games.leaderboadrId = kLeaderboardId;
 }
 
 void BuildTimer(engine::Scene& scene, const Interface& ui) {
@@ -117,7 +191,10 @@ void BuildServices(engine::Scene& scene) {
 
 void BuildPath(engine::Scene& scene) {
   auto& path = scene.CreateObject("PathManager").AddComponent<PathManager>();
-  for (int i = 0; i < kChunkTemplates; ++i) path.chunks.push_back(MakeChunkTemplate(i));
+  const ChunkContent content = LoadChunkContent();
+  const int count = content.chunks.empty() ? kChunkTemplates : static_cast<int>(content.chunks.size());
+  for (int i = 0; i < count; ++i) path.chunks.push_back(MakeChunkTemplate(i));
+  AddChunkContent(path, content);
 }
 
 }  // namespace
@@ -133,7 +210,11 @@ std::unique_ptr<engine::Scene> BuildGameScene() {
   engine::GameObject& runner = BuildRunner(*scene, kCheckPoint);
   BuildPath(*scene);
   BuildTimer(*scene, ui);
-  BuildRunManager(*scene, ui, runner);
+  const _GameManager& gm = BuildRunManager(*scene, ui, runner);
+  BuildProgress(*scene, ui, gm);
+  BuildPickups(*scene, runner, gm);
+  BuildStore(*scene, *ui.canvas, gm);
+  DressGameScene(*scene);
   return scene;
 }
 
@@ -173,10 +254,17 @@ void WriteGameSnapshot(engine::Json& snapshot) {
     AddVolumeHeights(*gm->player, snapshot["player"]);
     snapshot["bear"] = Position(*gm->bear, false);
   }
+  if (_ScoreManager* score = _ScoreManager::Instance) {
+    snapshot["distance"] = score->_DistanceCovered;
+    snapshot["coins"] = score->_Coins;
+    snapshot["score"] = score->_Score;
+    snapshot["maxScore"] = score->_MaxScore;
+  }
   if (Timer* timer = Timer::time) {
     if (timer->timerText->gameObject().activeInHierarchy())
       snapshot["timerText"] = timer->timerText->text;
   }
+  WritePickupSnapshot(snapshot);
 }
 
 }  // namespace game

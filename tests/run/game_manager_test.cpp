@@ -6,6 +6,7 @@
 #include "platform/prefs/memory_store.h"
 #include "platform/sdk/local_ad_mediation.h"
 #include "platform/sdk/services.h"
+#include "progress/score_manager.h"
 #include "runner/player_movement.h"
 #include "support/game_scene_fixture.h"
 
@@ -132,6 +133,7 @@ TEST_F(RunManagerTest, RunFromTheLoadingPanelMovesAtFourSecondsAndShowsTheHudAtF
 
 TEST_F(RunManagerTest, RunnerAnimationSpeedsUpOnceThePathIsFast) {
   RunUntilPlaying();
+  gm().ColliderReset(true);  // the path's items and obstacles play no part here
   engine::Animator& animator = *PlayerMovement::instance->playerAnimations;
   EXPECT_FLOAT_EQ(animator.speed(), 1.0f);
   while (path().speed <= 2.5f) Frames(1);
@@ -370,6 +372,24 @@ TEST_F(RunManagerTest, DoubleCoinsOfferPlaysAVideoWhenReadyElseAsksForOne) {
   EXPECT_EQ(AdCalls(), declined);
 }
 
+TEST_F(RunManagerTest, TakenDoubleCoinsOfferCreditsTheLastRunAgainAndDoublesTheNext) {
+  engine::SettingsStore& prefs = runtime_->prefs();
+  RunUntilPlaying();
+  _ScoreManager::Instance->Coins_Update(40);
+  gm().GameOver();
+  EXPECT_EQ(prefs.GetInt("TotalCoins"), 40);
+  gm().Restart();
+  gm().PlayRewardedVideo2X();
+  EXPECT_EQ(prefs.GetInt("TotalCoins"), 120);  // the 40 again, doubled
+  EXPECT_EQ(prefs.GetInt("GP"), 2);            // the fold counts a game each time
+  Seconds(5.1);
+  Seconds(4.6);
+  _ScoreManager::Instance->Coins_Update(10);
+  gm().GameOver();
+  EXPECT_EQ(prefs.GetInt("TotalCoins"), 140);
+  EXPECT_FALSE(_GameManager::is2XCoinsEnabled);
+}
+
 TEST_F(RunManagerTest, ScriptedOfferAsksForAVideoUntilTheStandInHasOneReady) {
   const engine::ParsedScript script = engine::ParseScript(
       "press _GameManager.PlayGame\n"
@@ -406,7 +426,9 @@ TEST_F(RunManagerTest, RestartEventsCountFromOneInEachLaunch) {
   gm().GameOver();
   gm().Restart();
   gm().Restart();
-  EXPECT_EQ(AnalyticsNames(), (std::vector<std::string>{"Paused", "Restart_1", "Restart_2"}));
+  // The game over logs the best-score bracket between them.
+  EXPECT_EQ(AnalyticsNames(),
+            (std::vector<std::string>{"Paused", "Above_Meter_300", "Restart_1", "Restart_2"}));
   TearDown();  // the game is closed and started again
   sink_.records.clear();
   SetUp();

@@ -3,6 +3,7 @@
 #include "platform/core/runtime.h"
 #include "platform/sdk/local_ad_mediation.h"
 #include "platform/sdk/local_analytics.h"
+#include "platform/sdk/local_games_services.h"
 #include "platform/sdk/local_vendor_bridge.h"
 
 namespace engine {
@@ -10,7 +11,8 @@ namespace engine {
 Services::Services()
     : ads_(std::make_unique<LocalAdMediation>()),
       analytics_(std::make_unique<LocalAnalytics>()),
-      vendor_(std::make_unique<LocalVendorBridge>()) {}
+      vendor_(std::make_unique<LocalVendorBridge>()),
+      games_(std::make_unique<LocalGamesServices>()) {}
 
 Services::~Services() = default;
 
@@ -20,8 +22,13 @@ LocalVendorBridge* Services::vendorStandIn() {
   return dynamic_cast<LocalVendorBridge*>(vendor_.get());
 }
 
+LocalGamesServices* Services::gamesStandIn() {
+  return dynamic_cast<LocalGamesServices*>(games_.get());
+}
+
 AdMediation& Ads() { return Application().services().ads(); }
 AnalyticsSdk& Analytics() { return Application().services().analytics(); }
 VendorBridge& Vendor() { return Application().services().vendor(); }
+GamesServices& Games() { return Application().services().games(); }
 
 }  // namespace engine

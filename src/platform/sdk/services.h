@@ -4,11 +4,13 @@
 
 #include "platform/sdk/ad_mediation.h"
 #include "platform/sdk/analytics_sdk.h"
+#include "platform/sdk/games_services.h"
 #include "platform/sdk/vendor_bridge.h"
 
 namespace engine {
 
 class LocalAdMediation;
+class LocalGamesServices;
 class LocalVendorBridge;
 
 // The outside services of one launch. It starts with the local stand-ins (the analytics one
@@ -24,26 +26,34 @@ class Services {
   AdMediation& ads() { return *ads_; }
   AnalyticsSdk& analytics() { return *analytics_; }
   VendorBridge& vendor() { return *vendor_; }
+  GamesServices& games() { return *games_; }
   // The stand-ins, or null when another implementation is installed.
   LocalAdMediation* adStandIn();
   LocalVendorBridge* vendorStandIn();
+  LocalGamesServices* gamesStandIn();
 
   void SetAds(std::unique_ptr<AdMediation> ads) { ads_ = std::move(ads); }
   void SetAnalytics(std::unique_ptr<AnalyticsSdk> analytics) { analytics_ = std::move(analytics); }
   void SetVendor(std::unique_ptr<VendorBridge> vendor) { vendor_ = std::move(vendor); }
+  void SetGames(std::unique_ptr<GamesServices> games) { games_ = std::move(games); }
 
   // Once a frame (ServicePump): lets the services raise their due events.
-  void Update() { ads_->Update(); }
+  void Update() {
+    ads_->Update();
+    games_->Update();
+  }
 
  private:
   std::unique_ptr<AdMediation> ads_;
   std::unique_ptr<AnalyticsSdk> analytics_;
   std::unique_ptr<VendorBridge> vendor_;
+  std::unique_ptr<GamesServices> games_;
 };
 
 // Short ways to the services of the current launch, for behaviours.
 AdMediation& Ads();
 AnalyticsSdk& Analytics();
 VendorBridge& Vendor();
+GamesServices& Games();
 
 }  // namespace engine

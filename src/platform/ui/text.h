@@ -1,5 +1,6 @@
 #pragma once
 
+#include <glm/glm.hpp>
 #include <string>
 #include <string_view>
 
@@ -7,10 +8,15 @@
 
 namespace engine {
 
-// A text label of the interface.
+enum class TextAlign { kLeft, kCentre, kRight };
+
+// A text label of the interface, drawn inside its rectangle.
 class Text : public Component {
  public:
   std::string text;
+  float fontSize = 48.0f;  // reference pixels
+  glm::vec4 colour{1.0f};
+  TextAlign align = TextAlign::kCentre;
   std::string_view className() const override { return "Text"; }
 };
 

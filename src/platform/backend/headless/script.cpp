@@ -252,9 +252,14 @@ Outcome ParseBare(std::string_view name, std::string_view rest) {
   return Ok(Command{});
 }
 
+Outcome ParseCapture(std::string_view rest) {
+  if (rest.empty()) return Fail("capture: expected a FILE to write, got nothing");
+  return Ok(CaptureCommand{std::string(rest)});
+}
+
 // Commands of the harness that arrive with the runner, the services and the window.
 bool IsNotAvailableYet(std::string_view name) {
-  static constexpr std::array<std::string_view, 3> kLater{"click", "network", "capture"};
+  static constexpr std::array<std::string_view, 2> kLater{"click", "network"};
   for (std::string_view later : kLater) {
     if (name == later) return true;
   }
@@ -272,6 +277,7 @@ Outcome ParseCommand(std::string_view name, std::string_view rest) {
   if (name == "touch") return ParseTouch(rest);
   if (name == "pref") return ParsePref(rest);
   if (name == "ads") return ParseAds(rest);
+  if (name == "capture") return ParseCapture(rest);
   if (name == "snapshot") return ParseBare<SnapshotCommand>(name, rest);
   if (name == "quit") return ParseBare<QuitCommand>(name, rest);
   if (IsNotAvailableYet(name)) {

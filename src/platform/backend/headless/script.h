@@ -62,12 +62,16 @@ struct TouchCommand {
   glm::vec2 position{0.0f};
   int finger = 0;
 };
+// Writes the current frame as a PNG; only the window has frames to write.
+struct CaptureCommand {
+  std::string path;
+};
 struct SnapshotCommand {};
 struct QuitCommand {};
 
 using ScriptAction = std::variant<WaitCommand, FramesCommand, PressCommand, KeyCommand, TiltCommand,
                                   ContactCommand, PrefSetCommand, AdsCommand, SwipeCommand,
-                                  TouchCommand, SnapshotCommand, QuitCommand>;
+                                  TouchCommand, CaptureCommand, SnapshotCommand, QuitCommand>;
 
 struct ScriptCommand {
   int line = 0;  // 1-based line of the script it came from

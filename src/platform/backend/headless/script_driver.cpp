@@ -102,7 +102,7 @@ ScriptDriver::Stop ScriptDriver::RunFrames(long long count) {
 
 void ScriptDriver::RunFrame() {
   ApplyInput();
-  runtime_.Frame(1.0 / options_.fps);
+  runtime_.Frame(1.0 / options_.fps, options_.render);
   ++framesRun_;
   RetireContacts();
 }
@@ -111,6 +111,7 @@ void ScriptDriver::RunFrame() {
 void ScriptDriver::ApplyInput() {
   Input& input = runtime_.input();
   input.BeginFrame();
+  if (options_.beforeFrame) options_.beforeFrame();
   for (Key key : keysToRelease_) input.ReleaseKey(key);
   keysToRelease_ = std::move(keysToPress_);
   keysToPress_.clear();
@@ -156,6 +157,7 @@ void ScriptDriver::Apply(const ScriptCommand& command) {
                  [&](const AdsCommand& c) { SetAdsReady(c, command.line); },
                  [&](const SwipeCommand& c) { QueueSwipe(c); },
                  [&](const TouchCommand& c) { QueueTouch(c, 0); },
+                 [&](const CaptureCommand& c) { Capture(c); },
                  [&](const SnapshotCommand&) { WriteSnapshot(); },
                  [&](const QuitCommand&) { runtime_.app().Quit(); },
                  [&](const WaitCommand&) {},
@@ -222,6 +224,11 @@ void ScriptDriver::WriteSnapshot() {
   if (options_.gameSnapshot) options_.gameSnapshot(fields);
   fields["panels"] = ShownPanels(scene);
   runtime_.trace().Emit("snapshot", fields);
+}
+
+void ScriptDriver::Capture(const CaptureCommand& capture) {
+  if (options_.capture) return options_.capture(capture.path);
+  Log::Info(fmt::format("capture {}: there is no frame to write without the window", capture.path));
 }
 
 void ScriptDriver::SetAdsReady(const AdsCommand& ads, int line) {

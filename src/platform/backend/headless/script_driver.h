@@ -18,6 +18,11 @@ struct ScriptDriverOptions {
   int fps = 60;         // frames per real second; every frame lasts 1/fps
   double seconds = -1;  // the run ends after this many real seconds of frames; < 0: no limit
   std::function<void(Json&)> gameSnapshot;  // adds the game's fields to a snapshot record
+  // In the window: runs before each frame (device events), draws it (step 8) and writes a
+  // capture. Headless they are empty, and a capture is a logged note.
+  std::function<void()> beforeFrame = nullptr;
+  std::function<void()> render = nullptr;
+  std::function<void(const std::string&)> capture = nullptr;
 };
 
 // Plays a parsed script against a runtime, frame by frame, as the headless backend: it writes
@@ -51,6 +56,7 @@ class ScriptDriver {
   void StartContact(const ContactCommand& contact, int line);
   void RetireContacts();
   void WriteSnapshot();
+  void Capture(const CaptureCommand& capture);
   void SetPref(const PrefSetCommand& pref);
   void SetAdsReady(const AdsCommand& ads, int line);
   void QueueSwipe(const SwipeCommand& swipe);

@@ -68,6 +68,7 @@ std::string Describe(const engine::ScriptAction& action) {
             return fmt::format("touch {} {} {} {}", static_cast<int>(c.phase), c.position.x,
                                c.position.y, c.finger);
           },
+          [](const engine::CaptureCommand& c) { return fmt::format("capture {}", c.path); },
           [](const engine::SnapshotCommand&) { return std::string("snapshot"); },
           [](const engine::QuitCommand&) { return std::string("quit"); },
       },
@@ -118,6 +119,7 @@ TEST(ParseScript, ReadsEachCommandOfThisBuild) {
       {"touch begin 10 20", "touch 0 10 20 0"},
       {"touch move 10.5 30 1", "touch 1 10.5 30 1"},
       {"touch end 0 0 2", "touch 3 0 0 2"},
+      {"capture out/menu shot.png", "capture out/menu shot.png"},
       {"snapshot", "snapshot"},
       {"quit", "quit"},
   };
@@ -209,7 +211,7 @@ TEST(ParseScript, RejectsBadLinesSayingWhatWasExpected) {
       {"ads interstitial", "ads interstitial: expected on or off, got nothing"},
       {"ads rewarded on now", "ads: expected only rewarded|interstitial on|off, got extra 'now'"},
       {"network off", "'network' is not available in this build yet"},
-      {"capture out.png", "'capture' is not available in this build yet"},
+      {"capture", "capture: expected a FILE to write, got nothing"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Window check: plays tests/scripts/window.txt in the game window on a virtual display (Xvfb,
+# Mesa's software OpenGL) and checks the captures it writes: PNGs of the window size, not one
+# flat colour, the menu and the run different.
+#   bash scripts/window_check.sh BUILD_DIR        e.g. build/release
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build_dir="${1:?usage: scripts/window_check.sh BUILD_DIR}"
+bin="$build_dir/meadow-dash"
+script=tests/scripts/window.txt
+size=540x960
+
+[[ -x "$bin" ]] || { echo "window_check: $bin not found; build first" >&2; exit 1; }
+command -v xvfb-run >/dev/null || { echo "window_check: xvfb-run not found" >&2; exit 1; }
+
+mkdir -p out/window
+rm -f out/window/*.png
+data=out/window/data
+rm -rf "$data"
+
+status=0
+# No sound card on a CI machine: the dummy audio driver still mixes every clip.
+SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 timeout 300 \
+  xvfb-run -a -s "-screen 0 1080x1920x24" \
+  "$bin" --seed 7 --screen "$size" --data-dir "$data" --script "$script" \
+  --trace out/window/trace.jsonl || status=$?
+if ((status != 0)); then
+  echo "window_check: FAILED: $bin exited with status $status" >&2
+  exit 1
+fi
+grep -q '"kind":"screenshot"' out/window/trace.jsonl ||
+  { echo "window_check: FAILED: no screenshot record in the trace" >&2; exit 1; }
+python3 scripts/check_captures.py "$size" out/window/menu.png out/window/run.png

@@ -1,0 +1,185 @@
+#include "platform/backend/sdl/game_window.h"
+
+#include <epoxy/gl.h>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/backend/sdl/gl_renderer.h"
+#include "platform/backend/sdl/mixer_audio.h"
+#include "platform/backend/sdl/text_renderer.h"
+#include "platform/core/log.h"
+#include "platform/core/runtime.h"
+#include "platform/core/scene.h"
+#include "platform/render/png.h"
+#include "platform/sdk/local_ad_mediation.h"
+#include "platform/sdk/services.h"
+
+namespace engine::sdl {
+
+namespace {
+
+// The requested size when it fits the screen's usable area, else the largest of its shape.
+void FitToScreen(int& width, int& height) {
+  SDL_Rect usable{0, 0, width, height};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return;
+  const double scale = std::min({1.0, 0.95 * usable.w / width, 0.95 * usable.h / height});
+  width = std::max(90, static_cast<int>(width * scale));
+  height = std::max(160, static_cast<int>(height * scale));
+}
+
+}  // namespace
+
+std::unique_ptr<GameWindow> GameWindow::Open(int width, int height, std::string& error) {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  // SDL falls back to drivers that show nothing when no display is reachable.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (driver == "offscreen" || driver == "dummy" || driver == "evdev") {
+    SDL_Quit();
+    error = "no display";
+    return nullptr;
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  FitToScreen(width, height);
+  std::unique_ptr<GameWindow> window(new GameWindow());
+  window->window_ =
+      SDL_CreateWindow("Meadow Dash", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                       SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (window->window_ == nullptr) return error = SDL_GetError(), nullptr;
+  window->context_ = SDL_GL_CreateContext(window->window_);
+  if (window->context_ == nullptr)
+    return error = fmt::format("no OpenGL 3.3 core context: {}", SDL_GetError()), nullptr;
+  SDL_GL_SetSwapInterval(1);
+  window->text_ = std::make_unique<TextRenderer>();
+  window->renderer_ = std::make_unique<GlRenderer>(*window->text_);
+  window->audio_ = std::make_unique<MixerAudio>();
+  window->input_ = std::make_unique<DeviceInput>();
+  return window;
+}
+
+GameWindow::~GameWindow() {
+  input_.reset();
+  audio_.reset();
+  renderer_.reset();
+  text_.reset();
+  if (context_ != nullptr) SDL_GL_DeleteContext(context_);
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  SDL_Quit();
+}
+
+void GameWindow::UpdateSize(Runtime& runtime) {
+  SDL_GL_GetDrawableSize(window_, &width_, &height_);
+  runtime.app().SetScreenSize(std::max(1, width_), std::max(1, height_));
+}
+
+void GameWindow::Attach(Runtime& runtime) {
+  UpdateSize(runtime);
+  if (audio_->ready()) runtime.audio().SetBackend(audio_.get());
+  runtime.app().SetUrlHandler([](const std::string& address) { SDL_OpenURL(address.c_str()); });
+}
+
+void GameWindow::PumpEvents(Runtime& runtime) {
+  frameStart_ = SDL_GetPerformanceCounter();
+  input_->BeginFrame(runtime);
+  int windowW = 1, windowH = 1;
+  SDL_GetWindowSize(window_, &windowW, &windowH);
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    if (event.type == SDL_QUIT) runtime.app().Quit();
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+      UpdateSize(runtime);
+    if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && !event.key.repeat) {
+      const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+      SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+    input_->Handle(event, runtime, {static_cast<float>(windowW), static_cast<float>(windowH)});
+  }
+  input_->EndFrame(runtime);
+}
+
+void GameWindow::Draw(Runtime& runtime) {
+  if (Scene* scene = runtime.scene()) renderer_->Draw(*scene, width_, height_);
+  DrawAds(runtime);
+}
+
+void GameWindow::Present(Runtime& runtime) {
+  Draw(runtime);
+  SDL_GL_SwapWindow(window_);
+  const double ms = 1000.0 * static_cast<double>(SDL_GetPerformanceCounter() - frameStart_) /
+                    static_cast<double>(SDL_GetPerformanceFrequency());
+  frameTimes_.push_back(static_cast<float>(ms));
+}
+
+// The frame is drawn again, as it stands, into the back buffer and read back.
+void GameWindow::Capture(Runtime& runtime, const std::string& path) {
+  Draw(runtime);
+  glFinish();
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width_) * height_ * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  const std::size_t row = static_cast<std::size_t>(width_) * 4;
+  std::vector<std::uint8_t> flipped(pixels.size());
+  for (int y = 0; y < height_; ++y)
+    std::copy_n(pixels.data() + row * static_cast<std::size_t>(height_ - 1 - y), row,
+                flipped.data() + row * static_cast<std::size_t>(y));
+  for (std::size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
+  if (std::string why = WritePng(path, width_, height_, flipped); !why.empty()) {
+    Log::Error(fmt::format("capture {}: {}", path, why));
+    return;
+  }
+  runtime.trace().Emit("screenshot", {{"path", path}});
+}
+
+std::string GameWindow::PlayFree(Runtime& runtime, const ScriptDriverOptions& options) {
+  const std::uint64_t frequency = SDL_GetPerformanceFrequency();
+  std::uint64_t last = SDL_GetPerformanceCounter();
+  while (!runtime.app().quitRequested()) {
+    if (options.seconds >= 0.0 && runtime.time().realtime() >= options.seconds) return "seconds";
+    runtime.input().BeginFrame();
+    PumpEvents(runtime);
+    const std::uint64_t now = SDL_GetPerformanceCounter();
+    const double dt = static_cast<double>(now - last) / static_cast<double>(frequency);
+    last = now;
+    runtime.Frame(dt, [&] { Present(runtime); });
+  }
+  return "quit";
+}
+
+std::string GameWindow::Play(Runtime& runtime, ScriptDriverOptions options,
+                             const std::vector<ScriptCommand>* script) {
+  Attach(runtime);
+  std::string reason;
+  if (script == nullptr) {
+    reason = PlayFree(runtime, options);
+  } else {
+    options.beforeFrame = [&] { PumpEvents(runtime); };
+    options.render = [&] { Present(runtime); };
+    options.capture = [&](const std::string& path) { Capture(runtime, path); };
+    ScriptDriver driver(runtime, options);
+    reason = driver.Run(*script);
+  }
+  ReportFrameTimes();
+  return reason;
+}
+
+// Whole frames (events, game frame, drawing and the swap), as a log line at the end.
+void GameWindow::ReportFrameTimes() {
+  if (frameTimes_.empty()) return;
+  std::vector<float> sorted = frameTimes_;
+  std::sort(sorted.begin(), sorted.end());
+  const auto at = [&](double q) {
+    return sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(q * sorted.size()))];
+  };
+  Log::Info(fmt::format("frame times over {} frames: p50 {:.2f} ms, p99 {:.2f} ms, max {:.2f} ms",
+                        sorted.size(), at(0.5), at(0.99), sorted.back()));
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/backend/headless/script.h"
+#include "platform/backend/headless/script_driver.h"
+#include "platform/backend/sdl/device_input.h"
+
+namespace engine {
+class Runtime;
+class LocalAdMediation;
+}  // namespace engine
+
+namespace engine::sdl {
+
+class GlRenderer;
+class TextRenderer;
+class MixerAudio;
+
+// The game's window: an SDL window with an OpenGL 3.3 core context, its renderer, device
+// input and sound. Open it before the runtime and close it after, so that the audio backend
+// outlives every source.
+class GameWindow {
+ public:
+  // A portrait window of the requested size, or the largest of its shape that fits the
+  // screen. Null, with the reason, when there is no display or no OpenGL 3.3.
+  static std::unique_ptr<GameWindow> Open(int width, int height, std::string& error);
+  ~GameWindow();
+  GameWindow(const GameWindow&) = delete;
+  GameWindow& operator=(const GameWindow&) = delete;
+
+  // Plays until the application quits, the seconds limit or the end of the script (when
+  // given). Returns the end reason, as the script driver does.
+  std::string Play(Runtime& runtime, ScriptDriverOptions options,
+                   const std::vector<ScriptCommand>* script);
+
+ private:
+  GameWindow() = default;
+  void Attach(Runtime& runtime);
+  void PumpEvents(Runtime& runtime);
+  void Draw(Runtime& runtime);
+  void DrawAds(Runtime& runtime);
+  void Present(Runtime& runtime);
+  void Capture(Runtime& runtime, const std::string& path);
+  void UpdateSize(Runtime& runtime);
+  std::string PlayFree(Runtime& runtime, const ScriptDriverOptions& options);
+  void ReportFrameTimes();
+
+  SDL_Window* window_ = nullptr;
+  SDL_GLContext context_ = nullptr;
+  std::unique_ptr<TextRenderer> text_;
+  std::unique_ptr<GlRenderer> renderer_;
+  std::unique_ptr<MixerAudio> audio_;
+  std::unique_ptr<DeviceInput> input_;
+  int width_ = 0;  // drawable pixels
+  int height_ = 0;
+  std::vector<float> frameTimes_;  // milliseconds, whole frames
+  std::uint64_t frameStart_ = 0;
+};
+
+}  // namespace engine::sdl

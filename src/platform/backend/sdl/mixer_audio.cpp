@@ -1,0 +1,97 @@
+#include "platform/backend/sdl/mixer_audio.h"
+
+#include <SDL.h>
+
+#include <fmt/format.h>
+
+#include <fstream>
+
+#include "platform/app/application.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
+#include "platform/audio/synth.h"
+#include "platform/core/log.h"
+#include "platform/core/trace.h"
+
+namespace engine::sdl {
+
+namespace {
+
+constexpr int kChannels = 32;
+
+int VolumeOf(const AudioSource& source, bool muted) {
+  return muted ? 0 : static_cast<int>(std::clamp(source.volume, 0.0f, 1.0f) * MIX_MAX_VOLUME);
+}
+
+}  // namespace
+
+MixerAudio::MixerAudio() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
+      Mix_OpenAudio(synth::kRate, AUDIO_S16SYS, 2, 1024) != 0) {
+    Log::Warning(fmt::format("audio: no sound device ({}); playing silent", Mix_GetError()));
+    return;
+  }
+  open_ = true;
+  Mix_AllocateChannels(kChannels);
+  voices_.assign(kChannels, {nullptr, nullptr});
+  Load();
+}
+
+MixerAudio::~MixerAudio() {
+  if (!open_) return;
+  Mix_HaltChannel(-1);
+  for (auto& [name, sound] : sounds_) Mix_FreeChunk(sound.chunk);
+  Mix_CloseAudio();
+}
+
+void MixerAudio::Load() {
+  std::ifstream file(FindAsset("audio/clips.json"));
+  Json clips;
+  try {
+    clips = Json::parse(file);
+  } catch (const std::exception& error) {
+    Log::Warning(fmt::format("audio: cannot read assets/audio/clips.json: {}", error.what()));
+    return;
+  }
+  for (auto& [name, mono] : synth::RenderAll(clips)) {
+    Sound& sound = sounds_[name];
+    sound.samples.reserve(mono.size() * 2);
+    for (std::int16_t s : mono) sound.samples.insert(sound.samples.end(), {s, s});
+    sound.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(sound.samples.data()),
+                                    static_cast<Uint32>(sound.samples.size() * 2));
+  }
+}
+
+void MixerAudio::Play(const AudioSource& source, const AudioClip& clip, bool oneShot) {
+  auto it = sounds_.find(clip.name);
+  if (!open_ || it == sounds_.end() || it->second.chunk == nullptr) return;
+  if (!oneShot) Stop(source);
+  const int channel = Mix_PlayChannel(-1, it->second.chunk, !oneShot && source.loop ? -1 : 0);
+  if (channel < 0 || channel >= kChannels) return;
+  voices_[static_cast<std::size_t>(channel)] = {&source, it->second.chunk};
+  Mix_Volume(channel, VolumeOf(source, source.mute()));
+}
+
+// A channel still belongs to the source while it plays the chunk the source started on it.
+void MixerAudio::Stop(const AudioSource& source) {
+  for (int c = 0; c < static_cast<int>(voices_.size()); ++c) {
+    Voice& voice = voices_[static_cast<std::size_t>(c)];
+    if (voice.source != &source) continue;
+    if (Mix_Playing(c) && Mix_GetChunk(c) == voice.chunk) Mix_HaltChannel(c);
+    voice = {nullptr, nullptr};
+  }
+}
+
+void MixerAudio::SetMute(const AudioSource& source, bool muted) {
+  for (int c = 0; c < static_cast<int>(voices_.size()); ++c) {
+    const Voice& voice = voices_[static_cast<std::size_t>(c)];
+    if (voice.source == &source && Mix_GetChunk(c) == voice.chunk)
+      Mix_Volume(c, VolumeOf(source, muted));
+  }
+}
+
+void MixerAudio::SetMasterVolume(float volume) {
+  if (open_) Mix_MasterVolume(static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,119 @@
+#include "platform/backend/sdl/text_renderer.h"
+
+#include <fontconfig/fontconfig.h>
+#include <fribidi.h>
+
+#include <algorithm>
+
+#include "platform/core/log.h"
+
+namespace engine::sdl {
+
+namespace {
+
+// The font file fontconfig picks for a pattern such as "Noto Sans Arabic".
+std::string FindFont(const char* pattern) {
+  FcPattern* query = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
+  FcConfigSubstitute(nullptr, query, FcMatchPattern);
+  FcDefaultSubstitute(query);
+  FcResult result;
+  FcPattern* match = FcFontMatch(nullptr, query, &result);
+  std::string file;
+  FcChar8* path = nullptr;
+  if (match && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch)
+    file = reinterpret_cast<const char*>(path);
+  if (match) FcPatternDestroy(match);
+  FcPatternDestroy(query);
+  return file;
+}
+
+constexpr const char* kPatterns[] = {"Noto Sans:weight=bold",
+                                     "Noto Sans:weight=bold",
+                                     "Noto Sans:weight=bold",
+                                     "Noto Sans Arabic:weight=bold",
+                                     "Noto Sans Devanagari:weight=bold",
+                                     "Noto Sans CJK SC:weight=bold"};
+
+}  // namespace
+
+std::vector<int> BidiLevels(const std::u32string& text) {
+  const auto n = static_cast<FriBidiStrIndex>(text.size());
+  std::vector<FriBidiChar> chars(text.begin(), text.end());
+  std::vector<FriBidiCharType> types(text.size());
+  std::vector<FriBidiBracketType> brackets(text.size());
+  std::vector<FriBidiLevel> levels(text.size());
+  fribidi_get_bidi_types(chars.data(), n, types.data());
+  fribidi_get_bracket_types(chars.data(), n, types.data(), brackets.data());
+  FriBidiParType direction = FRIBIDI_PAR_ON;
+  // Zero means the algorithm failed: the line is then drawn left to right as it is.
+  if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), n, &direction,
+                                          levels.data()) == 0)
+    return std::vector<int>(text.size(), 0);
+  return {levels.begin(), levels.end()};
+}
+
+TextRenderer::TextRenderer() {
+  if (TTF_WasInit() == 0 && TTF_Init() != 0) Log::Warning("text: cannot start SDL_ttf");
+  FcInit();
+  for (std::size_t i = 0; i < kScripts; ++i) files_[i] = FindFont(kPatterns[i]);
+  if (files_[0].empty()) Log::Warning("text: fontconfig found no Noto Sans; labels are blank");
+}
+
+TextRenderer::~TextRenderer() {
+  for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+  TTF_Quit();
+  FcFini();
+}
+
+TTF_Font* TextRenderer::Font(ui::Script script, int pixels) {
+  const auto index = static_cast<std::size_t>(script);
+  const std::pair key(static_cast<int>(index), pixels);
+  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+  const std::string& file = files_[index].empty() ? files_[0] : files_[index];
+  TTF_Font* font = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), pixels);
+  fonts_[key] = font;
+  return font;
+}
+
+SDL_Surface* TextRenderer::RenderRun(const std::u32string& text, const ui::TextRun& run,
+                                     int pixels) {
+  TTF_Font* font = Font(run.script, pixels);
+  if (font == nullptr) return nullptr;
+  TTF_SetFontScriptName(font, ui::ScriptTag(run.script));
+  TTF_SetFontDirection(font, run.rightToLeft() ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+  const std::string utf8 =
+      ui::EncodeUtf8(std::u32string_view(text).substr(run.begin, run.end - run.begin));
+  SDL_Surface* surface = TTF_RenderUTF8_Blended(font, utf8.c_str(), {255, 255, 255, 255});
+  if (surface == nullptr) return nullptr;
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0);
+  SDL_FreeSurface(surface);
+  return rgba;
+}
+
+TextImage TextRenderer::Render(const std::string& text, int pixels) {
+  const std::u32string chars = ui::DecodeUtf8(text);
+  const std::vector<ui::TextRun> runs = ui::SplitRuns(chars, BidiLevels(chars));
+  std::vector<SDL_Surface*> pieces;
+  TextImage image;
+  for (std::size_t index : ui::VisualOrder(runs)) {
+    SDL_Surface* piece = RenderRun(chars, runs[index], pixels);
+    if (piece == nullptr) continue;
+    pieces.push_back(piece);
+    image.width += piece->w;
+    image.height = std::max(image.height, piece->h);
+  }
+  image.rgba.assign(static_cast<std::size_t>(image.width) * image.height * 4, 0);
+  int x = 0;
+  for (SDL_Surface* piece : pieces) {
+    const int top = (image.height - piece->h) / 2;
+    for (int row = 0; row < piece->h; ++row) {
+      const auto* source = static_cast<const unsigned char*>(piece->pixels) + row * piece->pitch;
+      std::copy_n(source, piece->w * 4, image.rgba.data() + ((top + row) * image.width + x) * 4);
+    }
+    x += piece->w;
+    SDL_FreeSurface(piece);
+  }
+  return image;
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <string>
+#include <string_view>
+
+#include "platform/core/component.h"
+
+namespace engine {
+
+enum class Shape { kBox, kSphere, kCylinder, kCone, kPlane };
+
+// A procedural shape drawn at its object's transform: unit-sized (a 1x1x1 box, a sphere of
+// diameter 1, a cylinder and a cone of height 1 standing on y = -0.5, a 1x1 plane facing +y),
+// then scaled by size and moved by offset in the object's own axes. An alpha below 1 in the
+// colour draws it see-through.
+class MeshRenderer : public Component {
+ public:
+  Shape shape = Shape::kBox;
+  glm::vec4 colour{1.0f};
+  glm::vec3 offset{0.0f};
+  glm::vec3 size{1.0f};
+  glm::vec3 rotation{0.0f};  // extra Euler degrees, applied before the object's rotation
+  bool enabled = true;
+
+  // The shape's model matrix in world space.
+  glm::mat4 ModelMatrix() const;
+  std::string_view className() const override { return "MeshRenderer"; }
+};
+
+// The view the world is drawn from, with its light and atmosphere.
+class Camera : public Component {
+ public:
+  float fieldOfView = 60.0f;  // vertical, degrees
+  float nearPlane = 0.3f;
+  float farPlane = 320.0f;
+  glm::vec3 skyColour{0.55f, 0.78f, 0.95f};
+  glm::vec3 lightDirection{-0.4f, -1.0f, 0.6f};  // the way the light travels: from behind the view
+  glm::vec3 lightColour{1.0f, 0.96f, 0.88f};
+  glm::vec3 ambient{0.42f, 0.46f, 0.52f};
+  float fogStart = 90.0f;
+  float fogEnd = 290.0f;
+
+  glm::mat4 ViewMatrix() const;
+  glm::mat4 Projection(float aspect) const;
+  std::string_view className() const override { return "Camera"; }
+};
+
+}  // namespace engine

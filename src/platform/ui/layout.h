@@ -1,0 +1,64 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <vector>
+
+#include "platform/core/game_object.h"
+
+namespace engine {
+
+class Scene;
+class Button;
+class Toggle;
+class Slider;
+class ScrollView;
+
+// A screen rectangle in pixels, origin bottom left, y up.
+struct UiRect {
+  glm::vec2 min{0.0f};
+  glm::vec2 max{0.0f};
+  bool Contains(glm::vec2 p) const {
+    return p.x >= min.x && p.x < max.x && p.y >= min.y && p.y < max.y;
+  }
+  glm::vec2 size() const { return max - min; }
+};
+
+namespace ui {
+
+constexpr glm::vec2 kReference{1080.0f, 1920.0f};
+
+// Reference pixels to screen pixels: the canvas fits the screen.
+float CanvasScale(glm::vec2 screen);
+
+// The element's rectangle: anchors and offsets of each RectTransform up to the canvas (the
+// screen); an object without one fills its parent. A scroll view moves its children.
+UiRect RectOf(const GameObject& object, glm::vec2 screen);
+
+// Interactable: no canvas group above it says otherwise.
+bool Interactable(const GameObject& object);
+
+// The interface elements of the scene in drawing order (parents before children, in creation
+// order), shown ones only: the subtree of the object named "Canvas".
+std::vector<GameObject*> DrawOrder(const Scene& scene);
+
+// What a click at point reaches: the topmost shown element under it that catches clicks
+// (images with raycastTarget, buttons, toggles, sliders, scroll views), or null.
+GameObject* HitTest(const Scene& scene, glm::vec2 point, glm::vec2 screen);
+
+// Pointer handling of the interface: a press and a release on the same control clicks it;
+// a drag inside a slider sets it; a drag inside a scroll view scrolls it.
+class Pointer {
+ public:
+  // Returns whether the interface took the press (so it is not also a swipe).
+  bool Down(Scene& scene, glm::vec2 point, glm::vec2 screen);
+  void Move(Scene& scene, glm::vec2 point, glm::vec2 screen);
+  // Returns whether a control was clicked.
+  bool Up(Scene& scene, glm::vec2 point, glm::vec2 screen);
+
+ private:
+  ObjectRef pressed_;
+  glm::vec2 last_{0.0f};
+};
+
+}  // namespace ui
+}  // namespace engine

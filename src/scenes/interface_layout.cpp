@@ -1,0 +1,296 @@
+#include "scenes/interface_layout.h"
+
+#include <string>
+#include <vector>
+
+#include "platform/ui/text.h"
+#include "platform/ui/widgets.h"
+
+namespace game {
+
+namespace {
+
+using engine::GameObject;
+
+const glm::vec4 kCard{0.13f, 0.16f, 0.30f, 0.92f};
+const glm::vec4 kShade{0.05f, 0.06f, 0.12f, 0.80f};
+const glm::vec4 kGreen{0.22f, 0.70f, 0.35f, 1.0f};
+const glm::vec4 kBlue{0.25f, 0.50f, 0.90f, 1.0f};
+const glm::vec4 kRed{0.85f, 0.30f, 0.30f, 1.0f};
+const glm::vec4 kGold{1.0f, 0.84f, 0.30f, 1.0f};
+
+// A box in reference pixels about a point given as a fraction of the parent.
+engine::RectTransform& Place(GameObject& object, glm::vec2 anchor, glm::vec2 size) {
+  auto* rt = object.GetComponent<engine::RectTransform>();
+  if (rt == nullptr) rt = &object.AddComponent<engine::RectTransform>();
+  rt->anchorMin = rt->anchorMax = anchor;
+  rt->offsetMin = -size * 0.5f;
+  rt->offsetMax = size * 0.5f;
+  return *rt;
+}
+
+void Fill(GameObject& object) {
+  auto* rt = object.GetComponent<engine::RectTransform>();
+  if (rt == nullptr) rt = &object.AddComponent<engine::RectTransform>();
+  rt->anchorMin = {0.0f, 0.0f};
+  rt->anchorMax = {1.0f, 1.0f};
+  rt->offsetMin = rt->offsetMax = {0.0f, 0.0f};
+}
+
+engine::Text& Label(GameObject& object, const std::string& text, float size,
+                    glm::vec4 colour = glm::vec4(1.0f)) {
+  auto* label = object.GetComponent<engine::Text>();
+  if (label == nullptr) label = &object.AddComponent<engine::Text>();
+  if (label->text.empty()) label->text = text;
+  label->fontSize = size;
+  label->colour = colour;
+  return *label;
+}
+
+engine::Image& Background(GameObject& object, glm::vec4 colour, bool catchesClicks = true) {
+  auto* image = object.GetComponent<engine::Image>();
+  if (image == nullptr) image = &object.AddComponent<engine::Image>();
+  image->colour = colour;
+  image->raycastTarget = catchesClicks;
+  return *image;
+}
+
+struct ButtonWiring {
+  std::string label;
+  std::string className;
+  std::string operation;
+  glm::vec4 colour = kGreen;
+};
+
+engine::Button& MakeButton(GameObject& object, const ButtonWiring& wiring, glm::vec2 anchor,
+                           glm::vec2 size = {620.0f, 150.0f}) {
+  Place(object, anchor, size);
+  Background(object, wiring.colour);
+  Label(object, wiring.label, 64.0f);
+  auto* button = object.GetComponent<engine::Button>();
+  if (button == nullptr) button = &object.AddComponent<engine::Button>();
+  button->onClick = {wiring.className, wiring.operation, {}};
+  return *button;
+}
+
+// Buttons stacked down the lower half of a panel.
+std::vector<engine::Button*> AddButtons(engine::Scene& scene, GameObject& panel,
+                                        const std::vector<ButtonWiring>& wirings,
+                                        float top = 0.42f) {
+  std::vector<engine::Button*> buttons;
+  for (std::size_t i = 0; i < wirings.size(); ++i) {
+    GameObject& object = scene.CreateObject("ui:" + wirings[i].label, &panel);
+    const float y = top - 0.1f * static_cast<float>(i);
+    buttons.push_back(&MakeButton(object, wirings[i], {0.5f, y}));
+  }
+  return buttons;
+}
+
+GameObject* Named(engine::Scene& scene, const char* name) {
+  for (const auto& object : scene.objects()) {
+    if (object->name() == name) return object.get();
+  }
+  return nullptr;
+}
+
+void Title(engine::Scene& scene, GameObject& panel, const std::string& text, float y = 0.72f,
+           float size = 96.0f) {
+  GameObject& title = scene.CreateObject("ui:title", &panel);
+  Place(title, {0.5f, y}, {1000.0f, 200.0f});
+  Label(title, text, size, kGold);
+}
+
+// A panel over the whole screen with a title and its buttons.
+GameObject* Card(engine::Scene& scene, const char* name, const std::string& title,
+                 const std::vector<ButtonWiring>& buttons, glm::vec4 colour = kCard) {
+  GameObject* panel = Named(scene, name);
+  if (panel == nullptr) return nullptr;
+  Fill(*panel);
+  Background(*panel, colour);
+  Title(scene, *panel, title);
+  AddButtons(scene, *panel, buttons);
+  return panel;
+}
+
+const std::string kGm = "_GameManager";
+
+void LayOutMainMenu(engine::Scene& scene) {
+  GameObject* menu = Named(scene, "_MainMenu");
+  if (menu == nullptr) return;
+  Fill(*menu);
+  Background(*menu, {0.0f, 0.0f, 0.0f, 0.15f});
+  Title(scene, *menu, "Meadow Dash", 0.8f, 140.0f);
+  const std::vector<engine::Button*> buttons =
+      AddButtons(scene, *menu,
+                 {{"Play", kGm, "PlayGame"},
+                  {"Leaderboard", "Timer", "LeaderBoardCallBack", kBlue},
+                  {"Privacy", "Timer", "OnWithdrawButtonClicked", kBlue}},
+                 0.38f);
+  buttons.front()->hide = menu;  // the run takes the screen
+  if (GameObject* stats = Named(scene, "StatsPanel")) {
+    GameObject& open = scene.CreateObject("ui:Stats", menu);
+    MakeButton(open, {"Stats", "", "", kBlue}, {0.5f, 0.08f}).show = stats;
+  }
+  if (GameObject* coins = Named(scene, "total_Coins_Text_MainMenu")) {
+    Place(*coins, {0.5f, 0.66f}, {800.0f, 100.0f});
+    Label(*coins, "", 64.0f, kGold);
+  }
+}
+
+void LayOutHud(engine::Scene& scene, GameObject& pausePanel) {
+  GameObject* hud = Named(scene, "_HudMenu");
+  if (hud == nullptr) return;
+  Fill(*hud);
+  if (GameObject* pause = Named(scene, "PauseButton")) {
+    engine::Button& button =
+        MakeButton(*pause, {"II", kGm, "PauseGame", kBlue}, {0.9f, 0.95f}, {150.0f, 150.0f});
+    button.show = &pausePanel;
+  }
+  const std::vector<std::pair<const char*, glm::vec2>> texts = {{"ScoreTextHud", {0.2f, 0.955f}},
+                                                                {"CoinsTextHud", {0.5f, 0.955f}},
+                                                                {"DistanceTextHud", {0.2f, 0.91f}},
+                                                                {"DistancePopUp", {0.5f, 0.5f}},
+                                                                {"BestScoreText", {0.5f, 0.8f}}};
+  for (const auto& [name, anchor] : texts) {
+    if (GameObject* object = Named(scene, name)) {
+      Place(*object, anchor, {520.0f, 90.0f});
+      Label(*object, "", 60.0f);
+    }
+  }
+  if (GameObject* magnet = Named(scene, "magnetBar")) {
+    Place(*magnet, {0.5f, 0.87f}, {600.0f, 36.0f});
+    Background(*magnet, {0.9f, 0.2f, 0.2f, 1.0f}, false).fillMethod =
+        engine::FillMethod::kHorizontal;
+  }
+}
+
+// Not a panel the managers hold: the pause button opens it, its buttons close it.
+GameObject& MakePausePanel(engine::Scene& scene) {
+  GameObject& panel = scene.CreateObject("PausePanel", Named(scene, "Canvas"));
+  panel.SetActive(false);
+  Fill(panel);
+  Background(panel, kShade);
+  Title(scene, panel, "Paused");
+  for (engine::Button* button : AddButtons(scene, panel,
+                                           {{"Resume", kGm, "ResumeGame"},
+                                            {"Restart", kGm, "Restart", kBlue},
+                                            {"Main menu", kGm, "ReturnToMainMenu", kRed}}))
+    button->hide = &panel;
+  return panel;
+}
+
+void LayOutTexts(engine::Scene& scene, GameObject& panel, const std::vector<const char*>& names) {
+  float y = 0.62f;
+  for (const char* name : names) {
+    if (GameObject* object = Named(scene, name)) {
+      Place(*object, {0.5f, y}, {900.0f, 90.0f});
+      Label(*object, "", 60.0f);
+      y -= 0.05f;
+    }
+  }
+  (void)panel;
+}
+
+void LayOutRunEnd(engine::Scene& scene) {
+  if (GameObject* over =
+          Card(scene, "_GameOver", "Game over",
+               {{"Play again", kGm, "Restart"}, {"Main menu", kGm, "ReturnToMainMenu", kRed}})) {
+    LayOutTexts(scene, *over, {"scoreText_GO", "Distancetext_GO", "Coins_Text_GO", "HighScoreGO"});
+  }
+  Card(scene, "_ShowObjPanel", "Objectives cleared!",
+       {{"Play again", kGm, "Restart"}, {"Main menu", kGm, "ReturnToMainMenu", kRed}});
+  if (GameObject* saveMe = Card(scene, "_SaveMePanel", "Save me?",
+                                {{"Revive (video)", "PlayerSaveMe", "PlayRewardedVideo"},
+                                 {"No thanks", "PlayerSaveMe", "NotRevive", kRed}},
+                                kShade)) {
+    LayOutTexts(scene, *saveMe, {"saveMeText"});
+  }
+  if (GameObject* timer = Named(scene, "timerText")) {
+    Place(*timer, {0.5f, 0.6f}, {600.0f, 300.0f});
+    Label(*timer, "", 220.0f, kGold);
+  }
+}
+
+void LayOutStats(engine::Scene& scene) {
+  GameObject* stats = Card(scene, "StatsPanel", "Your records", {});
+  if (stats == nullptr) return;
+  LayOutTexts(scene, *stats,
+              {"TotalDistanceCovered", "Total_GamesPlayed", "Total_Coins_stats", "HighestScoreText",
+               "BestDistanceText", "highestCoinsText"});
+  GameObject& close = scene.CreateObject("ui:Close", stats);
+  MakeButton(close, {"Close", "", "", kRed}, {0.5f, 0.2f}).hide = stats;
+}
+
+// Panels added to the game later than this layout: their rectangle and their texts, so
+// that they show; they draw no background of their own.
+void LayOutOthers(engine::Scene& scene) {
+  for (const auto& object : scene.objects()) {
+    if (object->panelName().empty() || object->GetComponent<engine::RectTransform>()) continue;
+    Fill(*object);
+    float y = 0.6f;
+    for (engine::Transform* child : object->transform().children()) {
+      GameObject& text = child->gameObject();
+      if (!text.GetComponent<engine::Text>() || text.GetComponent<engine::RectTransform>())
+        continue;
+      Place(text, {0.5f, y}, {900.0f, 90.0f});
+      Label(text, "", 60.0f);
+      y -= 0.05f;
+    }
+  }
+}
+
+void LayOutLoading(engine::Scene& scene) {
+  if (GameObject* loading = Named(scene, "_Loading")) {
+    Fill(*loading);
+    Background(*loading, {0.10f, 0.18f, 0.12f, 1.0f});
+    Title(scene, *loading, "Loading...", 0.5f);
+  }
+  Card(scene, "popup2xLoading", "Double coins this run?",
+       {{"Watch a video", kGm, "PlayRewardedVideo2X"},
+        {"No thanks", kGm, "NoButtononLoadingFinal", kRed}});
+}
+
+void LayOutPrompts(engine::Scene& scene) {
+  if (GameObject* exit =
+          Card(scene, "_ExitPanel", "Leave the game?", {{"Yes", kGm, "GameExit", kRed}})) {
+    GameObject& no = scene.CreateObject("ui:No", exit);
+    MakeButton(no, {"No", kGm, "GameNotExit"}, {0.5f, 0.32f}).hide = exit;
+  }
+  if (GameObject* rate = Card(scene, "rateUsPanel", "Enjoying Meadow Dash?", {})) {
+    GameObject& later = scene.CreateObject("ui:Later", rate);
+    MakeButton(later, {"Later", "", ""}, {0.5f, 0.42f}).hide = rate;
+  }
+  Card(scene, "SettingsPopup", "Withdraw your consent?",
+       {{"Yes", "Timer", "OnSettingsYesClicked", kRed}, {"No", "Timer", "OnSettingsNoClicked"}});
+  if (GameObject* gdpr = Card(scene, "GDPRPopup", "Your privacy", {})) {
+    if (GameObject* accept = Named(scene, "AccetptButton"))
+      MakeButton(*accept, {"Accept", "", ""}, {0.5f, 0.42f}).hide = gdpr;
+    if (GameObject* ok = Named(scene, "OkButton"))
+      MakeButton(*ok, {"OK", "", ""}, {0.5f, 0.32f}).hide = gdpr;
+  }
+  if (GameObject* confirm = Card(scene, "rewardedVideoCinfirmationPanel", "Free coins?", {})) {
+    LayOutTexts(scene, *confirm, {"panelLabelText"});
+    if (GameObject* yes = Named(scene, "yesBtn"))
+      MakeButton(*yes, {"Yes", "PlayerSaveMe", "YesBtn"}, {0.5f, 0.42f});
+    if (GameObject* no = Named(scene, "noBtn"))
+      MakeButton(*no, {"No", "", "", kRed}, {0.5f, 0.32f}).hide = confirm;
+    if (GameObject* ok = Named(scene, "okBtn"))
+      MakeButton(*ok, {"OK", "", ""}, {0.5f, 0.22f}).hide = confirm;
+  }
+}
+
+}  // namespace
+
+void AddInterfaceLayout(engine::Scene& scene) {
+  if (Named(scene, "Canvas") == nullptr) return;
+  GameObject& pause = MakePausePanel(scene);
+  LayOutMainMenu(scene);
+  LayOutHud(scene, pause);
+  LayOutRunEnd(scene);
+  LayOutLoading(scene);
+  LayOutPrompts(scene);
+  LayOutStats(scene);
+  LayOutOthers(scene);
+}
+
+}  // namespace game

@@ -1,0 +1,175 @@
+#include "platform/ui/layout.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/core/behaviour.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/widgets.h"
+#include "support/engine_fixture.h"
+
+namespace {
+
+using engine::GameObject;
+
+// Counts the calls the controls make.
+class Clicker : public engine::Behaviour {
+ public:
+  int hits = 0;
+  bool lastState = false;
+  int lastPercent = -1;
+  void Hit() { ++hits; }
+  void Set(bool on) { lastState = on; }
+  void Volume(int percent) { lastPercent = percent; }
+  const engine::OperationTable& operations() const override {
+    static const auto table = engine::OperationTable::Of<Clicker>(
+        "Clicker", {{"Hit", &Clicker::Hit}, {"Set", &Clicker::Set}, {"Volume", &Clicker::Volume}});
+    return table;
+  }
+};
+
+class UiLayoutTest : public meadow_test::EngineFixture {
+ protected:
+  static constexpr glm::vec2 kScreen{540.0f, 960.0f};  // half the reference canvas
+
+  UiLayoutTest() {
+    canvas = &scene().CreateObject("Canvas");
+    clicker = &scene().CreateObject("Clicker").AddComponent<Clicker>();
+  }
+
+  // An element at a point (fraction of the parent) with a size in reference pixels.
+  GameObject& Element(const char* name, GameObject* parent, glm::vec2 anchor, glm::vec2 size) {
+    GameObject& object = scene().CreateObject(name, parent);
+    auto& rt = object.AddComponent<engine::RectTransform>();
+    rt.anchorMin = rt.anchorMax = anchor;
+    rt.offsetMin = -size / 2.0f;
+    rt.offsetMax = size / 2.0f;
+    return object;
+  }
+
+  engine::Button& ButtonAt(GameObject& parent, glm::vec2 anchor) {
+    auto& button = Element("button", &parent, anchor, {200, 100}).AddComponent<engine::Button>();
+    button.onClick = {"Clicker", "Hit", {}};
+    return button;
+  }
+
+  // A press and a release at the same point, in screen pixels.
+  bool Click(glm::vec2 p) {
+    pointer.Down(scene(), p, kScreen);
+    return pointer.Up(scene(), p, kScreen);
+  }
+
+  GameObject* canvas = nullptr;
+  Clicker* clicker = nullptr;
+  engine::ui::Pointer pointer;
+};
+
+TEST_F(UiLayoutTest, TheCanvasScalesReferencePixelsToFitTheScreen) {
+  EXPECT_FLOAT_EQ(engine::ui::CanvasScale({1080, 1920}), 1.0f);
+  EXPECT_FLOAT_EQ(engine::ui::CanvasScale(kScreen), 0.5f);
+  // A landscape window keeps the portrait canvas whole: its height decides.
+  EXPECT_FLOAT_EQ(engine::ui::CanvasScale({1920, 960}), 0.5f);
+}
+
+TEST_F(UiLayoutTest, AnchorsAndOffsetsPlaceAnElementInsideItsParent) {
+  GameObject& panel = Element("panel", canvas, {0.5f, 0.5f}, {800, 1000});
+  GameObject& child = Element("child", &panel, {1.0f, 0.0f}, {100, 200});
+  const engine::UiRect p = engine::ui::RectOf(panel, kScreen);
+  EXPECT_FLOAT_EQ(p.min.x, 270.0f - 200.0f);
+  EXPECT_FLOAT_EQ(p.max.y, 480.0f + 250.0f);
+  const engine::UiRect c = engine::ui::RectOf(child, kScreen);
+  EXPECT_FLOAT_EQ(c.min.x, p.max.x - 25.0f);
+  EXPECT_FLOAT_EQ(c.max.x, p.max.x + 25.0f);
+  EXPECT_FLOAT_EQ(c.min.y, p.min.y - 50.0f);
+  // An object without a rectangle of its own fills its parent; local x and y move an element.
+  GameObject& plain = scene().CreateObject("plain", &panel);
+  EXPECT_EQ(engine::ui::RectOf(plain, kScreen).min, p.min);
+  child.transform().SetLocalPosition({100.0f, -40.0f, 0.0f});
+  EXPECT_FLOAT_EQ(engine::ui::RectOf(child, kScreen).min.x, c.min.x + 50.0f);
+  EXPECT_FLOAT_EQ(engine::ui::RectOf(child, kScreen).min.y, c.min.y - 20.0f);
+}
+
+TEST_F(UiLayoutTest, AClickRunsTheButtonsOperationAndOnlyInsideIt) {
+  ButtonAt(*canvas, {0.5f, 0.5f});  // 100 x 50 screen pixels about (270, 480)
+  EXPECT_TRUE(Click({300, 500}));
+  EXPECT_EQ(clicker->hits, 1);
+  EXPECT_FALSE(Click({330, 480}));  // just right of it
+  EXPECT_EQ(clicker->hits, 1);
+  // Pressed on it, released elsewhere: no click.
+  pointer.Down(scene(), {270, 480}, kScreen);
+  EXPECT_FALSE(pointer.Up(scene(), {10, 10}, kScreen));
+  EXPECT_EQ(clicker->hits, 1);
+}
+
+TEST_F(UiLayoutTest, ThePanelOnTopTakesTheClickAndHiddenControlsTakeNone) {
+  engine::Button& button = ButtonAt(*canvas, {0.5f, 0.5f});
+  GameObject& cover = Element("cover", canvas, {0.5f, 0.5f}, {1080, 1920});
+  cover.AddComponent<engine::Image>();
+  EXPECT_EQ(engine::ui::HitTest(scene(), {270, 480}, kScreen), &cover);
+  EXPECT_TRUE(pointer.Down(scene(), {270, 480}, kScreen));  // swallowed, not a touch
+  EXPECT_FALSE(pointer.Up(scene(), {270, 480}, kScreen));
+  EXPECT_EQ(clicker->hits, 0);
+  cover.SetActive(false);
+  EXPECT_EQ(engine::ui::HitTest(scene(), {270, 480}, kScreen), &button.gameObject());
+  button.gameObject().SetActive(false);
+  EXPECT_EQ(engine::ui::HitTest(scene(), {270, 480}, kScreen), nullptr);
+  EXPECT_FALSE(pointer.Down(scene(), {270, 480}, kScreen));
+}
+
+TEST_F(UiLayoutTest, ANonInteractableCanvasGroupDisablesTheControlsUnderIt) {
+  GameObject& panel = Element("panel", canvas, {0.5f, 0.5f}, {1080, 1920});
+  auto& group = panel.AddComponent<engine::CanvasGroup>();
+  engine::Button& button = ButtonAt(panel, {0.5f, 0.5f});
+  group.interactable = false;
+  EXPECT_FALSE(engine::ui::Interactable(button.gameObject()));
+  EXPECT_FALSE(Click({270, 480}));
+  group.interactable = true;
+  EXPECT_TRUE(Click({270, 480}));
+  EXPECT_EQ(clicker->hits, 1);
+}
+
+TEST_F(UiLayoutTest, AButtonHidesAndShowsThePanelsItIsWiredTo) {
+  GameObject& menu = Element("menu", canvas, {0.5f, 0.5f}, {1080, 1920});
+  GameObject& next = Element("next", canvas, {0.5f, 0.5f}, {1080, 1920});
+  next.SetActive(false);
+  engine::Button& button = ButtonAt(menu, {0.5f, 0.5f});
+  button.hide = &menu;
+  button.show = &next;
+  EXPECT_TRUE(Click({270, 480}));
+  EXPECT_EQ(clicker->hits, 1);
+  EXPECT_FALSE(menu.activeSelf());
+  EXPECT_TRUE(next.activeSelf());
+}
+
+TEST_F(UiLayoutTest, AToggleFlipsAndASliderFollowsTheFinger) {
+  auto& toggle = Element("toggle", canvas, {0.5f, 0.8f}, {200, 100}).AddComponent<engine::Toggle>();
+  toggle.onChange = {"Clicker", "Set", {}};
+  EXPECT_TRUE(Click({270, 768}));
+  EXPECT_FALSE(toggle.isOn);
+  EXPECT_FALSE(clicker->lastState);
+  EXPECT_TRUE(Click({270, 768}));
+  EXPECT_TRUE(clicker->lastState);
+  auto& slider = Element("slider", canvas, {0.5f, 0.2f}, {800, 60}).AddComponent<engine::Slider>();
+  slider.onChange = {"Clicker", "Volume", {}};  // 400 screen pixels wide from x = 70
+  pointer.Down(scene(), {170, 192}, kScreen);
+  EXPECT_EQ(clicker->lastPercent, 25);
+  pointer.Move(scene(), {1000, 192}, kScreen);  // beyond the end: full
+  EXPECT_FLOAT_EQ(slider.value, 1.0f);
+  EXPECT_EQ(clicker->lastPercent, 100);
+  EXPECT_FALSE(pointer.Up(scene(), {1000, 192}, kScreen));
+}
+
+TEST_F(UiLayoutTest, AScrollViewMovesItsChildrenWithinItsContent) {
+  GameObject& list = Element("list", canvas, {0.5f, 0.5f}, {600, 400});
+  auto& scroll = list.AddComponent<engine::ScrollView>();
+  scroll.contentHeight = 1000.0f;
+  GameObject& item = Element("item", &list, {0.5f, 1.0f}, {600, 100});
+  const float top = engine::ui::RectOf(item, kScreen).max.y;
+  pointer.Down(scene(), {270, 480}, kScreen);
+  pointer.Move(scene(), {270, 580}, kScreen);  // 100 screen pixels up = 200 reference pixels
+  EXPECT_FLOAT_EQ(scroll.scroll, 200.0f);
+  EXPECT_FLOAT_EQ(engine::ui::RectOf(item, kScreen).max.y, top + 100.0f);
+  pointer.Move(scene(), {270, 2000}, kScreen);  // never past the end of the content
+  EXPECT_FLOAT_EQ(scroll.scroll, 600.0f);
+}
+
+}  // namespace

@@ -1,0 +1,168 @@
+// Pickups played through the script driver, as the harness plays them; and the shipped chunk
+// layouts against the fairness rules.
+#include <gtest/gtest.h>
+
+#include "platform/backend/headless/script.h"
+#include "platform/backend/headless/script_driver.h"
+#include "scenes/pickup_content.h"
+#include "support/game_scene_fixture.h"
+
+namespace game {
+namespace {
+
+using testing::GameSceneTest;
+
+// From the menu to a running path; the chunks are then taken away, so that only the script's
+// contacts touch her.
+constexpr const char* kRunStart = R"(press _GameManager.PlayGame
+press _GameManager.NoButtononLoadingFinal
+wait 9.2
+press PathManager.Destroy_All_activePaths
+)";
+
+class PickupRunTest : public GameSceneTest {
+ protected:
+  void Play(const std::string& text) {
+    const engine::ParsedScript script = engine::ParseScript(text, "test.txt");
+    ASSERT_FALSE(script.error) << script.error->Message();
+    engine::ScriptDriver driver(*runtime_, {60, -1.0, WriteGameSnapshot});
+    driver.Run(script.commands);
+  }
+  std::vector<engine::Json> Snapshots() { return sink_.OfKind("snapshot"); }
+  int Count(const std::string& kind, const char* key, const std::string& value) {
+    int n = 0;
+    for (const auto& r : sink_.OfKind(kind)) n += r.value(key, "") == value;
+    return n;
+  }
+};
+
+TEST_F(PickupRunTest, ARunCollectsEveryKindRidesAndDiesOnAHurdle) {
+  Play(std::string(kRunStart) + R"(contact coin
+contact coin
+frames 2
+snapshot
+contact Shield
+contact Booster
+contact Sunglasses
+frames 2
+contact coin
+contact Magnet
+contact BigDiamond
+frames 2
+snapshot
+wait 10.5
+snapshot
+contact Unicorn
+contact hurdle
+frames 2
+snapshot
+contact Back
+contact boat_pickUp
+frames 2
+snapshot
+contact Back
+contact hurdle
+frames 2
+snapshot
+)");
+  const auto shots = Snapshots();
+  ASSERT_EQ(shots.size(), 6u);
+  EXPECT_EQ(shots[0]["coins"], 2);
+  EXPECT_FLOAT_EQ(shots[0]["powerBar"].get<float>(), 0.02f);
+  const engine::Json all = {
+      {"boostUp", true}, {"shieldActive", true}, {"doubleCoins", true}, {"Magnetpick", true}};
+  EXPECT_EQ(shots[1]["powerups"], all);
+  EXPECT_EQ(shots[1]["coins"], 4);  // the third coin counted double
+  EXPECT_EQ(shots[1]["pathSpeed"], 4.0);
+  const engine::Json none = {
+      {"boostUp", false}, {"shieldActive", false}, {"doubleCoins", false}, {"Magnetpick", false}};
+  EXPECT_EQ(shots[2]["powerups"], none);
+  EXPECT_EQ(shots[2]["pathSpeed"], 2.5);
+  EXPECT_EQ(shots[3]["model"], "unicorn");  // the hurdle did nothing to her on the unicorn
+  EXPECT_EQ(shots[3]["player"]["shown"], true);
+  EXPECT_EQ(shots[4]["model"], "boat");
+  EXPECT_EQ(shots[5]["model"], "princess");
+  EXPECT_EQ(shots[5]["player"]["shown"], false);
+  EXPECT_EQ(shots[5]["timeScale"], 0.0);
+  EXPECT_EQ(shots[5]["deathImage"], "death_hit");
+  EXPECT_NE(std::find(shots[5]["panels"].begin(), shots[5]["panels"].end(), "_SaveMePanel"),
+            shots[5]["panels"].end());
+  for (const char* caption : {"powerUpText"}) EXPECT_GE(Count("panel", "name", caption), 6);
+  EXPECT_EQ(Count("effect", "op", "play"), 4);  // unicorn, Back off it, boat, Back off it
+  EXPECT_EQ(Count("sound", "clip", "_deathSound"), 1);
+  EXPECT_EQ(Count("store", "key", "RedDiamonds"), 1);
+}
+
+TEST_F(PickupRunTest, AnUpgradeBoughtInTheMenuLengthensTheNextRunsPowerUp) {
+  Play(std::string(R"(pref set TotalCoins int 600
+press _StoreManagers.BuyShield
+)") + kRunStart + R"(contact Shield
+frames 2
+wait 14.8
+snapshot
+wait 0.4
+snapshot
+)");
+  const auto shots = Snapshots();
+  ASSERT_EQ(shots.size(), 2u);
+  EXPECT_EQ(shots[0]["powerups"]["shieldActive"], true);
+  EXPECT_EQ(shots[1]["powerups"]["shieldActive"], false);
+  EXPECT_EQ(runtime_->prefs().GetInt("TotalCoins"), 100);
+}
+
+TEST(ChunkLayouts, TheShippedLayoutsAreFair) {
+  engine::Runtime runtime;
+  const ChunkContent content = LoadChunkContent();
+  ASSERT_GE(content.chunks.size(), 6u);  // four shown and at least two to draw from
+  EXPECT_EQ(FairnessProblems(content), std::vector<std::string>{});
+  EXPECT_TRUE(content.chunks.front().obstacles.empty());
+}
+
+struct UnfairRow {
+  const char* what;
+  const char* json;
+};
+
+TEST(ChunkLayouts, UnfairLayoutsAreReported) {
+  engine::Runtime runtime;
+  const char* kFair = R"({"name": "Fair", "obstacles": [
+      {"tag": "hurdle", "x": 20, "z": 0.3, "width": 3.4, "depth": 0.4, "bottom": 0, "top": 0.7},
+      {"tag": "Devil", "x": 54, "z": -0.55, "width": 1.2, "depth": 1, "bottom": 0, "top": 1.6}]})";
+  const UnfairRow rows[] = {
+      {"too tall to jump, too low to slide under, too wide to steer past",
+       R"({"name": "Wall", "obstacles": [{"tag": "hurdle", "x": 30, "z": 0.3, "width": 3.4,
+           "depth": 0.4, "bottom": 0, "top": 1.5}]})"},
+      {"two obstacles too close",
+       R"({"name": "Close", "obstacles": [
+           {"tag": "hurdle", "x": 20, "z": 0.3, "width": 3.4, "depth": 0.4, "bottom": 0, "top": 0.7},
+           {"tag": "hurdle", "x": 40, "z": 0.3, "width": 3.4, "depth": 0.4, "bottom": 0, "top": 0.7}]})"},
+      {"at the chunk's end",
+       R"({"name": "Edge", "obstacles": [{"tag": "Devil", "x": 70, "z": -0.55, "width": 1.2,
+           "depth": 1, "bottom": 0, "top": 1.6}]})"},
+      {"a boat ride without its Back",
+       R"({"name": "Boat", "volumes": [{"tag": "boat_pickUp", "x": 64, "z": 0.3, "width": 3.4}]})"},
+      {"an obstacle on the boat ride",
+       R"({"name": "Ride", "volumes": [{"tag": "boat_pickUp", "x": 64, "z": 0.3, "width": 3.4},
+           {"tag": "Back", "x": 6, "z": 0.3, "width": 3.4}], "obstacles": [{"tag": "hurdle",
+           "x": 30, "z": 0.3, "width": 3.4, "depth": 0.4, "bottom": 0, "top": 0.7}]})"},
+      {"an unknown coin group", R"({"name": "Coins", "coins": ["nowhere"]})"},
+  };
+  // The first chunk must be clear, so each case is the second chunk after a clear one.
+  const std::string start = R"({"name": "Start"})";
+  {
+    const auto fair = ParseChunkContent(engine::Json::parse("{\"chunks\": [" + start + "," +
+                                                            kFair + "]}"));
+    EXPECT_EQ(FairnessProblems(fair), std::vector<std::string>{});
+  }
+  for (const UnfairRow& row : rows) {
+    const auto content =
+        ParseChunkContent(engine::Json::parse("{\"chunks\": [" + start + "," + row.json + "]}"));
+    EXPECT_EQ(FairnessProblems(content).size(), 1u) << row.what;
+  }
+  const auto startWithHurdle = ParseChunkContent(
+      engine::Json::parse(std::string("{\"chunks\": [") + kFair + "]}"));
+  EXPECT_EQ(FairnessProblems(startWithHurdle).size(), 1u) << "an obstacle on the start chunk";
+}
+
+}  // namespace
+}  // namespace game
