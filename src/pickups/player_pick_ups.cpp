@@ -135,6 +135,11 @@ void _Player_PickUps::ObstacleDeath(bool hurdle) {
 
 void _Player_PickUps::Dead() {
   engine::GameTime().SetTimeScale(0.0f);
+  // The offer registers on its first frame; a death in the scene's first step finds none.
+  if (PlayerSaveMe::instance == nullptr) {
+    engine::Log::Error("_Player_PickUps.Dead: no PlayerSaveMe to offer a revive");
+    return;
+  }
   PlayerSaveMe::instance->ShowSaveMePanel();
 }
 
@@ -265,7 +270,9 @@ void _Player_PickUps::WriteSnapshot(engine::Json& snapshot) const {
                           {"doubleCoins", doubleCoins},
                           {"Magnetpick", Magnetpick}};
   snapshot["powerBar"] = engine::TraceNumber(powerBar());
-  const char* model = _unicorn->activeSelf() ? "unicorn" : _Boat->activeSelf() ? "boat" : "princess";
+  const char* model = _unicorn->activeSelf() ? "unicorn"
+                      : _Boat->activeSelf()  ? "boat"
+                                             : "princess";
   snapshot["model"] = model;
   snapshot["deathImage"] = DeathImage->sprite;
 }

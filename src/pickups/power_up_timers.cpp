@@ -60,9 +60,12 @@ engine::Routine _Player_PickUps::ResetMagnetTime() {
   magnetObject->SetActive(false);
 }
 
-// boostUp and doubleCoins stay: the delayed reset clears them.
+// boostUp and doubleCoins stay: the delayed reset clears them. The run manager's magnet flag
+// is cleared with ours: the magnet's timer is cancelled here, and after a revive from a death
+// that did not hide her nothing else would ever end the pull.
 void _Player_PickUps::StopMegnet() {
   Magnetpick = false;
+  if (_GameManager::Instance != nullptr) _GameManager::Instance->Magnetpick = false;
   shieldActive = false;
   _girlPlayer->SetActive(true);
   _unicorn->SetActive(false);
@@ -86,7 +89,9 @@ void _Player_PickUps::ResetPowersOnReturnToMainMenu() {
 
 float _Player_PickUps::powerBar() const { return fillBarImage->fillAmount; }
 
-void _Player_PickUps::SetFill(float value) { fillBarImage->fillAmount = std::clamp(value, 0.0f, 1.0f); }
+void _Player_PickUps::SetFill(float value) {
+  fillBarImage->fillAmount = std::clamp(value, 0.0f, 1.0f);
+}
 
 void _Player_PickUps::PowerBarStep() {
   if (powerBar() >= 1.0f) {

@@ -1,6 +1,7 @@
 #include "run/game_manager.h"
 
 #include "frontend/sound_manager.h"
+#include "pickups/player_pick_ups.h"
 #include "platform/audio/audio.h"
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
@@ -8,7 +9,6 @@
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/sdk/services.h"
-#include "pickups/player_pick_ups.h"
 #include "progress/score_manager.h"
 #include "run/player_save_me.h"
 #include "run/timer.h"

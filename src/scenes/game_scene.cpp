@@ -192,7 +192,8 @@ void BuildServices(engine::Scene& scene) {
 void BuildPath(engine::Scene& scene) {
   auto& path = scene.CreateObject("PathManager").AddComponent<PathManager>();
   const ChunkContent content = LoadChunkContent();
-  const int count = content.chunks.empty() ? kChunkTemplates : static_cast<int>(content.chunks.size());
+  const int count =
+      content.chunks.empty() ? kChunkTemplates : static_cast<int>(content.chunks.size());
   for (int i = 0; i < count; ++i) path.chunks.push_back(MakeChunkTemplate(i));
   AddChunkContent(path, content);
 }

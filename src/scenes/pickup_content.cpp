@@ -139,8 +139,8 @@ void CheckObstacles(const ChunkLayout& chunk, std::vector<std::string>& problems
   std::sort(xs.begin(), xs.end());
   for (std::size_t i = 1; i < xs.size(); ++i)
     if (xs[i] - xs[i - 1] < kObstacleGap)
-      problems.push_back(fmt::format("{}: obstacles at x {} and {} too close", chunk.name,
-                                     xs[i - 1], xs[i]));
+      problems.push_back(
+          fmt::format("{}: obstacles at x {} and {} too close", chunk.name, xs[i - 1], xs[i]));
 }
 
 const ItemBox* FindVolume(const ChunkLayout& chunk, const char* tag) {
@@ -167,7 +167,7 @@ void CheckBoatRide(const ChunkLayout& chunk, std::vector<std::string>& problems)
 
 void CheckItems(const ChunkContent& content, const ChunkLayout& chunk,
                 std::vector<std::string>& problems) {
-  static const std::vector<std::string> kPowerUps = {"Magnet",     "Booster", "Shield",
+  static const std::vector<std::string> kPowerUps = {"Magnet",     "Booster",    "Shield",
                                                      "Sunglasses", "BigDiamond", "Unicorn"};
   for (const std::string& name : chunk.coins)
     if (!content.coinGroups.count(name))

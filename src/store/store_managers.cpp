@@ -30,12 +30,14 @@ const engine::OperationTable& _StoreManagers::operations() const {
 }
 
 _StoreManagers::Row _StoreManagers::BoosterRow() {
-  return {_BoosterTime,      validBuyFireEmojiCoins,    SFET_Value,       BoostTimeString,
-          validFireEmojiToBuyString, SaveFireEmojiTime, fireBar};
+  return {_BoosterTime,    validBuyFireEmojiCoins,    SFET_Value,
+          BoostTimeString, validFireEmojiToBuyString, SaveFireEmojiTime,
+          fireBar};
 }
 _StoreManagers::Row _StoreManagers::ShieldRow() {
-  return {_ShieldTime,      validBuyShieldCoins, SST_Value, ShieldTimeString,
-          validShieldToBuyString, SaveShieldTime, ShieldBar};
+  return {_ShieldTime,      validBuyShieldCoins,    SST_Value,
+          ShieldTimeString, validShieldToBuyString, SaveShieldTime,
+          ShieldBar};
 }
 _StoreManagers::Row _StoreManagers::DoubleCoinsRow() {
   return {_DoubleCoinsDistance,
@@ -47,8 +49,8 @@ _StoreManagers::Row _StoreManagers::DoubleCoinsRow() {
           DoubleCoinsBar};
 }
 _StoreManagers::Row _StoreManagers::MagnetRow() {
-  return {_MagnetsTime,      validBuyMagnetCoins, SMT_Value,     MagnetTimeString,
-          validMagnetToBuyString, SaveMagnetTime,    MagnetBar};
+  return {_MagnetsTime,           validBuyMagnetCoins, SMT_Value, MagnetTimeString,
+          validMagnetToBuyString, SaveMagnetTime,      MagnetBar};
 }
 
 void _StoreManagers::OnCreate() {

@@ -22,7 +22,7 @@ class PickUpsTest : public GameSceneTest {
     Frames(1);
   }
 
- // A fresh scene for the next row of a table.
+  // A fresh scene for the next row of a table.
   void Fresh() {
     runtime_.reset();
     SetUp();

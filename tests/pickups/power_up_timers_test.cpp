@@ -1,6 +1,7 @@
 // The power-up timers, the run-end and delayed resets, and the power bar.
 #include "pickups/pickups_fixture.h"
 #include "platform/core/runtime.h"
+#include "run/player_save_me.h"
 
 namespace game {
 namespace {
@@ -113,6 +114,18 @@ TEST_F(PowerUpTimersTest, RunEndResetRestoresThePrincessAndCancelsTheTimers) {
   Seconds(11.0);
   EXPECT_TRUE(pickUps().boostUp);  // cancelled without its end step
   EXPECT_FLOAT_EQ(PathManager::get->speed, 3.0f);
+}
+
+// A death that leaves her shown (the water) and a revive: the magnet's timer is cancelled, so
+// the run manager's flag must go with it.
+TEST_F(PowerUpTimersTest, ReviveEndsTheMagnetPullOfTheRunManager) {
+  Take("Magnet");
+  PlayerSaveMe::instance->ShowSaveMePanel();
+  gm().RevivePlayer();
+  EXPECT_FALSE(pickUps().Magnetpick);
+  EXPECT_FALSE(gm().Magnetpick);
+  Seconds(12.0);
+  EXPECT_FALSE(gm().Magnetpick);
 }
 
 TEST_F(PowerUpTimersTest, PowerBarFillsInHundredthsAndATapGivesAHundredCoins) {

@@ -57,10 +57,12 @@ contact hurdle
 frames 2
 snapshot
 contact Back
+frames 2
 contact boat_pickUp
 frames 2
 snapshot
 contact Back
+frames 2
 contact hurdle
 frames 2
 snapshot
@@ -87,8 +89,8 @@ snapshot
   EXPECT_EQ(shots[5]["deathImage"], "death_hit");
   EXPECT_NE(std::find(shots[5]["panels"].begin(), shots[5]["panels"].end(), "_SaveMePanel"),
             shots[5]["panels"].end());
-  for (const char* caption : {"powerUpText"}) EXPECT_GE(Count("panel", "name", caption), 6);
-  EXPECT_EQ(Count("effect", "op", "play"), 4);  // unicorn, Back off it, boat, Back off it
+  EXPECT_EQ(Count("panel", "name", "powerUpText"), 2);  // shown with the captions, hidden 1 s on
+  EXPECT_EQ(Count("effect", "op", "play"), 4);          // unicorn, Back off it, boat, Back off it
   EXPECT_EQ(Count("sound", "clip", "_deathSound"), 1);
   EXPECT_EQ(Count("store", "key", "RedDiamonds"), 1);
 }
@@ -96,7 +98,8 @@ snapshot
 TEST_F(PickupRunTest, AnUpgradeBoughtInTheMenuLengthensTheNextRunsPowerUp) {
   Play(std::string(R"(pref set TotalCoins int 600
 press _StoreManagers.BuyShield
-)") + kRunStart + R"(contact Shield
+)") + kRunStart +
+       R"(contact Shield
 frames 2
 wait 14.8
 snapshot
@@ -134,8 +137,8 @@ TEST(ChunkLayouts, UnfairLayoutsAreReported) {
            "depth": 0.4, "bottom": 0, "top": 1.5}]})"},
       {"two obstacles too close",
        R"({"name": "Close", "obstacles": [
-           {"tag": "hurdle", "x": 20, "z": 0.3, "width": 3.4, "depth": 0.4, "bottom": 0, "top": 0.7},
-           {"tag": "hurdle", "x": 40, "z": 0.3, "width": 3.4, "depth": 0.4, "bottom": 0, "top": 0.7}]})"},
+           {"tag": "hurdle", "x": 20, "z": 0.3, "width": 3.4, "depth": 0.4, "top": 0.7},
+           {"tag": "hurdle", "x": 40, "z": 0.3, "width": 3.4, "depth": 0.4, "top": 0.7}]})"},
       {"at the chunk's end",
        R"({"name": "Edge", "obstacles": [{"tag": "Devil", "x": 70, "z": -0.55, "width": 1.2,
            "depth": 1, "bottom": 0, "top": 1.6}]})"},
@@ -150,8 +153,8 @@ TEST(ChunkLayouts, UnfairLayoutsAreReported) {
   // The first chunk must be clear, so each case is the second chunk after a clear one.
   const std::string start = R"({"name": "Start"})";
   {
-    const auto fair = ParseChunkContent(engine::Json::parse("{\"chunks\": [" + start + "," +
-                                                            kFair + "]}"));
+    const auto fair =
+        ParseChunkContent(engine::Json::parse("{\"chunks\": [" + start + "," + kFair + "]}"));
     EXPECT_EQ(FairnessProblems(fair), std::vector<std::string>{});
   }
   for (const UnfairRow& row : rows) {
@@ -159,8 +162,8 @@ TEST(ChunkLayouts, UnfairLayoutsAreReported) {
         ParseChunkContent(engine::Json::parse("{\"chunks\": [" + start + "," + row.json + "]}"));
     EXPECT_EQ(FairnessProblems(content).size(), 1u) << row.what;
   }
-  const auto startWithHurdle = ParseChunkContent(
-      engine::Json::parse(std::string("{\"chunks\": [") + kFair + "]}"));
+  const auto startWithHurdle =
+      ParseChunkContent(engine::Json::parse(std::string("{\"chunks\": [") + kFair + "]}"));
   EXPECT_EQ(FairnessProblems(startWithHurdle).size(), 1u) << "an obstacle on the start chunk";
 }
 

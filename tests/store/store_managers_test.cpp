@@ -1,6 +1,9 @@
 // The upgrade store: tiers, the popup, the maximum level, single-precision levels and keys.
 #include "store/store_managers.h"
 
+#include "store/store_back_click.h"
+#include "store/store_manager.h"
+
 #include "platform/core/runtime.h"
 #include "progress/data_manager.h"
 #include "progress/score_manager.h"
@@ -28,8 +31,8 @@ TEST_F(StoreManagersTest, FreshInstallHasEmptyBarsAndTenSecondPowerUps) {
   for (float duration : {store()._BoosterTime, store()._ShieldTime, store()._DoubleCoinsDistance,
                          store()._MagnetsTime})
     EXPECT_FLOAT_EQ(duration, 10.0f);
-  for (engine::Image* bar : {store().fireBar, store().ShieldBar, store().DoubleCoinsBar,
-                             store().MagnetBar})
+  for (engine::Image* bar :
+       {store().fireBar, store().ShieldBar, store().DoubleCoinsBar, store().MagnetBar})
     EXPECT_FLOAT_EQ(bar->fillAmount, 0.0f);
 }
 
@@ -117,6 +120,26 @@ TEST_F(StoreManagersTest, EveryValueIsStoredUnderItsKeyAndRestoredAfterARestart)
   EXPECT_FLOAT_EQ(store().MagnetBar->fillAmount, 0.2f);
   EXPECT_FLOAT_EQ(store()._MagnetsTime, 15.0f);
   EXPECT_EQ(store().validBuyMagnetCoins, 1000);
+}
+
+TEST_F(StoreManagersTest, BackButtonAsksForAnInterstitialAndTheOtherButtonsDoNothing) {
+  engine::GameObject& screen = store()._Store->transform().parent()->gameObject();
+  SetBalance(5000);
+  StoreManager& idle = *screen.GetComponent<StoreManager>();
+  idle.UpgradeMagnet();
+  idle.UpgradeShield();
+  idle.UpgradeSpeedBooster();
+  idle.UpgradeDoubleCoins();
+  idle.BuyAngelEmoji();
+  EXPECT_EQ(Balance(), 5000);
+  auto* back = runtime_->scene()->FindObjectOfType<StoreBackClick>();
+  ASSERT_NE(back, nullptr);
+  const auto before = sink_.OfKind("ad").size();
+  back->BackBtbCallBack();
+  const auto ads = sink_.OfKind("ad");
+  ASSERT_GT(ads.size(), before);
+  EXPECT_EQ(ads.back()["op"], "showInterstitial");
+  EXPECT_EQ(ads.back()["placement"], "MainMenu");  // the facade's index 1
 }
 
 }  // namespace

@@ -138,6 +138,15 @@ GlRenderer::Mesh Upload(const void* data, std::size_t bytes, std::initializer_li
   return mesh;
 }
 
+// The camera looks down the path (+z) and never sees past its own depth: a shape wholly
+// behind it is skipped, which saves software GL the chunks that have passed.
+bool BehindEye(const glm::mat4& model, glm::vec3 eye) {
+  const float radius =
+      0.5f * std::sqrt(glm::dot(model[0], model[0]) + glm::dot(model[1], model[1]) +
+                       glm::dot(model[2], model[2]));
+  return model[3].z + radius < eye.z;
+}
+
 }  // namespace
 
 GlRenderer::GlRenderer(TextRenderer& text) : text_(text) {
@@ -216,6 +225,7 @@ void GlRenderer::DrawWorld(const Scene& scene, float aspect) {
 }
 
 void GlRenderer::DrawMeshes(const Scene& scene, bool seeThrough) {
+  const glm::vec3 eye = scene.FindObjectOfType<Camera>()->transform().position();
   const GLint model = At(worldProgram_, "uModel"), normal = At(worldProgram_, "uNormal");
   const GLint colour = At(worldProgram_, "uColour");
   for (const auto& object : scene.objects()) {
@@ -223,6 +233,7 @@ void GlRenderer::DrawMeshes(const Scene& scene, bool seeThrough) {
     for (const MeshRenderer* mesh : object->GetComponents<MeshRenderer>()) {
       if (!mesh->enabled || (mesh->colour.a < 1.0f) != seeThrough) continue;
       const glm::mat4 m = mesh->ModelMatrix();
+      if (BehindEye(m, eye)) continue;
       const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(m)));
       glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(m));
       glUniformMatrix3fv(normal, 1, GL_FALSE, glm::value_ptr(n));
