@@ -20,13 +20,18 @@ void Frames(engine::Runtime& runtime, int n) {
   }
 }
 
-// From the menu into a run whose path is moving, with the whole pool generated.
+// From the menu into a run whose path is moving, with the whole pool generated and its coin
+// groups, power-ups and obstacles made and destroyed as the chunks recycle.
 std::unique_ptr<engine::Runtime> StartRunningGame() {
   auto runtime = std::make_unique<engine::Runtime>(3);
   runtime->LoadScene(game::BuildGameScene());
   Frames(*runtime, 1);
   game::_GameManager::Instance->PlayGame();
   game::_GameManager::Instance->NoButtononLoadingFinal();
+  Frames(*runtime, 60 * 6);  // the loading wait switches her volume on at its end
+  // Her volume off: nothing on the path can end the run, so every measured frame streams.
+  // The cost of her contacts is measured by the physics benchmark.
+  game::_GameManager::Instance->ColliderReset(true);
   Frames(*runtime, 60 * 10);
   return runtime;
 }
@@ -40,6 +45,7 @@ void BM_RunFrame(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations());
   state.counters["pathSpeed"] = game::PathManager::get->speed;
+  state.counters["timeScale"] = runtime->time().timeScale();
   state.counters["chunks"] = static_cast<double>(game::PathManager::get->activePaths.size());
 }
 BENCHMARK(BM_RunFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
