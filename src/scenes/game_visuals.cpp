@@ -134,6 +134,25 @@ void AddCamera(engine::Scene& scene) {
   bend.bend = {0.0f, kDownBend};
 }
 
+// An obstacle is drawn as exactly the volume that stops her, so what the player sees is what
+// she must clear: a low hurdle to jump, a high bar on posts to slide under.
+void DressObstacle(engine::GameObject& object, glm::vec4 colour) {
+  const auto* volume = object.GetComponent<engine::BoxCollider>();
+  if (volume == nullptr) {
+    Add(object, Shape::kBox, colour, {0, 0.5f, 0}, {0.4f, 1.0f, 3.0f});
+    return;
+  }
+  Add(object, Shape::kBox, colour, volume->center, volume->size);
+  const float bottom = volume->center.y - volume->size.y / 2.0f;
+  if (bottom <= 0.05f) return;
+  constexpr float kPost = 0.2f;
+  // Posts under a high bar stand at its two ends, across the path (the chunk's own z).
+  for (float side : {-1.0f, 1.0f}) {
+    const float z = volume->center.z + side * (volume->size.z / 2.0f - kPost / 2.0f);
+    Add(object, Shape::kBox, kWhite, {volume->center.x, bottom / 2.0f, z}, {kPost, bottom, kPost});
+  }
+}
+
 // Pickups, obstacles and rides are dressed by their tag.
 void DressFigure(engine::GameObject& object) {
   const std::string& tag = object.tag();
@@ -144,19 +163,16 @@ void DressFigure(engine::GameObject& object) {
     Add(object, Shape::kCone, {0.9f, 0.1f, 0.15f, 1}, {0, 0.25f, 0}, {0.7f, 0.5f, 0.7f});
     Add(object, Shape::kCone, {0.9f, 0.1f, 0.15f, 1}, {0, -0.25f, 0}, {0.7f, 0.5f, 0.7f})
         .rotation = {180, 0, 0};
-  } else if (tag == "Magnet" || tag == "Booster" || tag == "Shield" || tag == "Sunglasses" ||
-             tag == "Devil") {
+  } else if (tag == "Magnet" || tag == "Booster" || tag == "Shield" || tag == "Sunglasses") {
     const glm::vec4 colour = tag == "Magnet"    ? glm::vec4(0.9f, 0.15f, 0.15f, 1)
                              : tag == "Booster" ? glm::vec4(0.2f, 0.6f, 1.0f, 1)
                              : tag == "Shield"  ? glm::vec4(0.3f, 0.9f, 0.5f, 1)
-                             : tag == "Devil"   ? glm::vec4(0.55f, 0.1f, 0.6f, 1)
                                                 : glm::vec4(0.15f, 0.15f, 0.2f, 1);
     Add(object, Shape::kSphere, colour, {0, 0, 0}, glm::vec3(0.8f));
     Add(object, Shape::kBox, kWhite, {0, 0, 0}, {0.3f, 0.3f, 0.9f});
-  } else if (tag == "hurdle") {
-    Add(object, Shape::kBox, {0.8f, 0.25f, 0.2f, 1}, {0, 0.5f, 0}, {6.0f, 0.4f, 0.4f});
-    for (float x : {-2.8f, 2.8f})
-      Add(object, Shape::kBox, kWhite, {x, 0.4f, 0}, {0.3f, 0.8f, 0.3f});
+  } else if (tag == "hurdle" || tag == "Devil") {
+    DressObstacle(object, tag == "hurdle" ? glm::vec4(0.8f, 0.25f, 0.2f, 1)
+                                          : glm::vec4(0.55f, 0.1f, 0.6f, 1));
   } else if (tag == "Unicorn") {
     DressUnicorn(object);
   } else if (tag == "boat_pickUp") {
