@@ -70,11 +70,11 @@ class Launch {
     driver.Run(script.commands);
   }
   engine::SettingsStore& prefs() { return runtime_->prefs(); }
-  const testing::RecordingSink& sink() const { return sink_; }
+  const meadow_test::CapturingSink& sink() const { return sink_; }
   engine::Runtime& runtime() { return *runtime_; }
 
  private:
-  testing::RecordingSink sink_;
+  meadow_test::CapturingSink sink_;
   std::unique_ptr<engine::Runtime> runtime_;
 };
 

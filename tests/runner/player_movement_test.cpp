@@ -12,11 +12,6 @@ class RunnerTest : public GameSceneTest {
  protected:
   PlayerMovement& runner() { return *PlayerMovement::instance; }
   engine::Animator& animator() { return *runner().playerAnimations; }
-  int Records(const std::string& kind, const std::string& key, const std::string& value) {
-    int n = 0;
-    for (const auto& r : sink_.OfKind(kind)) n += r.value(key, "") == value ? 1 : 0;
-    return n;
-  }
   int AnimRecords(const std::string& param, bool value) {
     int n = 0;
     for (const auto& r : sink_.OfKind("anim")) {
@@ -31,15 +26,15 @@ TEST_F(RunnerTest, AcceptedJumpClosesTheGateForHalfASecond) {
   runner().Jump();
   EXPECT_FALSE(runner().isNextJump);
   EXPECT_TRUE(animator().GetBool("Jump"));
-  EXPECT_EQ(Records("sound", "clip", "_jumpSound"), 1);
+  EXPECT_EQ(sink_.Count("sound", "clip", "_jumpSound"), 1);
   Seconds(0.3);
   runner().Jump();  // refused: no sound, no arc
-  EXPECT_EQ(Records("sound", "clip", "_jumpSound"), 1);
+  EXPECT_EQ(sink_.Count("sound", "clip", "_jumpSound"), 1);
   Seconds(0.25);
   EXPECT_TRUE(runner().isNextJump);
   EXPECT_FALSE(animator().GetBool("Jump"));
   runner().Jump();
-  EXPECT_EQ(Records("sound", "clip", "_jumpSound"), 2);
+  EXPECT_EQ(sink_.Count("sound", "clip", "_jumpSound"), 2);
 }
 
 TEST_F(RunnerTest, UnicornArcsOnceAndSnapsBackWhenTheFirstJumpEnds) {
@@ -49,14 +44,14 @@ TEST_F(RunnerTest, UnicornArcsOnceAndSnapsBackWhenTheFirstJumpEnds) {
   EXPECT_NEAR(UnicornY(), runner().unicornJumpPower, 0.1f);
   Seconds(0.1);
   // The gate is open again while the unicorn is still high: clips and "Jump", but no new arc.
-  const int plays = Records("anim", "clip", "jump");
+  const int plays = sink_.Count("anim", "clip", "jump");
   runner().Jump();
-  EXPECT_EQ(Records("anim", "clip", "jump"), plays + 1);
+  EXPECT_EQ(sink_.Count("anim", "clip", "jump"), plays + 1);
   EXPECT_GT(UnicornY(), 0.15f);
   Seconds(0.45);  // 1.05 s after the first jump: its reset snapped the unicorn to rest
   EXPECT_EQ(runner().unicorn->transform().localPosition(), glm::vec3(0.0f));
   EXPECT_TRUE(runner().isNextJump);
-  EXPECT_GE(Records("anim", "clip", "Running"), 1);
+  EXPECT_GE(sink_.Count("anim", "clip", "Running"), 1);
   Seconds(0.5);
   EXPECT_EQ(runner().unicorn->transform().localPosition(), glm::vec3(0.0f));
 }
@@ -65,15 +60,15 @@ TEST_F(RunnerTest, EverySlideSchedulesItsOwnResets) {
   runner().Slide();
   Seconds(0.05);
   runner().Slide();
-  EXPECT_EQ(Records("anim", "clip", "swipe"), 2);
-  EXPECT_EQ(Records("sound", "clip", "_SlideSound"), 2);
+  EXPECT_EQ(sink_.Count("anim", "clip", "swipe"), 2);
+  EXPECT_EQ(sink_.Count("sound", "clip", "_SlideSound"), 2);
   Seconds(0.07);  // 0.12 s after the first: only its reset ran
   EXPECT_EQ(AnimRecords("Slide", false), 1);
   Seconds(0.05);
   EXPECT_EQ(AnimRecords("Slide", false), 2);
-  const int running = Records("anim", "clip", "Running");
+  const int running = sink_.Count("anim", "clip", "Running");
   Seconds(0.9);
-  EXPECT_EQ(Records("anim", "clip", "Running"), running + 2);
+  EXPECT_EQ(sink_.Count("anim", "clip", "Running"), running + 2);
 }
 
 TEST_F(RunnerTest, ShowingTheRunnerStrikesTheDeathPoseForAMoment) {
@@ -92,7 +87,7 @@ TEST_F(RunnerTest, GameOverSetsPlayerDiedEvenWhenHidden) {
   runner().gameObject().SetActive(false);
   runner().GameOver();
   EXPECT_TRUE(gm().playerDied);
-  EXPECT_EQ(Records("log", "text", "player dead"), 1);
+  EXPECT_EQ(sink_.Count("log", "text", "player dead"), 1);
 }
 
 TEST_F(RunnerTest, JumpLiftsTheVolumeOverAHurdleAndSlideLowersItUnderABar) {
@@ -121,7 +116,7 @@ TEST_F(RunnerTest, RainStopperContactStopsTheRainAtOnce) {
   stopper.transform().SetPosition(runner().transform().position() + glm::vec3(0, 1, 0));
   Frames(3);
   EXPECT_FALSE(runner().rain->activeSelf());
-  EXPECT_GE(Records("sound", "op", "stop"), 1);
+  EXPECT_GE(sink_.Count("sound", "op", "stop"), 1);
 }
 
 // The rain's waits are whole seconds: it starts 17 to 24 s after creation, stops 20 to 29 s

@@ -38,11 +38,6 @@ class SwipeTest : public GameSceneTest {
     runtime_->input().TouchEvent(phase, at, finger);
     runtime_->Frame(kFrame);
   }
-  int Count(const std::string& kind, const std::string& key, const std::string& value) {
-    int n = 0;
-    for (const auto& r : sink_.OfKind(kind)) n += r.value(key, "") == value ? 1 : 0;
-    return n;
-  }
   int Jumps() {
     int n = 0;
     for (const auto& r : sink_.OfKind("anim")) {
@@ -50,7 +45,7 @@ class SwipeTest : public GameSceneTest {
     }
     return n;
   }
-  int Slides() { return Count("anim", "clip", "swipe"); }
+  int Slides() { return sink_.Count("anim", "clip", "swipe"); }
 };
 
 TEST_F(SwipeTest, OnlyVerticalStrokesCommand) {
@@ -81,7 +76,7 @@ TEST_F(SwipeTest, LongUpStrokeSoundsTheJumpOnEveryFrameButJumpsOnce) {
   Stroke({0.0f, 50.0f}, 6);
   // Past 100 pixels from the third move on: four commands, one accepted jump (two sounds).
   EXPECT_EQ(Jumps(), 1);
-  EXPECT_EQ(Count("sound", "clip", "_jumpSound"), 4 + 1);
+  EXPECT_EQ(sink_.Count("sound", "clip", "_jumpSound"), 4 + 1);
 }
 
 TEST_F(SwipeTest, StrokeThatOutlastsMaxTimeBeforeGoingFarEnoughDoesNothing) {

@@ -22,22 +22,11 @@ press PathManager.Destroy_All_activePaths
 
 class PickupRunTest : public GameSceneTest {
  protected:
-  void Play(const std::string& text) {
-    const engine::ParsedScript script = engine::ParseScript(text, "test.txt");
-    ASSERT_FALSE(script.error) << script.error->Message();
-    engine::ScriptDriver driver(*runtime_, {60, -1.0, WriteGameSnapshot});
-    driver.Run(script.commands);
-  }
   std::vector<engine::Json> Snapshots() { return sink_.OfKind("snapshot"); }
-  int Count(const std::string& kind, const char* key, const std::string& value) {
-    int n = 0;
-    for (const auto& r : sink_.OfKind(kind)) n += r.value(key, "") == value;
-    return n;
-  }
 };
 
 TEST_F(PickupRunTest, ARunCollectsEveryKindRidesAndDiesOnAHurdle) {
-  Play(std::string(kRunStart) + R"(contact coin
+  PlayScript(std::string(kRunStart) + R"(contact coin
 contact coin
 frames 2
 snapshot
@@ -89,17 +78,18 @@ snapshot
   EXPECT_EQ(shots[5]["deathImage"], "death_hit");
   EXPECT_NE(std::find(shots[5]["panels"].begin(), shots[5]["panels"].end(), "_SaveMePanel"),
             shots[5]["panels"].end());
-  EXPECT_EQ(Count("panel", "name", "powerUpText"), 2);  // shown with the captions, hidden 1 s on
-  EXPECT_EQ(Count("effect", "op", "play"), 4);          // unicorn, Back off it, boat, Back off it
-  EXPECT_EQ(Count("sound", "clip", "_deathSound"), 1);
-  EXPECT_EQ(Count("store", "key", "RedDiamonds"), 1);
+  EXPECT_EQ(sink_.Count("panel", "name", "powerUpText"),
+            2);                                       // shown with the captions, hidden 1 s on
+  EXPECT_EQ(sink_.Count("effect", "op", "play"), 4);  // unicorn, Back off it, boat, Back off it
+  EXPECT_EQ(sink_.Count("sound", "clip", "_deathSound"), 1);
+  EXPECT_EQ(sink_.Count("store", "key", "RedDiamonds"), 1);
 }
 
 TEST_F(PickupRunTest, AnUpgradeBoughtInTheMenuLengthensTheNextRunsPowerUp) {
-  Play(std::string(R"(pref set TotalCoins int 600
+  PlayScript(std::string(R"(pref set TotalCoins int 600
 press _StoreManagers.BuyShield
 )") + kRunStart +
-       R"(contact Shield
+             R"(contact Shield
 frames 2
 wait 14.8
 snapshot

@@ -14,12 +14,6 @@ using testing::GameSceneTest;
 
 class ScriptedRunTest : public GameSceneTest {
  protected:
-  void Play(const std::string& text) {
-    const engine::ParsedScript script = engine::ParseScript(text, "test.txt");
-    ASSERT_FALSE(script.error) << script.error->Message();
-    engine::ScriptDriver driver(*runtime_, {60, -1.0, WriteGameSnapshot});
-    driver.Run(script.commands);
-  }
   std::vector<engine::Json> Snapshots() { return sink_.OfKind("snapshot"); }
   static float Field(const engine::Json& snapshot, const char* object, const char* key) {
     return snapshot[object][key].get<float>();
@@ -27,7 +21,7 @@ class ScriptedRunTest : public GameSceneTest {
 };
 
 TEST_F(ScriptedRunTest, SwipesClearAHurdleAndPassUnderABarAndTiltSteers) {
-  Play(R"(press _GameManager.PlayGame
+  PlayScript(R"(press _GameManager.PlayGame
 press _GameManager.NoButtononLoadingFinal
 wait 10
 snapshot
@@ -56,7 +50,7 @@ snapshot
 }
 
 TEST_F(ScriptedRunTest, EverySoundOfARunIsTraced) {
-  Play(R"(press _GameManager.PlayGame
+  PlayScript(R"(press _GameManager.PlayGame
 press _GameManager.NoButtononLoadingFinal
 wait 10
 swipe up

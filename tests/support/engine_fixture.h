@@ -28,6 +28,13 @@ class CapturingSink : public engine::TraceSink {
     return found;
   }
 
+  // How many records of the kind have the string value under key.
+  int Count(std::string_view kind, const std::string& key, const std::string& value) const {
+    int n = 0;
+    for (const auto& r : OfKind(kind)) n += r.value(key, "") == value ? 1 : 0;
+    return n;
+  }
+
   // The texts of the log records, in order.
   std::vector<std::string> LogTexts() const {
     std::vector<std::string> texts;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend/headless/script.h"
+#include "platform/backend/headless/script_driver.h"
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
 #include "platform/core/scene.h"
@@ -14,23 +16,10 @@
 #include "run/game_manager.h"
 #include "run/timer.h"
 #include "scenes/game_scene.h"
+#include "support/engine_fixture.h"
 #include "world/path_manager.h"
 
 namespace game::testing {
-
-// Keeps every trace record of a test.
-class RecordingSink : public engine::TraceSink {
- public:
-  void Write(const engine::Json& record) override { records.push_back(record); }
-  std::vector<engine::Json> OfKind(const std::string& kind) const {
-    std::vector<engine::Json> found;
-    for (const auto& r : records) {
-      if (r["kind"] == kind) found.push_back(r);
-    }
-    return found;
-  }
-  std::vector<engine::Json> records;
-};
 
 // The game scene, loaded in a fresh runtime, driven at 60 frames a second.
 class GameSceneTest : public ::testing::Test {
@@ -57,6 +46,13 @@ class GameSceneTest : public ::testing::Test {
     }
   }
   void Seconds(double s) { Frames(static_cast<int>(std::lround(s / kFrame))); }
+  // Plays a script through the harness's driver, as `meadow-dash --script` would.
+  void PlayScript(const std::string& text) {
+    const engine::ParsedScript script = engine::ParseScript(text, "test.txt");
+    ASSERT_FALSE(script.error) << script.error->Message();
+    engine::ScriptDriver driver(*runtime_, {60, -1.0, WriteGameSnapshot});
+    driver.Run(script.commands);
+  }
   void PressBackKey() {
     runtime_->input().BeginFrame();
     runtime_->input().PressKey(engine::Key::kBack);
@@ -82,7 +78,7 @@ class GameSceneTest : public ::testing::Test {
     Frames(1);
   }
 
-  RecordingSink sink_;
+  meadow_test::CapturingSink sink_;
   std::unique_ptr<engine::Runtime> runtime_;
 };
 
