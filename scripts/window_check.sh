@@ -31,4 +31,7 @@ if ((status != 0)); then
 fi
 grep -q '"kind":"screenshot"' out/window/trace.jsonl ||
   { echo "window_check: FAILED: no screenshot record in the trace" >&2; exit 1; }
-python3 scripts/check_captures.py "$size" out/window/menu.png out/window/run.png
+python3 scripts/check_trace.py --seed 7 out/window/trace.jsonl "$script" ||
+  { echo "window_check: FAILED: the trace does not meet $script" >&2; exit 1; }
+python3 scripts/check_captures.py "$size" out/window/menu.png out/window/interstitial.png \
+  out/window/run.png

@@ -118,7 +118,8 @@ void LayOutMainMenu(engine::Scene& scene) {
   GameObject* menu = Named(scene, "_MainMenu");
   if (menu == nullptr) return;
   Fill(*menu);
-  Background(*menu, {0.0f, 0.0f, 0.0f, 0.15f});
+  // A light shade only: a touch between the buttons reaches the game, as in a run.
+  Background(*menu, {0.0f, 0.0f, 0.0f, 0.15f}, false);
   Title(scene, *menu, "Meadow Dash", 0.8f, 140.0f);
   const std::vector<engine::Button*> buttons =
       AddButtons(scene, *menu,

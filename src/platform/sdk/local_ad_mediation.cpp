@@ -17,6 +17,15 @@ void LocalAdMediation::SetReady(Kind kind, bool ready) {
   (kind == Kind::kInterstitial ? interstitial_ : rewarded_) = ready;
 }
 
+bool LocalAdMediation::CloseInterstitialNow() {
+  if (screen_.interstitial.empty()) return false;
+  const double now = RealNow();
+  for (Pending& p : pending_) {
+    if (p.event == &AdEvents::interstitialClosed) p.due = std::min(p.due, now);
+  }
+  return true;
+}
+
 void LocalAdMediation::RaiseAfter(double seconds, EventField event,
                                   void (LocalAdMediation::*before)()) {
   pending_.push_back({RealNow() + seconds, nextSequence_++, event, before});

@@ -35,6 +35,9 @@ class LocalAdMediation : public AdMediation {
   };
 
   void SetReady(Kind kind, bool ready);
+  // The player pressed the interstitial's close mark: it closes at the next update, once.
+  // Returns whether an interstitial was on screen.
+  bool CloseInterstitialNow();
   bool ready(Kind kind) const { return kind == Kind::kInterstitial ? interstitial_ : rewarded_; }
   bool initialised() const { return initialised_; }
   bool consent() const { return consent_; }

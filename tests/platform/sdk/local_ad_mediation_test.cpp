@@ -55,6 +55,22 @@ TEST_F(LocalAdMediationTest, ShownInterstitialClosesAfterAShortRealTimeAndRaises
   EXPECT_TRUE(ads().screen().interstitial.empty());
 }
 
+TEST_F(LocalAdMediationTest, ClosingTheInterstitialEndsItAtOnceAndRaisesClosedOnce) {
+  time().SetTimeScale(0.0f);
+  EXPECT_FALSE(ads().CloseInterstitialNow());  // nothing on screen
+  ads().ShowInterstitial("OnPause");
+  Tick(0.2);
+  EXPECT_TRUE(ads().CloseInterstitialNow());
+  Frames(1);
+  EXPECT_EQ(raised, std::vector<std::string>{"interstitialClosed"});
+  EXPECT_TRUE(ads().screen().interstitial.empty());
+  EXPECT_FALSE(ads().CloseInterstitialNow());
+  Tick(LocalAdMediation::kInterstitialSeconds);  // its own timer has nothing left to close
+  EXPECT_EQ(raised.size(), 1u);
+  ads().ShowInterstitial("OnFailure");  // the next one is shown again
+  EXPECT_EQ(ads().screen().interstitial, "OnFailure");
+}
+
 TEST_F(LocalAdMediationTest, RewardedVideoIsShownThenCompletesAndClosesSecondsLater) {
   time().SetTimeScale(0.0f);
   ads().ShowRewardedVideo("Default");

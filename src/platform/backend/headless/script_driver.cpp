@@ -117,7 +117,13 @@ void ScriptDriver::ApplyInput() {
   keysToPress_.clear();
   for (Key key : keysToRelease_) input.PressKey(key);
   if (touches_.empty()) return;
-  for (const TouchEvent& e : touches_.front()) input.TouchEvent(e.phase, e.position, e.finger);
+  for (const TouchEvent& e : touches_.front()) {
+    if (options_.touch) {
+      options_.touch(e.phase, e.position, e.finger);
+    } else {
+      input.TouchEvent(e.phase, e.position, e.finger);
+    }
+  }
   touches_.pop_front();
 }
 

@@ -23,6 +23,9 @@ struct ScriptDriverOptions {
   std::function<void()> beforeFrame = nullptr;
   std::function<void()> render = nullptr;
   std::function<void(const std::string&)> capture = nullptr;
+  // In the window: where the script's touches and swipes go (screen pixels, origin bottom
+  // left), so that they reach the interface as a player's would. Empty: the input state.
+  std::function<void(TouchPhase, glm::vec2, int finger)> touch = nullptr;
 };
 
 // Plays a parsed script against a runtime, frame by frame, as the headless backend: it writes

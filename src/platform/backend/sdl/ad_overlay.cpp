@@ -32,7 +32,28 @@ UiRect NativeRect(const LocalAdMediation::Screen& screen, glm::vec2 size) {
   return {{size.x * 0.08f, size.y * 0.70f}, {size.x * 0.92f, size.y * 0.86f}};
 }
 
+// The interstitial's close mark, in the top right corner.
+UiRect CloseMark(glm::vec2 size) {
+  const float unit = size.y / 100.0f;
+  const glm::vec2 corner(size.x - 9.0f * unit, size.y - 9.0f * unit);
+  return {corner, corner + 6.0f * unit};
+}
+
 }  // namespace
+
+// A full-screen advertisement covers the game: it takes every touch, and a press on the
+// interstitial's close mark closes it.
+bool GameWindow::AdTouch(Runtime& runtime, TouchPhase phase, glm::vec2 pixel) {
+  LocalAdMediation* ads = runtime.app().services().adStandIn();
+  if (ads == nullptr) return false;
+  const LocalAdMediation::Screen& screen = ads->screen();
+  if (screen.interstitial.empty() && screen.rewarded.empty()) return false;
+  const glm::vec2 size(static_cast<float>(width_), static_cast<float>(height_));
+  if (phase == TouchPhase::kBegan && !screen.interstitial.empty() &&
+      CloseMark(size).Contains(pixel))
+    ads->CloseInterstitialNow();
+  return true;
+}
 
 void GameWindow::DrawAds(Runtime& runtime) {
   const LocalAdMediation* ads = runtime.app().services().adStandIn();
@@ -56,10 +77,10 @@ void GameWindow::DrawAds(Runtime& runtime) {
     const glm::vec2 mid(0.0f, size.y * 0.45f), top(size.x, size.y * 0.55f);
     if (!screen.interstitial.empty()) {
       renderer_->Label("Advertisement", mid, top, 5.0f * unit, kAdInk);
-      // Its close button; the stand-in closes the advertisement on its own time.
-      const glm::vec2 corner(size.x - 9.0f * unit, size.y - 9.0f * unit);
-      renderer_->Rect(corner, corner + 6.0f * unit, kAdInk);
-      renderer_->Label("X", corner, corner + 6.0f * unit, 4.0f * unit, kAdBack);
+      // Its close mark; left alone, the stand-in closes the advertisement on its own time.
+      const UiRect mark = CloseMark(size);
+      renderer_->Rect(mark.min, mark.max, kAdInk);
+      renderer_->Label("X", mark.min, mark.max, 4.0f * unit, kAdBack);
     } else {
       const double left = std::max(0.0, screen.rewardedEnds - runtime.time().realtime());
       renderer_->Label("Rewarded video", mid, top, 5.0f * unit, kAdInk);

@@ -82,17 +82,30 @@ void DeviceInput::Key(const SDL_KeyboardEvent& key, Runtime& runtime) {
   }
 }
 
-// The interface sees the pointer first; what it does not take is a touch.
-void DeviceInput::Pointer(TouchPhase phase, glm::vec2 pixel, int finger, Runtime& runtime) {
+// One finger at a time works the interface; a finger whose press was taken stays taken until
+// it lifts, so a drag that starts on a button never becomes a swipe.
+void DeviceInput::Touch(TouchPhase phase, glm::vec2 pixel, int finger, Runtime& runtime) {
   Scene* scene = runtime.scene();
   const glm::vec2 screen = Screen(runtime);
-  if (scene != nullptr && finger == kMouseFinger) {
-    if (phase == TouchPhase::kBegan) mouseIsTouch_ = !pointer_.Down(*scene, pixel, screen);
+  if (phase == TouchPhase::kBegan) {
+    bool taken = overlay_ && overlay_(phase, pixel);
+    if (!taken && scene != nullptr && pointerFinger_ < 0) {
+      taken = pointer_.Down(*scene, pixel, screen);
+      if (taken) pointerFinger_ = finger;
+    }
+    taken_[finger] = taken;
+  } else if (finger == pointerFinger_ && scene != nullptr) {
     if (phase == TouchPhase::kMoved) pointer_.Move(*scene, pixel, screen);
-    if (phase == TouchPhase::kEnded) pointer_.Up(*scene, pixel, screen);
-    if (!mouseIsTouch_) return;
+    if (phase == TouchPhase::kEnded || phase == TouchPhase::kCanceled) {
+      pointer_.Up(*scene, pixel, screen);
+      pointerFinger_ = -1;
+    }
+  } else if (overlay_ && taken_[finger]) {
+    overlay_(phase, pixel);
   }
-  runtime.input().TouchEvent(phase, pixel, finger);
+  const bool taken = taken_[finger];
+  if (phase == TouchPhase::kEnded || phase == TouchPhase::kCanceled) taken_.erase(finger);
+  if (!taken) runtime.input().TouchEvent(phase, pixel, finger);
 }
 
 void DeviceInput::Mouse(const SDL_Event& event, Runtime& runtime, glm::vec2 window) {
@@ -101,7 +114,7 @@ void DeviceInput::Mouse(const SDL_Event& event, Runtime& runtime, glm::vec2 wind
   const auto at = [&](int x, int y) { return glm::vec2(x * scale.x, screen.y - y * scale.y); };
   if (event.type == SDL_MOUSEMOTION) {
     if (event.motion.which != SDL_TOUCH_MOUSEID && mouseDown_)
-      Pointer(TouchPhase::kMoved, at(event.motion.x, event.motion.y), kMouseFinger, runtime);
+      Touch(TouchPhase::kMoved, at(event.motion.x, event.motion.y), kMouseFinger, runtime);
     return;
   }
   const SDL_MouseButtonEvent& button = event.button;
@@ -110,8 +123,8 @@ void DeviceInput::Mouse(const SDL_Event& event, Runtime& runtime, glm::vec2 wind
   if (down && button.button == SDL_BUTTON_RIGHT) runtime.input().PressMouseButton(1);
   if (button.button != SDL_BUTTON_LEFT || down == mouseDown_) return;
   mouseDown_ = down;
-  Pointer(down ? TouchPhase::kBegan : TouchPhase::kEnded, at(button.x, button.y), kMouseFinger,
-          runtime);
+  Touch(down ? TouchPhase::kBegan : TouchPhase::kEnded, at(button.x, button.y), kMouseFinger,
+        runtime);
 }
 
 // Finger 0 is the mouse's; device fingers are numbered from 1.
@@ -121,7 +134,7 @@ void DeviceInput::Finger(const SDL_TouchFingerEvent& finger, Runtime& runtime) {
                            : finger.type == SDL_FINGERUP ? TouchPhase::kEnded
                                                          : TouchPhase::kMoved;
   const glm::vec2 p(finger.x * screen.x, (1.0f - finger.y) * screen.y);
-  runtime.input().TouchEvent(phase, p, 1 + static_cast<int>(finger.fingerId % 8));
+  Touch(phase, p, 1 + static_cast<int>(finger.fingerId % 8), runtime);
 }
 
 void DeviceInput::ControllerButton(const SDL_ControllerButtonEvent& button, Runtime& runtime) {

@@ -3,7 +3,9 @@
 #include <SDL.h>
 
 #include <deque>
+#include <functional>
 #include <glm/glm.hpp>
+#include <map>
 #include <vector>
 
 #include "platform/input/input.h"
@@ -31,6 +33,13 @@ class DeviceInput {
   void Handle(const SDL_Event& event, Runtime& runtime, glm::vec2 window);
   // Once a frame after the events: the accelerometer reading.
   void EndFrame(Runtime& runtime);
+  // A touch in screen pixels (origin bottom left), from the device or a script: what sits on
+  // top sees it first (the full-screen advertisement, then the interface); the rest is a touch
+  // of the game.
+  void Touch(TouchPhase phase, glm::vec2 pixel, int finger, Runtime& runtime);
+  // What is drawn over the interface: returns whether it took the touch.
+  using Overlay = std::function<bool(TouchPhase phase, glm::vec2 pixel)>;
+  void SetOverlay(Overlay overlay) { overlay_ = std::move(overlay); }
 
  private:
   struct Step {
@@ -41,16 +50,17 @@ class DeviceInput {
   void Mouse(const SDL_Event& event, Runtime& runtime, glm::vec2 window);
   void Finger(const SDL_TouchFingerEvent& finger, Runtime& runtime);
   void ControllerButton(const SDL_ControllerButtonEvent& button, Runtime& runtime);
-  void Pointer(TouchPhase phase, glm::vec2 pixel, int finger, Runtime& runtime);
   void QueueSwipe(Runtime& runtime, bool up);
   void OpenController(int index);
   glm::vec3 ControllerTilt() const;
 
   ui::Pointer pointer_;
+  int pointerFinger_ = -1;  // the finger whose press the interface holds
+  Overlay overlay_;
+  std::map<int, bool> taken_;  // finger -> its press was taken above the game
   std::deque<std::vector<Step>> swipe_;
   bool mouseDown_ = false;
-  bool mouseIsTouch_ = false;  // the interface did not take the press
-  int tiltKeys_ = 0;           // -1 left, +1 right, 0 flat
+  int tiltKeys_ = 0;  // -1 left, +1 right, 0 flat
   bool leftHeld_ = false;
   bool rightHeld_ = false;
   SDL_GameController* controller_ = nullptr;

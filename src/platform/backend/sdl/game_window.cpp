@@ -84,6 +84,9 @@ void GameWindow::Attach(Runtime& runtime) {
   UpdateSize(runtime);
   if (audio_->ready()) runtime.audio().SetBackend(audio_.get());
   runtime.app().SetUrlHandler([](const std::string& address) { SDL_OpenURL(address.c_str()); });
+  input_->SetOverlay([this, &runtime](TouchPhase phase, glm::vec2 pixel) {
+    return AdTouch(runtime, phase, pixel);
+  });
 }
 
 void GameWindow::PumpEvents(Runtime& runtime) {
@@ -163,6 +166,9 @@ std::string GameWindow::Play(Runtime& runtime, ScriptDriverOptions options,
     options.beforeFrame = [&] { PumpEvents(runtime); };
     options.render = [&] { Present(runtime); };
     options.capture = [&](const std::string& path) { Capture(runtime, path); };
+    options.touch = [&](TouchPhase phase, glm::vec2 pixel, int finger) {
+      input_->Touch(phase, pixel, finger, runtime);
+    };
     ScriptDriver driver(runtime, options);
     reason = driver.Run(*script);
   }

@@ -148,6 +148,47 @@ TEST_F(ScriptDriverTest, KeyIsDownInTheNextFrameOnlyAndUpInTheOneAfter) {
   }
 }
 
+// In the window the script's fingers go where a player's would, through the interface; the
+// input state sees none of them directly.
+TEST_F(ScriptDriverTest, WithATouchHookTouchesAndSwipesGoThereInScreenPixelsFromTheBottom) {
+  struct Seen {
+    engine::TouchPhase phase;
+    glm::vec2 position;
+    int finger;
+    long long frame;
+  };
+  std::vector<Seen> seen;
+  int touchesInInput = 0;
+  engine::ScriptDriverOptions options = Timing(60);
+  options.touch = [&](engine::TouchPhase phase, glm::vec2 position, int finger) {
+    seen.push_back({phase, position, finger, runtime.frame()});
+  };
+  options.beforeFrame = [&] { touchesInInput += engine::GameInput().touchCount(); };
+  Play("touch begin 10 20 3\nframes 1\ntouch end 10 20 3\nframes 1\nswipe up 300 50\nframes 6",
+       std::move(options));
+
+  const float height = static_cast<float>(runtime.app().screenHeight());
+  const glm::vec2 centre(runtime.app().screenWidth() / 2.0f, height / 2.0f);
+  using P = engine::TouchPhase;
+  const std::vector<std::pair<P, glm::vec2>> expected = {{P::kBegan, {10.0f, height - 20.0f}},
+                                                         {P::kEnded, {10.0f, height - 20.0f}},
+                                                         {P::kBegan, centre},
+                                                         {P::kMoved, centre + glm::vec2(0, 100)},
+                                                         {P::kMoved, centre + glm::vec2(0, 200)},
+                                                         {P::kMoved, centre + glm::vec2(0, 300)},
+                                                         {P::kEnded, centre + glm::vec2(0, 300)}};
+  ASSERT_EQ(seen.size(), expected.size());
+  for (std::size_t i = 0; i < seen.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(seen[i].phase, expected[i].first);
+    EXPECT_NEAR(seen[i].position.x, expected[i].second.x, 1e-3);
+    EXPECT_NEAR(seen[i].position.y, expected[i].second.y, 1e-3);
+    EXPECT_EQ(seen[i].finger, i < 2 ? 3 : 0);
+    if (i > 2) EXPECT_EQ(seen[i].frame, seen[i - 1].frame + 1);  // one step a frame
+  }
+  EXPECT_EQ(touchesInInput, 0);
+}
+
 TEST_F(ScriptDriverTest, TiltIsHeldUntilTheNextTilt) {
   Probe& probe = AddProbe();
   Play("frames 1\ntilt 0.5 0.25 -1\nframes 2\ntilt 0 0 -1\nframes 1");
