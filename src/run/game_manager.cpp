@@ -1,5 +1,7 @@
 #include "run/game_manager.h"
 
+#include <optional>
+
 #include "frontend/sound_manager.h"
 #include "pickups/player_pick_ups.h"
 #include "platform/audio/audio.h"
@@ -8,6 +10,7 @@
 #include "platform/core/scene.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/sdk/native_ad_view.h"
 #include "platform/sdk/services.h"
 #include "progress/score_manager.h"
 #include "run/player_save_me.h"
@@ -38,7 +41,14 @@ constexpr double kNativeAdOnLoading = 2.0;
 constexpr double kMenuBannerDelay = 3.5;
 constexpr double kExitAdDelay = 0.25;
 constexpr double kExitPanelDelay = 1.0;
+constexpr double kCharacterSelectNativeHide = 3.0;
 constexpr float kRunSpeed = 2.0f;
+
+// The interstitial placement of a placement index: the common table, but for index 5.
+std::optional<AdPlacement> InterstitialOfIndex(int index) {
+  if (index == 5) return AdPlacement::MidScene2;
+  return PlacementOfIndex(index);
+}
 
 // The scene's ad manager; without one the request is logged and dropped.
 OTAdsManager* Ads() {
@@ -82,6 +92,26 @@ const engine::OperationTable& _GameManager::operations() const {
        {"GameExit", &G::GameExit},
        {"GameNotExit", &G::GameNotExit},
        {"Sound", &G::Sound},
+       {"SetSound", &G::SetSound},
+       {"ShowRateUsPanel", &G::ShowRateUsPanel},
+       {"LikeUsButton", &G::LikeUsButton},
+       {"LikeUsButtonGP", &G::LikeUsButtonGP},
+       {"NotNowBtn", &G::NotNowBtn},
+       {"ShowAd", &G::ShowAd},
+       {"HideMyBanner", &G::HideMyBanner},
+       {"Show_Hide_MainMenu_Banner", &G::Show_Hide_MainMenu_Banner},
+       {"Show_Ads_GP_PopUps", &G::Show_Ads_GP_PopUps},
+       {"Show_Ads_PopUps", &G::Show_Ads_PopUps},
+       {"Show_Ads_PopUpsCharacterSelect", &G::Show_Ads_PopUpsCharacterSelect},
+       {"Show_Ads_PauseDialogue", &G::Show_Ads_PauseDialogue},
+       {"ShowIniterstial", &G::ShowIniterstial},
+       {"ShowBanner", &G::ShowBanner},
+       {"SettingsButtonOnPress", &G::SettingsButtonOnPress},
+       {"SetIDleButton", &G::SetIDleButton},
+       {"MoreAppsButton", &G::MoreAppsButton},
+       {"ShowMainMenuAds", &G::ShowMainMenuAds},
+       {"StoreBtnAd", &G::StoreBtnAd},
+       {"ShowLoading_Ads_After_CharacterSelection", &G::ShowLoading_Ads_After_CharacterSelection},
        {"ColliderReset", &G::ColliderReset}},
       [] { return Instance; });
   return table;
@@ -417,9 +447,115 @@ void _GameManager::GameExit() { engine::Application().Quit(); }
 _SoundManager& _GameManager::Sounds() { return *_SoundManager::Instance; }
 
 void _GameManager::Sound() {
-  // later: _SoundImage shows _SoundOnSprite or _SoundOffSprite
+  // The scene may not have laid out the sound button yet; the sound itself still applies.
+  if (_SoundImage != nullptr) _SoundImage->sprite = _soundOn ? _SoundOnSprite : _SoundOffSprite;
   Sounds().Pause_Resume_GameplaySounds(!_soundOn);
   engine::GameAudio().SetMasterVolume(_soundOn ? 1.0f : 0.0f);
+}
+
+void _GameManager::SetSound(bool on) {
+  _soundOn = on;
+  Sound();
+}
+
+// The run ends under the panel; GameOver leaves time stopped.
+void _GameManager::ShowRateUsPanel() {
+  SetTimeScale(0.0f);
+  rateUsPanel->SetActive(true);
+  Instance->GameOver();
+}
+
+void _GameManager::LikeUsButton() { AdsUtility::openRateApp(); }
+
+void _GameManager::LikeUsButtonGP() {
+  AdsUtility::openRateApp();
+  OpenSaveMeOffer();
+}
+
+void _GameManager::NotNowBtn() { OpenSaveMeOffer(); }
+
+// The offer stops time again when it opens.
+void _GameManager::OpenSaveMeOffer() {
+  SetTimeScale(1.0f);
+  if (PlayerSaveMe::instance == nullptr) {
+    engine::Log::Error("_GameManager: no PlayerSaveMe to open the save-me offer");
+    return;
+  }
+  PlayerSaveMe::instance->ShowSaveMePanel();
+}
+
+void _GameManager::ShowAd() {
+  if (auto* ads = Ads()) ads->ShowIntertititalAds(AdPlacement::SelectionScene);
+}
+
+void _GameManager::HideMyBanner() {
+  if (auto* ads = Ads()) ads->HideBanner();
+}
+
+void _GameManager::Show_Hide_MainMenu_Banner(bool show) {
+  OTAdsManager* ads = Ads();
+  if (ads == nullptr) return;
+  if (show) {
+    ads->ShowBanner(AdPlacement::MainMenu);
+  } else {
+    ads->HideBanner();
+  }
+}
+
+void _GameManager::ShowNativeAdPopUp(engine::GameObject* viewHost, AdPlacement placement) {
+  if (auto* view = viewHost->GetComponent<engine::NativeAdView>()) {
+    view->SetEnabled(true);
+  } else {
+    engine::Log::Error("_GameManager: native-ad host '" + viewHost->name() + "' has no view");
+  }
+  if (auto* ads = Ads()) ads->ShowNativeAds(nativeAd_GB_Down, placement);
+}
+
+void _GameManager::Show_Ads_GP_PopUps(bool show) {
+  if (show) {
+    ShowNativeAdPopUp(nativeAd_GB_Down, AdPlacement::Gameplay);
+  } else {
+    HideNativeAds();
+  }
+}
+
+void _GameManager::Show_Ads_PopUps(bool show) {
+  if (show) {
+    ShowNativeAdPopUp(nativeAd_GB_Down, AdPlacement::MainMenu);
+  } else {
+    HideNativeAds();
+  }
+}
+
+// The character screen's native ad stays a little after the screen closes.
+void _GameManager::Show_Ads_PopUpsCharacterSelect(bool show) {
+  if (show) {
+    Show_Ads_PopUps(true);
+  } else {
+    Invoke("HideNativeAds", kCharacterSelectNativeHide);
+  }
+}
+
+// The top host's view is the one switched on, though the ad is asked for in the bottom host.
+void _GameManager::Show_Ads_PauseDialogue(bool show) {
+  if (!show) {
+    HideNativeAds();
+    return;
+  }
+  ShowNativeAdPopUp(nativeAd_GB_Top, AdPlacement::OnPause);
+  if (auto* ads = Ads()) ads->ShowBanner(AdPlacement::OnPause);
+}
+
+void _GameManager::ShowIniterstial(int index) {
+  const std::optional<AdPlacement> placement = InterstitialOfIndex(index);
+  if (!placement) return;
+  if (auto* ads = Ads()) ads->ShowIntertititalAds(*placement);
+}
+
+void _GameManager::ShowBanner(int index) {
+  const std::optional<AdPlacement> placement = PlacementOfIndex(index);
+  if (!placement) return;
+  if (auto* ads = Ads()) ads->ShowBanner(*placement);
 }
 
 void _GameManager::GameNotExit() { mainMenuCanvas->interactable = true; }

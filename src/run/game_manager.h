@@ -6,7 +6,9 @@
 #include "platform/core/behaviour.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/ui/widgets.h"
 #include "progress/settings_keys.h"
+#include "services/ad_placement.h"
 
 namespace game {
 
@@ -48,6 +50,9 @@ class _GameManager : public engine::Behaviour {
   engine::Behaviour* PlayerInput = nullptr;  // disabled until the first run starts
   bool playerDied = false;                   // the death animation was triggered
   bool _soundOn = true;
+  engine::Image* _SoundImage = nullptr;     // the sound button's image
+  std::string _SoundOnSprite = "sound_on";  // sprite of the sound button while sound is on
+  std::string _SoundOffSprite = "sound_off";
   engine::GameObject* popup2xLoading = nullptr;    // the double-coins offer
   engine::GameObject* nativeAdMidScene = nullptr;  // native-ad host of the loading panel
 
@@ -77,8 +82,34 @@ class _GameManager : public engine::Behaviour {
   // Menu controls.
   void GameExit();
   void GameNotExit();
-  // Applies _soundOn: unmutes (or mutes) music and effects and sets the master volume.
+  // Applies _soundOn: the button's sprite, music and effects unmuted (or muted) and the master
+  // volume. Leaves _soundOn as it is.
   void Sound();
+  // The sound control's entry: stores the new state, then applies it.
+  void SetSound(bool on);
+  // Rate us.
+  void ShowRateUsPanel();
+  void LikeUsButton();
+  void LikeUsButtonGP();
+  void NotNowBtn();
+  // Ad cues of the menu controls.
+  void ShowAd();
+  void HideMyBanner();
+  void Show_Hide_MainMenu_Banner(bool show);
+  void Show_Ads_GP_PopUps(bool show);
+  void Show_Ads_PopUps(bool show);
+  void Show_Ads_PopUpsCharacterSelect(bool show);
+  void Show_Ads_PauseDialogue(bool show);
+  // Interstitial or banner at the placement of a placement index; other indexes do nothing.
+  void ShowIniterstial(int index);
+  void ShowBanner(int index);
+  // Controls bound to these expect nothing of the run manager.
+  void SettingsButtonOnPress() {}
+  void SetIDleButton() {}
+  void MoreAppsButton() {}
+  void ShowMainMenuAds() {}
+  void StoreBtnAd() {}
+  void ShowLoading_Ads_After_CharacterSelection(bool) {}
   // True disables every collider of the runner and her shown children; false enables them.
   void ColliderReset(bool value);
 
@@ -98,6 +129,9 @@ class _GameManager : public engine::Behaviour {
   void ShowNativeAdOnLoading();
   void ShowLoadingAds();
   void HideBannerAndNativeAds();
+  // Enables viewHost's native-ad view, then asks for a native ad in nativeAd_GB_Down.
+  void ShowNativeAdPopUp(engine::GameObject* viewHost, AdPlacement placement);
+  void OpenSaveMeOffer();
   static void BeginLaunchIfNew();
   void PlaceBearBehindCheckPoint();
   void HidePowerUpVisuals();

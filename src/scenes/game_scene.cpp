@@ -5,6 +5,7 @@
 #include "platform/core/runtime.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/sdk/native_ad_view.h"
 #include "platform/sdk/service_pump.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/text.h"
@@ -52,6 +53,14 @@ engine::GameObject& MakePanel(engine::Scene& scene, const std::string& name,
   return panel;
 }
 
+// A native-ad host carries the SDK's view, switched off until an ad cue asks for an ad there.
+engine::GameObject& MakeNativeAdHost(engine::Scene& scene, const std::string& name,
+                                     engine::GameObject* parent) {
+  engine::GameObject& host = MakeHidden(scene, name, parent);
+  host.AddComponent<engine::NativeAdView>().SetEnabled(false);
+  return host;
+}
+
 // Plain ground, authored along its own +x; the quarter turn about y lays it along world -z
 // from its origin, so the runner at z = -15 stands on the first chunk.
 engine::TemplateRef MakeChunkTemplate(int index) {
@@ -93,8 +102,8 @@ _GameManager& BuildRunManager(engine::Scene& scene, const Interface& ui,
   gm._ExitPanel = &MakePanel(scene, "_ExitPanel", ui.canvas);
   gm._ShowObjPanel = &MakePanel(scene, "_ShowObjPanel", ui.canvas);
   gm.rateUsPanel = &MakePanel(scene, "rateUsPanel", ui.canvas);
-  gm.nativeAd_GB_Top = &MakeHidden(scene, "nativeAd_GB_Top", ui.canvas);
-  gm.nativeAd_GB_Down = &MakeHidden(scene, "nativeAd_GB_Down", ui.canvas);
+  gm.nativeAd_GB_Top = &MakeNativeAdHost(scene, "nativeAd_GB_Top", ui.canvas);
+  gm.nativeAd_GB_Down = &MakeNativeAdHost(scene, "nativeAd_GB_Down", ui.canvas);
   gm.nativeAdMidScene = &MakeHidden(scene, "nativeAdMidScene", ui.canvas);
   gm.magnetBar = &MakeHidden(scene, "magnetBar", ui.hud);
   gm.shieldVisual = &MakeHidden(scene, "Shield", &runner);
