@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 
 #include "platform/backend/sdl/gl_renderer.h"
 #include "platform/backend/sdl/mixer_audio.h"
@@ -176,7 +177,26 @@ std::string GameWindow::Play(Runtime& runtime, ScriptDriverOptions options,
   return reason;
 }
 
-// Whole frames (events, game frame, drawing and the swap), as a log line at the end.
+namespace {
+
+// The process's peak resident memory in kilobytes, as the kernel counts it; 0 where unknown.
+long PeakMemoryKb() {
+  std::ifstream status("/proc/self/status");
+  std::string word;
+  while (status >> word) {
+    if (word == "VmHWM:") {
+      long kb = 0;
+      status >> kb;
+      return kb;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+// Whole frames (events, game frame, drawing and the swap) and the peak memory, as a log line
+// at the end.
 void GameWindow::ReportFrameTimes() {
   if (frameTimes_.empty()) return;
   std::vector<float> sorted = frameTimes_;
@@ -184,8 +204,9 @@ void GameWindow::ReportFrameTimes() {
   const auto at = [&](double q) {
     return sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(q * sorted.size()))];
   };
-  Log::Info(fmt::format("frame times over {} frames: p50 {:.2f} ms, p99 {:.2f} ms, max {:.2f} ms",
-                        sorted.size(), at(0.5), at(0.99), sorted.back()));
+  Log::Info(fmt::format(
+      "frame times over {} frames: p50 {:.2f} ms, p99 {:.2f} ms, max {:.2f} ms; peak memory {} MB",
+      sorted.size(), at(0.5), at(0.99), sorted.back(), (PeakMemoryKb() + 512) / 1024));
 }
 
 }  // namespace engine::sdl
