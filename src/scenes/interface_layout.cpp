@@ -1,10 +1,16 @@
 #include "scenes/interface_layout.h"
 
+#include <fmt/format.h>
+
 #include <string>
 #include <vector>
 
+#include "platform/core/behaviour.h"
 #include "platform/ui/text.h"
 #include "platform/ui/widgets.h"
+#include "progress/data_manager.h"
+#include "run/game_manager.h"
+#include "store/store_managers.h"
 
 namespace game {
 
@@ -114,6 +120,19 @@ GameObject* Card(engine::Scene& scene, const char* name, const std::string& titl
 
 const std::string kGm = "_GameManager";
 
+// The sound switch: its image shows the run manager's sound sprite, a click flips the sound.
+void AddSoundSwitch(engine::Scene& scene, GameObject& menu) {
+  auto* gm = scene.FindObjectOfType<_GameManager>(true);
+  if (gm == nullptr) return;
+  GameObject& button = scene.CreateObject("SoundButton", &menu);
+  Place(button, {0.88f, 0.95f}, {150.0f, 150.0f});
+  gm->_SoundImage = &Background(button, kBlue);
+  gm->_SoundImage->sprite = gm->_soundOn ? gm->_SoundOnSprite : gm->_SoundOffSprite;
+  auto& toggle = button.AddComponent<engine::Toggle>();
+  toggle.isOn = gm->_soundOn;
+  toggle.onChange = {kGm, "SetSound", {}};
+}
+
 void LayOutMainMenu(engine::Scene& scene) {
   GameObject* menu = Named(scene, "_MainMenu");
   if (menu == nullptr) return;
@@ -136,6 +155,11 @@ void LayOutMainMenu(engine::Scene& scene) {
     Place(*coins, {0.5f, 0.66f}, {800.0f, 100.0f});
     Label(*coins, "", 64.0f, kGold);
   }
+  if (GameObject* store = Named(scene, "StoreButton")) {
+    Background(*store, kGold);
+    Label(*store, "Store", 56.0f, {0.2f, 0.15f, 0.05f, 1.0f});
+  }
+  AddSoundSwitch(scene, *menu);
 }
 
 void LayOutHud(engine::Scene& scene, GameObject& pausePanel) {
@@ -222,6 +246,90 @@ void LayOutStats(engine::Scene& scene) {
   MakeButton(close, {"Close", "", "", kRed}, {0.5f, 0.2f}).hide = stats;
 }
 
+// Each upgrade's duration and next price, written under its button while the store is open.
+class StoreLabels : public engine::Behaviour {
+ public:
+  struct Row {
+    engine::Text* text;
+    const float* duration;
+    const int* price;
+    const float* level;
+  };
+  std::vector<Row> rows;
+  engine::Text* coins = nullptr;
+
+ protected:
+  void OnFrame() override {
+    for (const Row& row : rows) {
+      row.text->text = *row.level >= 1.0f
+                           ? fmt::format("{:g} s - fully upgraded", *row.duration)
+                           : fmt::format("{:g} s - next: {} coins", *row.duration, *row.price);
+    }
+    if (coins != nullptr && DataManager::data != nullptr)
+      coins->text = fmt::format("Coins: {}", DataManager::data->TotalCoins());
+  }
+};
+
+void LayOutStore(engine::Scene& scene) {
+  GameObject* screen = Named(scene, "StoreScreen");
+  auto* store = scene.FindObjectOfType<_StoreManagers>(true);
+  if (screen == nullptr || store == nullptr) return;
+  Fill(*screen);
+  Background(*screen, kCard);
+  Title(scene, *screen, "Upgrades", 0.88f);
+  auto& labels = screen->AddComponent<StoreLabels>();
+  GameObject& coins = scene.CreateObject("ui:coins", screen);
+  Place(coins, {0.5f, 0.83f}, {800.0f, 90.0f});
+  labels.coins = &Label(coins, "", 56.0f, kGold);
+  struct Upgrade {
+    const char* button;
+    const char* name;
+    const float* duration;
+    const int* price;
+    const float* level;
+  };
+  const Upgrade upgrades[] = {
+      {"BuyFireEmoji", "Speed booster", &store->_BoosterTime, &store->validBuyFireEmojiCoins,
+       &store->SFET_Value},
+      {"BuyShield", "Shield", &store->_ShieldTime, &store->validBuyShieldCoins, &store->SST_Value},
+      {"BuyDoubleCoins", "Double coins", &store->_DoubleCoinsDistance,
+       &store->validBuyDoubleCoinsDis, &store->SDCD_value},
+      {"BuyMagnet", "Magnet", &store->_MagnetsTime, &store->validBuyMagnetCoins,
+       &store->SMT_Value}};
+  for (const Upgrade& upgrade : upgrades) {
+    GameObject* button = nullptr;
+    for (engine::Transform* child : screen->transform().children()) {
+      if (child->gameObject().name() == upgrade.button) button = &child->gameObject();
+    }
+    if (button == nullptr) continue;
+    Background(*button, kBlue);
+    GameObject& name = scene.CreateObject("ui:name", button);
+    Place(name, {0.5f, 0.72f}, {800.0f, 80.0f});
+    Label(name, upgrade.name, 60.0f);
+    GameObject& price = scene.CreateObject("ui:price", button);
+    Place(price, {0.5f, 0.45f}, {800.0f, 60.0f});
+    labels.rows.push_back(
+        {&Label(price, "", 44.0f, kGold), upgrade.duration, upgrade.price, upgrade.level});
+    for (engine::Transform* child : button->transform().children()) {
+      if (child->gameObject().name() != "LevelBar") continue;
+      auto* rect = child->gameObject().GetComponent<engine::RectTransform>();
+      if (rect == nullptr) rect = &child->gameObject().AddComponent<engine::RectTransform>();
+      rect->anchorMin = {0.08f, 0.1f};
+      rect->anchorMax = {0.92f, 0.22f};
+      child->gameObject().GetComponent<engine::Image>()->colour = kGold;
+    }
+  }
+  if (GameObject* back = Named(scene, "StoreBack")) {
+    Background(*back, kRed);
+    Label(*back, "Back", 52.0f);
+  }
+  if (store->_Store != nullptr) {
+    Place(*store->_Store, {0.5f, 0.12f}, {800.0f, 120.0f});
+    Background(*store->_Store, kRed, false);
+    Label(*store->_Store, "", 56.0f);
+  }
+}
+
 // Panels added to the game later than this layout: their rectangle and their texts, so
 // that they show; they draw no background of their own.
 void LayOutOthers(engine::Scene& scene) {
@@ -257,9 +365,12 @@ void LayOutPrompts(engine::Scene& scene) {
     GameObject& no = scene.CreateObject("ui:No", exit);
     MakeButton(no, {"No", kGm, "GameNotExit"}, {0.5f, 0.32f}).hide = exit;
   }
-  if (GameObject* rate = Card(scene, "rateUsPanel", "Enjoying Meadow Dash?", {})) {
-    GameObject& later = scene.CreateObject("ui:Later", rate);
-    MakeButton(later, {"Later", "", ""}, {0.5f, 0.42f}).hide = rate;
+  if (GameObject* rate =
+          Card(scene, "rateUsPanel", "Enjoying Meadow Dash?",
+               {{"Rate us", kGm, "LikeUsButtonGP", kGold}, {"Not now", kGm, "NotNowBtn", kBlue}})) {
+    for (engine::Transform* child : rate->transform().children()) {
+      if (auto* button = child->gameObject().GetComponent<engine::Button>()) button->hide = rate;
+    }
   }
   Card(scene, "SettingsPopup", "Withdraw your consent?",
        {{"Yes", "Timer", "OnSettingsYesClicked", kRed}, {"No", "Timer", "OnSettingsNoClicked"}});
@@ -291,6 +402,7 @@ void AddInterfaceLayout(engine::Scene& scene) {
   LayOutLoading(scene);
   LayOutPrompts(scene);
   LayOutStats(scene);
+  LayOutStore(scene);
   LayOutOthers(scene);
 }
 

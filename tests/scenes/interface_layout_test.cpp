@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/audio/audio.h"
 #include "platform/core/behaviour.h"
+#include "platform/core/runtime.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/widgets.h"
+#include "progress/data_manager.h"
+#include "run/player_save_me.h"
+#include "store/store_managers.h"
 #include "support/game_scene_fixture.h"
 
 namespace game::testing {
@@ -17,13 +22,27 @@ class InterfaceLayoutTest : public GameSceneTest {
 
   engine::Scene& scene() { return *runtime_->scene(); }
 
-  // The first shown button labelled text.
+  // The first shown button labelled text, on itself or on one of its children.
   engine::GameObject* ButtonLabelled(const std::string& text) {
+    const auto labelled = [&](const engine::GameObject& o) {
+      const auto* label = o.GetComponent<engine::Text>();
+      return label != nullptr && label->text == text;
+    };
     for (engine::GameObject* object : engine::ui::DrawOrder(scene())) {
-      const auto* label = object->GetComponent<engine::Text>();
-      if (object->GetComponent<engine::Button>() && label && label->text == text) return object;
+      if (object->GetComponent<engine::Button>() == nullptr) continue;
+      if (labelled(*object)) return object;
+      for (engine::Transform* child : object->transform().children())
+        if (labelled(child->gameObject())) return object;
     }
     return nullptr;
+  }
+  // The text of the first shown label starting with prefix, or "".
+  std::string TextStartingWith(const std::string& prefix) {
+    for (engine::GameObject* object : engine::ui::DrawOrder(scene())) {
+      const auto* label = object->GetComponent<engine::Text>();
+      if (label != nullptr && label->text.rfind(prefix, 0) == 0) return label->text;
+    }
+    return "";
   }
 
   // A mouse click at the centre of the object, as the window delivers it.
@@ -82,6 +101,53 @@ TEST_F(InterfaceLayoutTest, ARunIsStartedPausedResumedAndLeftWithClicks) {
   EXPECT_TRUE(Shown(gm()._MainMenu));
   EXPECT_FALSE(Shown(gm()._HudMenu));
   EXPECT_EQ(ButtonLabelled("Resume"), nullptr);  // the pause panel closed
+}
+
+TEST_F(InterfaceLayoutTest, TheSoundSwitchMutesAndUnmutesAndShowsItsState) {
+  engine::GameObject* sound = scene().Find("SoundButton");
+  ASSERT_NE(sound, nullptr);
+  const auto* image = sound->GetComponent<engine::Image>();
+  EXPECT_EQ(image->sprite, gm()._SoundOnSprite);
+  ASSERT_TRUE(Click(*sound));
+  EXPECT_FALSE(gm()._soundOn);
+  EXPECT_EQ(image->sprite, gm()._SoundOffSprite);
+  EXPECT_FLOAT_EQ(engine::Runtime::Get().audio().masterVolume(), 0.0f);
+  ASSERT_TRUE(Click(*sound));
+  EXPECT_TRUE(gm()._soundOn);
+  EXPECT_EQ(image->sprite, gm()._SoundOnSprite);
+  EXPECT_FLOAT_EQ(engine::Runtime::Get().audio().masterVolume(), 1.0f);
+}
+
+// The store opens from the menu, shows each upgrade's duration and price, and an upgrade
+// bought by a click shows its new values at once.
+TEST_F(InterfaceLayoutTest, TheStoreShowsPricesAndAClickBuysAnUpgrade) {
+  DataManager::data->TotalCoins(1200);
+  ASSERT_NE(ButtonLabelled("Store"), nullptr);
+  ASSERT_TRUE(Click(*ButtonLabelled("Store")));
+  Frames(1);
+  EXPECT_EQ(TextStartingWith("Coins:"), "Coins: 1200");
+  EXPECT_EQ(TextStartingWith("10 s"), "10 s - next: 500 coins");
+  engine::GameObject* shield = ButtonLabelled("Shield");
+  ASSERT_NE(shield, nullptr);
+  ASSERT_TRUE(Click(*shield));
+  Frames(1);
+  EXPECT_FLOAT_EQ(_StoreManagers::instance->_ShieldTime, 15.0f);
+  EXPECT_EQ(TextStartingWith("15 s"), "15 s - next: 1000 coins");
+  EXPECT_EQ(TextStartingWith("Coins:"), "Coins: 700");
+  ASSERT_TRUE(Click(*ButtonLabelled("Back")));
+  EXPECT_EQ(ButtonLabelled("Shield"), nullptr);  // the store closed
+  EXPECT_NE(ButtonLabelled("Play"), nullptr);
+}
+
+TEST_F(InterfaceLayoutTest, TheRateUsAnswersCloseThePanelAndOpenTheSaveMeOffer) {
+  StartRun();
+  Seconds(10.0);
+  gm().ShowRateUsPanel();
+  ASSERT_TRUE(Shown(gm().rateUsPanel));
+  ASSERT_NE(ButtonLabelled("Not now"), nullptr);
+  ASSERT_TRUE(Click(*ButtonLabelled("Not now")));
+  EXPECT_FALSE(Shown(gm().rateUsPanel));
+  EXPECT_TRUE(Shown(PlayerSaveMe::instance->_SaveMePanel));
 }
 
 TEST_F(InterfaceLayoutTest, TheRunnerAndTheShownChunksHaveFigures) {
