@@ -2,10 +2,12 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "platform/core/behaviour.h"
+#include "platform/core/runtime.h"
 #include "platform/ui/text.h"
 #include "platform/ui/widgets.h"
 #include "progress/data_manager.h"
@@ -348,11 +350,44 @@ void LayOutOthers(engine::Scene& scene) {
   }
 }
 
+// The loading panel's bar: it fills with real time from the moment the panel waits on its
+// own (no offer over it), over the length of the wait before a run.
+class LoadingBar : public engine::Behaviour {
+ public:
+  static constexpr double kSeconds = 5.0;
+  engine::Slider* slider = nullptr;
+  const GameObject* offer = nullptr;
+
+ protected:
+  void OnShown() override { waitingSince_ = -1.0; }
+  void OnFrame() override {
+    const double now = engine::GameTime().realtime();
+    if (offer != nullptr && offer->activeInHierarchy()) {
+      waitingSince_ = -1.0;
+    } else if (waitingSince_ < 0.0) {
+      waitingSince_ = now;
+    }
+    const double waited = waitingSince_ < 0.0 ? 0.0 : now - waitingSince_;
+    slider->value = static_cast<float>(std::min(1.0, waited / kSeconds));
+  }
+
+ private:
+  double waitingSince_ = -1.0;
+};
+
 void LayOutLoading(engine::Scene& scene) {
   if (GameObject* loading = Named(scene, "_Loading")) {
     Fill(*loading);
     Background(*loading, {0.10f, 0.18f, 0.12f, 1.0f});
     Title(scene, *loading, "Loading...", 0.5f);
+    GameObject& bar = scene.CreateObject("ui:progress", loading);
+    Place(bar, {0.5f, 0.42f}, {800.0f, 50.0f});
+    auto& slider = bar.AddComponent<engine::Slider>();
+    slider.value = 0.0f;
+    slider.interactable = false;
+    auto& progress = loading->AddComponent<LoadingBar>();
+    progress.slider = &slider;
+    progress.offer = Named(scene, "popup2xLoading");
   }
   Card(scene, "popup2xLoading", "Double coins this run?",
        {{"Watch a video", kGm, "PlayRewardedVideo2X"},

@@ -103,6 +103,26 @@ TEST_F(InterfaceLayoutTest, ARunIsStartedPausedResumedAndLeftWithClicks) {
   EXPECT_EQ(ButtonLabelled("Resume"), nullptr);  // the pause panel closed
 }
 
+// The five-second wait before a run shows its progress; the offer over the panel holds it at 0.
+TEST_F(InterfaceLayoutTest, TheLoadingBarFillsWithTheWaitBeforeARun) {
+  engine::GameObject* bar = nullptr;
+  for (const auto& object : scene().objects())
+    if (object->name() == "ui:progress") bar = object.get();
+  ASSERT_NE(bar, nullptr);
+  const auto& slider = *bar->GetComponent<engine::Slider>();
+  gm().PlayGame();
+  Seconds(2.0);
+  EXPECT_TRUE(Shown(bar));
+  EXPECT_FLOAT_EQ(slider.value, 0.0f);
+  gm().NoButtononLoadingFinal();
+  Seconds(2.5);
+  EXPECT_NEAR(slider.value, 0.5f, 0.02f);
+  Seconds(2.4);
+  EXPECT_GT(slider.value, 0.96f);
+  Seconds(0.2);
+  EXPECT_FALSE(Shown(bar));  // the run has begun
+}
+
 TEST_F(InterfaceLayoutTest, TheSoundSwitchMutesAndUnmutesAndShowsItsState) {
   engine::GameObject* sound = scene().Find("SoundButton");
   ASSERT_NE(sound, nullptr);
