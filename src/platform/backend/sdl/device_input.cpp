@@ -1,6 +1,8 @@
 #include "platform/backend/sdl/device_input.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/core/runtime.h"
 #include "platform/core/scene.h"
@@ -40,6 +42,9 @@ void DeviceInput::OpenController(int index) {
 }
 
 void DeviceInput::BeginFrame(Runtime& runtime) {
+  begun_.clear();
+  for (const Deferred& d : std::exchange(deferred_, {}))
+    runtime.input().TouchEvent(d.phase, d.pixel, d.finger);
   if (swipe_.empty()) return;
   for (const Step& step : swipe_.front())
     runtime.input().TouchEvent(step.phase, step.position, kSwipeFinger);
@@ -84,7 +89,8 @@ void DeviceInput::Key(const SDL_KeyboardEvent& key, Runtime& runtime) {
 
 // One finger at a time works the interface; a finger whose press was taken stays taken until
 // it lifts, so a drag that starts on a button never becomes a swipe.
-void DeviceInput::Touch(TouchPhase phase, glm::vec2 pixel, int finger, Runtime& runtime) {
+void DeviceInput::Touch(TouchPhase phase, glm::vec2 pixel, int finger, Runtime& runtime,
+                        bool fromDevice) {
   Scene* scene = runtime.scene();
   const glm::vec2 screen = Screen(runtime);
   if (phase == TouchPhase::kBegan) {
@@ -105,7 +111,15 @@ void DeviceInput::Touch(TouchPhase phase, glm::vec2 pixel, int finger, Runtime& 
   }
   const bool taken = taken_[finger];
   if (phase == TouchPhase::kEnded || phase == TouchPhase::kCanceled) taken_.erase(finger);
-  if (!taken) runtime.input().TouchEvent(phase, pixel, finger);
+  if (taken) return;
+  const auto waiting = [&](const Deferred& d) { return d.finger == finger; };
+  if (fromDevice && (std::find(begun_.begin(), begun_.end(), finger) != begun_.end() ||
+                     std::any_of(deferred_.begin(), deferred_.end(), waiting))) {
+    deferred_.push_back({phase, pixel, finger});
+    return;
+  }
+  if (fromDevice && phase == TouchPhase::kBegan) begun_.push_back(finger);
+  runtime.input().TouchEvent(phase, pixel, finger);
 }
 
 void DeviceInput::Mouse(const SDL_Event& event, Runtime& runtime, glm::vec2 window) {
@@ -114,7 +128,7 @@ void DeviceInput::Mouse(const SDL_Event& event, Runtime& runtime, glm::vec2 wind
   const auto at = [&](int x, int y) { return glm::vec2(x * scale.x, screen.y - y * scale.y); };
   if (event.type == SDL_MOUSEMOTION) {
     if (event.motion.which != SDL_TOUCH_MOUSEID && mouseDown_)
-      Touch(TouchPhase::kMoved, at(event.motion.x, event.motion.y), kMouseFinger, runtime);
+      Touch(TouchPhase::kMoved, at(event.motion.x, event.motion.y), kMouseFinger, runtime, true);
     return;
   }
   const SDL_MouseButtonEvent& button = event.button;
@@ -124,7 +138,7 @@ void DeviceInput::Mouse(const SDL_Event& event, Runtime& runtime, glm::vec2 wind
   if (button.button != SDL_BUTTON_LEFT || down == mouseDown_) return;
   mouseDown_ = down;
   Touch(down ? TouchPhase::kBegan : TouchPhase::kEnded, at(button.x, button.y), kMouseFinger,
-        runtime);
+        runtime, true);
 }
 
 // Finger 0 is the mouse's; device fingers are numbered from 1.
@@ -134,7 +148,7 @@ void DeviceInput::Finger(const SDL_TouchFingerEvent& finger, Runtime& runtime) {
                            : finger.type == SDL_FINGERUP ? TouchPhase::kEnded
                                                          : TouchPhase::kMoved;
   const glm::vec2 p(finger.x * screen.x, (1.0f - finger.y) * screen.y);
-  Touch(phase, p, 1 + static_cast<int>(finger.fingerId % 8), runtime);
+  Touch(phase, p, 1 + static_cast<int>(finger.fingerId % 8), runtime, true);
 }
 
 void DeviceInput::ControllerButton(const SDL_ControllerButtonEvent& button, Runtime& runtime) {

@@ -35,8 +35,11 @@ class DeviceInput {
   void EndFrame(Runtime& runtime);
   // A touch in screen pixels (origin bottom left), from the device or a script: what sits on
   // top sees it first (the full-screen advertisement, then the interface); the rest is a touch
-  // of the game.
-  void Touch(TouchPhase phase, glm::vec2 pixel, int finger, Runtime& runtime);
+  // of the game. A device finger that moves or lifts in the frame it went down shows that in
+  // the next frame, so the game sees where every stroke began; a script's touches land as
+  // written, as they do headless.
+  void Touch(TouchPhase phase, glm::vec2 pixel, int finger, Runtime& runtime,
+             bool fromDevice = false);
   // What is drawn over the interface: returns whether it took the touch.
   using Overlay = std::function<bool(TouchPhase phase, glm::vec2 pixel)>;
   void SetOverlay(Overlay overlay) { overlay_ = std::move(overlay); }
@@ -58,6 +61,13 @@ class DeviceInput {
   int pointerFinger_ = -1;  // the finger whose press the interface holds
   Overlay overlay_;
   std::map<int, bool> taken_;  // finger -> its press was taken above the game
+  struct Deferred {
+    TouchPhase phase;
+    glm::vec2 pixel;
+    int finger;
+  };
+  std::vector<int> begun_;          // device fingers that went down in this frame
+  std::vector<Deferred> deferred_;  // their later events, for the next frame
   std::deque<std::vector<Step>> swipe_;
   bool mouseDown_ = false;
   int tiltKeys_ = 0;  // -1 left, +1 right, 0 flat
