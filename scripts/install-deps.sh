@@ -20,6 +20,8 @@ PACKAGES=(
   fonts-noto-core fonts-noto-cjk
   # a virtual display and Mesa's software OpenGL for window tests, formatting, trace checks
   xvfb xauth libgl1-mesa-dri clang-format python3
+  # real mouse and keyboard events for the device-input check
+  xdotool
 )
 
 die() {

@@ -87,6 +87,9 @@ if ((release_built == 0)); then
   section "window check (release, Xvfb)"
   bash scripts/window_check.sh build/release
   record "window check" $?
+  section "device input (release, Xvfb, xdotool)"
+  bash scripts/device_input_check.sh build/release
+  record "device input" $?
 else
   results+=("skipped window check (the release build failed)")
 fi

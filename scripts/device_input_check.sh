@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Device-input check: the game plays freely (no script) in its window on a virtual display
+# while xdotool gives it real X events, as a player at a desktop would: mouse clicks on the
+# menu's Play and the offer's No thanks, a mouse drag up (a jump), the Down key (a slide) and
+# F11 twice (fullscreen and back). The trace must show the clicks, the jump and the slide.
+#   bash scripts/device_input_check.sh BUILD_DIR        e.g. build/release
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build_dir="${1:?usage: scripts/device_input_check.sh BUILD_DIR}"
+bin="$(realpath "$build_dir/meadow-dash")"
+[[ -x "$bin" ]] || { echo "device_input_check: $bin not found; build first" >&2; exit 1; }
+for tool in Xvfb xdotool; do
+  command -v "$tool" >/dev/null || { echo "device_input_check: $tool not found" >&2; exit 1; }
+done
+
+out=out/device-input
+rm -rf "$out"
+mkdir -p "$out"
+display=":$((90 + RANDOM % 100))"
+Xvfb "$display" -screen 0 1080x1920x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
+xvfb=$!
+game=""
+cleanup() {
+  [[ -n "$game" ]] && kill "$game" 2>/dev/null || true
+  kill "$xvfb" 2>/dev/null || true
+}
+trap cleanup EXIT
+export DISPLAY="$display"
+for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+
+SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 "$bin" --seed 7 --screen 540x960 \
+  --data-dir "$out/data" --seconds 40 --trace "$out/trace.jsonl" >"$out/game.log" 2>&1 &
+game=$!
+window=$(timeout 30 xdotool search --sync --name "Meadow Dash" | head -1)
+sleep 2
+# Window pixels from its top left: Play, then No thanks (540x960 layout).
+xdotool mousemove --window "$window" 270 595 click 1
+sleep 2.5  # the loading panel's interstitial closes after a second
+xdotool mousemove --window "$window" 270 653 click 1
+sleep 7    # the five-second wait, then her input is on
+xdotool mousemove --window "$window" 270 520 mousedown 1 mousemove --window "$window" 270 300 \
+  sleep 0.1 mouseup 1
+sleep 1.5
+xdotool key --window "$window" Down
+sleep 1
+xdotool key --window "$window" F11
+sleep 1
+xdotool key --window "$window" F11
+sleep 0.5
+kill "$game" 2>/dev/null || true
+wait "$game" 2>/dev/null || true
+game=""
+
+trace="$out/trace.jsonl"
+python3 - "$trace" <<'PY'
+import json, sys
+records = [json.loads(line) for line in open(sys.argv[1]) if line.strip()]
+def has(kind, **fields):
+    return any(r.get("kind") == kind and all(r.get(k) == v for k, v in fields.items())
+               for r in records)
+checks = {
+    "the Play click hid the menu": has("panel", name="_MainMenu", shown=False),
+    "the No thanks click closed the offer": has("panel", name="popup2xLoading", shown=False),
+    "the mouse drag made her jump": has("anim", object="Princess", param="Jump", value=True),
+    "the Down key made her slide": has("anim", object="Princess", param="Slide", value=True),
+}
+failed = [name for name, ok in checks.items() if not ok]
+for name, ok in checks.items():
+    print(f"device_input_check: {'ok  ' if ok else 'FAIL'} {name}")
+sys.exit(1 if failed else 0)
+PY
