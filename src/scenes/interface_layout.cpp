@@ -218,11 +218,33 @@ void LayOutTexts(engine::Scene& scene, GameObject& panel, const std::vector<cons
   (void)panel;
 }
 
+// Values with a caption on their left: the caption reads what the number is.
+void LayOutCaptioned(engine::Scene& scene,
+                     const std::vector<std::pair<const char*, const char*>>& rows,
+                     float top = 0.62f) {
+  float y = top;
+  for (const auto& [name, caption] : rows) {
+    GameObject* value = Named(scene, name);
+    if (value == nullptr) continue;
+    Place(*value, {0.5f, y}, {760.0f, 80.0f});
+    Label(*value, "", 56.0f).align = engine::TextAlign::kRight;
+    GameObject& label = scene.CreateObject("ui:caption", value);
+    auto& rect = label.AddComponent<engine::RectTransform>();
+    rect.anchorMin = {0.0f, 0.0f};
+    rect.anchorMax = {0.6f, 1.0f};
+    Label(label, caption, 52.0f, {0.80f, 0.85f, 1.0f, 1.0f}).align = engine::TextAlign::kLeft;
+    y -= 0.045f;
+  }
+}
+
 void LayOutRunEnd(engine::Scene& scene) {
   if (GameObject* over =
           Card(scene, "_GameOver", "Game over",
                {{"Play again", kGm, "Restart"}, {"Main menu", kGm, "ReturnToMainMenu", kRed}})) {
-    LayOutTexts(scene, *over, {"scoreText_GO", "Distancetext_GO", "Coins_Text_GO", "HighScoreGO"});
+    LayOutCaptioned(scene, {{"scoreText_GO", "Score"},
+                            {"Distancetext_GO", "Distance"},
+                            {"Coins_Text_GO", "Coins"},
+                            {"HighScoreGO", "Best score"}});
   }
   Card(scene, "_ShowObjPanel", "Objectives cleared!",
        {{"Play again", kGm, "Restart"}, {"Main menu", kGm, "ReturnToMainMenu", kRed}});
@@ -241,9 +263,12 @@ void LayOutRunEnd(engine::Scene& scene) {
 void LayOutStats(engine::Scene& scene) {
   GameObject* stats = Card(scene, "StatsPanel", "Your records", {});
   if (stats == nullptr) return;
-  LayOutTexts(scene, *stats,
-              {"TotalDistanceCovered", "Total_GamesPlayed", "Total_Coins_stats", "HighestScoreText",
-               "BestDistanceText", "highestCoinsText"});
+  LayOutCaptioned(scene, {{"TotalDistanceCovered", "Distance run"},
+                          {"Total_GamesPlayed", "Games played"},
+                          {"Total_Coins_stats", "Coins"},
+                          {"HighestScoreText", "Best score"},
+                          {"BestDistanceText", "Best distance"},
+                          {"highestCoinsText", "Most coins in a run"}});
   GameObject& close = scene.CreateObject("ui:Close", stats);
   MakeButton(close, {"Close", "", "", kRed}, {0.5f, 0.2f}).hide = stats;
 }

@@ -352,7 +352,7 @@ void BindHud(engine::Scene& scene, const _GameManager& gm, _Player_PickUps& pick
   Place(caption, {0.1f, 0.6f}, {0.9f, 0.66f});
   pickUps.powerUpText = &caption.AddComponent<engine::Text>();
   GameObject& death = scene.CreateObject("DeathImage", gm._GameOver);
-  Place(death, {0.4f, 0.7f}, {0.6f, 0.8f});
+  Place(death, {0.4f, 0.8f}, {0.6f, 0.9f});
   pickUps.DeathImage = &death.AddComponent<engine::Image>();
   pickUps.DeathImage->raycastTarget = false;
   pickUps.deathSprites = {"death_hit", "death_water", "death_caught"};
