@@ -13,7 +13,9 @@ enum class Shape { kBox, kSphere, kCylinder, kCone, kPlane };
 // A procedural shape drawn at its object's transform: unit-sized (a 1x1x1 box, a sphere of
 // diameter 1, a cylinder and a cone of height 1 standing on y = -0.5, a 1x1 plane facing +y),
 // then scaled by size and moved by offset in the object's own axes. An alpha below 1 in the
-// colour draws it see-through.
+// colour draws it see-through. A texture, named from kProceduralTextures, is tinted by the
+// colour and repeats textureScale times per unit of size, so a long box tiles it rather than
+// stretching it; an empty name draws the plain colour.
 class MeshRenderer : public Component {
  public:
   Shape shape = Shape::kBox;
@@ -21,6 +23,12 @@ class MeshRenderer : public Component {
   glm::vec3 offset{0.0f};
   glm::vec3 size{1.0f};
   glm::vec3 rotation{0.0f};  // extra Euler degrees, applied before the object's rotation
+  std::string texture;
+  float textureScale = 1.0f;
+  // Wide ground under everything else: drawn after the other opaque shapes, so the pixels they
+  // cover are never shaded for it.
+  bool backdrop = false;
+  bool unlit = false;  // shines in its own colour, as fire does, whatever the light
   bool enabled = true;
 
   // The shape's model matrix in world space.

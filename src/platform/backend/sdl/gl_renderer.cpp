@@ -2,13 +2,16 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <glm/gtc/type_ptr.hpp>
 #include <stdexcept>
 #include <vector>
 
 #include "platform/backend/sdl/meshes.h"
 #include "platform/backend/sdl/text_renderer.h"
+#include "platform/core/log.h"
 #include "platform/core/scene.h"
+#include "platform/render/procedural_texture.h"
 #include "platform/sdk/world_bend.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/layout.h"
@@ -20,9 +23,12 @@ namespace engine::sdl {
 namespace {
 
 // The bend matches WorldBend::Apply: sideways and down by the square of the distance ahead.
+// Light and fog are worked out per vertex: software GL pays for every fragment, and the
+// shapes are flat-faced or small enough that per-pixel light would look the same.
 constexpr const char* kWorldVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
 uniform mat4 uModel;
 uniform mat3 uNormal;
 uniform mat4 uViewProjection;
@@ -30,33 +36,45 @@ uniform vec2 uBend;
 uniform vec3 uPivot;
 uniform float uBias;
 uniform float uBendScale;
-out vec3 vNormal;
-out vec3 vWorld;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColour;
+uniform vec3 uAmbient;
+uniform vec3 uEye;
+uniform vec2 uFog;
+uniform bool uFaceUv;
+uniform vec3 uUvSize;
+uniform vec2 uUvSpan;
+uniform bool uUnlit;
+out vec3 vLight;
+out float vFog;
+out vec2 vUv;
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   float d = max(0.0, world.z - uPivot.z - uBias);
   world.xy += uBend * (d * d * uBendScale);
-  vWorld = world.xyz;
-  vNormal = uNormal * aNormal;
+  float diffuse = max(dot(normalize(uNormal * aNormal), -uLightDirection), 0.0);
+  vLight = uUnlit ? vec3(1.0) : uAmbient + uLightColour * diffuse;
+  vFog = clamp((distance(world.xyz, uEye) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
+  vec3 n = abs(aNormal);
+  vec2 span = !uFaceUv ? uUvSpan
+              : n.x > 0.5 ? uUvSize.yz
+              : n.y > 0.5 ? uUvSize.zx
+                          : uUvSize.xy;
+  vUv = aUv * span;
   gl_Position = uViewProjection * world;
 })";
 
 constexpr const char* kWorldFragment = R"(#version 330 core
-in vec3 vNormal;
-in vec3 vWorld;
+in vec3 vLight;
+in float vFog;
+in vec2 vUv;
+uniform sampler2D uTexture;
 uniform vec4 uColour;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColour;
-uniform vec3 uAmbient;
 uniform vec3 uSky;
-uniform vec3 uEye;
-uniform vec2 uFog;
 out vec4 fragColour;
 void main() {
-  float diffuse = max(dot(normalize(vNormal), -uLightDirection), 0.0);
-  vec3 lit = uColour.rgb * (uAmbient + uLightColour * diffuse);
-  float fog = clamp((distance(vWorld, uEye) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
-  fragColour = vec4(mix(lit, uSky, fog), uColour.a);
+  vec3 lit = texture(uTexture, vUv).rgb * uColour.rgb * vLight;
+  fragColour = vec4(mix(lit, uSky, vFog), uColour.a);
 })";
 
 constexpr const char* kCanvasVertex = R"(#version 330 core
@@ -138,13 +156,37 @@ GlRenderer::Mesh Upload(const void* data, std::size_t bytes, std::initializer_li
   return mesh;
 }
 
-// The camera looks down the path (+z) and never sees past its own depth: a shape wholly
-// behind it is skipped, which saves software GL the chunks that have passed.
-bool BehindEye(const glm::mat4& model, glm::vec3 eye) {
-  const float radius =
-      0.5f * std::sqrt(glm::dot(model[0], model[0]) + glm::dot(model[1], model[1]) +
-                       glm::dot(model[2], model[2]));
-  return model[3].z + radius < eye.z;
+}  // namespace
+
+// A shape is bounded by the sphere round its scaled unit cube. The bend moves that sphere as it
+// moves the shape's centre, grown by how much more or less it moves the sphere's ends.
+bool GlRenderer::ViewVolume::Outside(const glm::mat4& model) const {
+  float radius = 0.5f * std::sqrt(glm::dot(glm::vec3(model[0]), glm::vec3(model[0])) +
+                                  glm::dot(glm::vec3(model[1]), glm::vec3(model[1])) +
+                                  glm::dot(glm::vec3(model[2]), glm::vec3(model[2])));
+  glm::vec3 centre(model[3]);
+  auto lift = [&](float z) {
+    const float d = std::max(0.0f, z - pivot.z - bias);
+    return d * d * WorldBend::kScale;
+  };
+  const float near = lift(centre.z - radius), far = lift(centre.z + radius);
+  centre += glm::vec3(bend * ((near + far) * 0.5f), 0.0f);
+  radius += glm::length(bend) * (far - near) * 0.5f;
+  for (const glm::vec4& plane : planes) {
+    if (glm::dot(glm::vec3(plane), centre) + plane.w < -radius) return true;
+  }
+  return false;
+}
+
+namespace {
+
+// The six planes of the view, facing in, from its view-projection matrix.
+std::array<glm::vec4, 6> ViewPlanes(const glm::mat4& vp) {
+  const glm::mat4 t = glm::transpose(vp);  // rows of vp as columns
+  std::array<glm::vec4, 6> planes = {t[3] + t[0], t[3] - t[0], t[3] + t[1],
+                                     t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+  for (glm::vec4& plane : planes) plane /= glm::length(glm::vec3(plane));
+  return planes;
 }
 
 }  // namespace
@@ -153,8 +195,30 @@ GlRenderer::GlRenderer(TextRenderer& text) : text_(text) {
   worldProgram_ = Link(kWorldVertex, kWorldFragment);
   canvasProgram_ = Link(kCanvasVertex, kCanvasFragment);
   for (std::size_t s = 0; s < meshes_.size(); ++s) {
-    const std::vector<Vertex> vertices = BuildShape(static_cast<Shape>(s));
-    meshes_[s] = Upload(vertices.data(), vertices.size() * sizeof(Vertex), {3, 3});
+    const ShapeMesh shape = BuildShape(static_cast<Shape>(s));
+    meshes_[s] = Upload(shape.vertices.data(), shape.vertices.size() * sizeof(Vertex), {3, 3, 2});
+    glGenBuffers(1, &meshes_[s].ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, meshes_[s].ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(shape.indices.size() * sizeof(std::uint16_t)),
+                 shape.indices.data(), GL_STATIC_DRAW);
+    meshes_[s].count = static_cast<GLsizei>(shape.indices.size());
+  }
+  for (std::string_view name : kProceduralTextures) {
+    const TextureImage image = MakeProceduralTexture(name);
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.size, image.size, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 image.rgba.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    // The nearest mipmap, blended within it: smooth enough far away, one level read per pixel.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    meshTextures_.emplace(std::string(name), id);
   }
   const float corners[] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
   quad_ = Upload(corners, sizeof corners, {2});
@@ -168,12 +232,14 @@ GlRenderer::GlRenderer(TextRenderer& text) : text_(text) {
 
 GlRenderer::~GlRenderer() {
   for (Mesh& mesh : meshes_) {
+    glDeleteBuffers(1, &mesh.ibo);
     glDeleteBuffers(1, &mesh.vbo);
     glDeleteVertexArrays(1, &mesh.vao);
   }
   glDeleteBuffers(1, &quad_.vbo);
   glDeleteVertexArrays(1, &quad_.vao);
   for (auto& [key, texture] : textCache_) glDeleteTextures(1, &texture.id);
+  for (auto& [name, id] : meshTextures_) glDeleteTextures(1, &id);
   glDeleteTextures(1, &white_);
   glDeleteProgram(worldProgram_);
   glDeleteProgram(canvasProgram_);
@@ -213,35 +279,90 @@ void GlRenderer::DrawWorld(const Scene& scene, float aspect) {
   glUniform3fv(At(worldProgram_, "uSky"), 1, glm::value_ptr(camera.skyColour));
   const glm::vec3 eye = camera.transform().position();
   glUniform3fv(At(worldProgram_, "uEye"), 1, glm::value_ptr(eye));
+  view_.planes = ViewPlanes(vp);
+  view_.bend = bend ? bend->bend : glm::vec2(0.0f);
+  view_.pivot = bend ? bend->pivot : glm::vec3(0.0f);
+  view_.bias = bend ? bend->bias : 0.0f;
   glUniform2f(At(worldProgram_, "uFog"), camera.fogStart, camera.fogEnd);
-  // Opaque shapes first; see-through ones (alpha below 1) over them, blended, without hiding
-  // each other.
-  DrawMeshes(scene, false);
+  glUniform1i(At(worldProgram_, "uTexture"), 0);
+  glActiveTexture(GL_TEXTURE0);
+  // Opaque shapes first, the backdrop behind them next; see-through ones (alpha below 1) over
+  // them, blended, without hiding each other.
+  for (auto& pass : passes_) pass.clear();
+  for (const auto& object : scene.objects()) {
+    if (!object->activeInHierarchy() || object->isDestroyed()) continue;
+    for (const auto& component : object->components()) {
+      const auto* mesh = dynamic_cast<const MeshRenderer*>(component.get());
+      if (mesh == nullptr || !mesh->enabled) continue;
+      const std::size_t pass = mesh->colour.a < 1.0f ? 2 : mesh->backdrop ? 1 : 0;
+      passes_[pass].push_back(mesh);
+    }
+  }
+  DrawMeshes(passes_[0]);
+  DrawMeshes(passes_[1]);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  DrawMeshes(scene, true);
+  DrawMeshes(passes_[2]);
   glDepthMask(GL_TRUE);
 }
 
-void GlRenderer::DrawMeshes(const Scene& scene, bool seeThrough) {
-  const glm::vec3 eye = scene.FindObjectOfType<Camera>()->transform().position();
+namespace {
+
+// How far a round shape's texture coordinates reach, in units of its size: once round the
+// middle, and up its height (half round for a sphere, pole to pole).
+glm::vec2 RoundSpan(Shape shape, glm::vec3 size) {
+  constexpr float kPi = 3.14159265f;
+  const float round = kPi * (size.x + size.z) * 0.5f;
+  return {round, shape == Shape::kSphere ? kPi * size.y * 0.5f : size.y};
+}
+
+}  // namespace
+
+GLuint GlRenderer::MeshTexture(const std::string& name) {
+  if (name.empty()) return white_;
+  if (auto it = meshTextures_.find(name); it != meshTextures_.end()) return it->second;
+  if (unknownTextures_.insert(name).second)
+    Log::Warning(fmt::format("renderer: no texture named '{}'; drawn in its plain colour", name));
+  return white_;
+}
+
+void GlRenderer::DrawMeshes(const std::vector<const MeshRenderer*>& meshes) {
   const GLint model = At(worldProgram_, "uModel"), normal = At(worldProgram_, "uNormal");
   const GLint colour = At(worldProgram_, "uColour");
-  for (const auto& object : scene.objects()) {
-    if (!object->activeInHierarchy() || object->isDestroyed()) continue;
-    for (const MeshRenderer* mesh : object->GetComponents<MeshRenderer>()) {
-      if (!mesh->enabled || (mesh->colour.a < 1.0f) != seeThrough) continue;
-      const glm::mat4 m = mesh->ModelMatrix();
-      if (BehindEye(m, eye)) continue;
-      const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(m)));
-      glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(m));
-      glUniformMatrix3fv(normal, 1, GL_FALSE, glm::value_ptr(n));
-      glUniform4fv(colour, 1, glm::value_ptr(mesh->colour));
-      const Mesh& shape = meshes_[static_cast<std::size_t>(mesh->shape)];
-      glBindVertexArray(shape.vao);
-      glDrawArrays(GL_TRIANGLES, 0, shape.count);
+  const GLint faceUv = At(worldProgram_, "uFaceUv"), uvSize = At(worldProgram_, "uUvSize");
+  const GLint uvSpan = At(worldProgram_, "uUvSpan"), unlit = At(worldProgram_, "uUnlit");
+  GLuint bound = 0;
+  bool wasUnlit = false;
+  glUniform1i(unlit, 0);
+  for (const MeshRenderer* mesh : meshes) {
+    const glm::mat4 m = mesh->ModelMatrix();
+    // Software GL would still set up every triangle of a shape out of sight.
+    if (view_.Outside(m)) continue;
+    const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(m)));
+    glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(m));
+    glUniformMatrix3fv(normal, 1, GL_FALSE, glm::value_ptr(n));
+    glUniform4fv(colour, 1, glm::value_ptr(mesh->colour));
+    if (mesh->unlit != wasUnlit) {
+      glUniform1i(unlit, mesh->unlit ? 1 : 0);
+      wasUnlit = mesh->unlit;
     }
+    const GLuint texture = MeshTexture(mesh->texture);
+    if (texture != bound) {
+      glBindTexture(GL_TEXTURE_2D, texture);
+      bound = texture;
+    }
+    if (texture != white_) {
+      const bool flat = mesh->shape == Shape::kBox || mesh->shape == Shape::kPlane;
+      const glm::vec3 repeats = mesh->size * mesh->textureScale;
+      glUniform1i(faceUv, flat ? 1 : 0);
+      glUniform3fv(uvSize, 1, glm::value_ptr(repeats));
+      const glm::vec2 span = RoundSpan(mesh->shape, mesh->size) * mesh->textureScale;
+      glUniform2fv(uvSpan, 1, glm::value_ptr(span));
+    }
+    const Mesh& shape = meshes_[static_cast<std::size_t>(mesh->shape)];
+    glBindVertexArray(shape.vao);
+    glDrawElements(GL_TRIANGLES, shape.count, GL_UNSIGNED_SHORT, nullptr);
   }
 }
 
@@ -334,17 +455,36 @@ const GlRenderer::Texture* GlRenderer::TextTexture(const std::string& text, floa
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  textBytes_ += Bytes(texture);
   return &textCache_.emplace(key, texture).first->second;
 }
 
-// Texts change every frame (the countdown, the score): old ones are let go after a while.
+std::size_t GlRenderer::Bytes(const Texture& texture) {
+  return static_cast<std::size_t>(texture.width) * static_cast<std::size_t>(texture.height) * 4;
+}
+
+// Texts change every frame (the countdown, the score): old ones are let go after a while, and
+// sooner, least recently used first, once they hold more than the budget. What this frame
+// drew stays, and so does what the last one drew after the scene (the ad overlay's labels).
 void GlRenderer::DropUnusedTextures() {
   constexpr int kKeepFrames = 120;
-  std::erase_if(textCache_, [&](auto& entry) {
-    if (frame_ - entry.second.lastUse < kKeepFrames) return false;
-    glDeleteTextures(1, &entry.second.id);
-    return true;
-  });
+  constexpr std::size_t kBudgetBytes = 4u << 20;
+  auto drop = [&](std::unordered_map<std::string, Texture>::iterator it) {
+    glDeleteTextures(1, &it->second.id);
+    textBytes_ -= Bytes(it->second);
+    return textCache_.erase(it);
+  };
+  for (auto it = textCache_.begin(); it != textCache_.end();)
+    it = frame_ - it->second.lastUse < kKeepFrames ? std::next(it) : drop(it);
+  if (textBytes_ <= kBudgetBytes) return;
+  std::vector<std::pair<int, std::string>> old;
+  for (const auto& [key, texture] : textCache_)
+    if (frame_ - texture.lastUse > 1) old.emplace_back(texture.lastUse, key);
+  std::sort(old.begin(), old.end());
+  for (const auto& [lastUse, key] : old) {
+    if (textBytes_ <= kBudgetBytes) break;
+    drop(textCache_.find(key));
+  }
 }
 
 }  // namespace engine::sdl

@@ -6,6 +6,8 @@
 #include <glm/glm.hpp>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/text.h"
@@ -37,10 +39,20 @@ class GlRenderer {
   struct Mesh {
     GLuint vao = 0;
     GLuint vbo = 0;
+    GLuint ibo = 0;  // the shapes' corners are indexed; the interface quad's are not
     GLsizei count = 0;
   };
 
  private:
+  // What the camera sees, bent as drawn: shapes wholly outside it are not drawn.
+  struct ViewVolume {
+    std::array<glm::vec4, 6> planes{};
+    glm::vec2 bend{0.0f};
+    glm::vec3 pivot{0.0f};
+    float bias = 0.0f;
+    bool Outside(const glm::mat4& model) const;
+  };
+
   struct Texture {
     GLuint id = 0;
     int width = 0;
@@ -49,12 +61,15 @@ class GlRenderer {
   };
 
   void DrawWorld(const Scene& scene, float aspect);
-  void DrawMeshes(const Scene& scene, bool seeThrough);
+  void DrawMeshes(const std::vector<const MeshRenderer*>& meshes);
   void DrawCanvas(const Scene& scene, glm::vec2 screen);
   void DrawElement(const class GameObject& object, glm::vec2 screen);
   void TexturedQuad(glm::vec2 min, glm::vec2 max, glm::vec4 colour, GLuint texture);
   const Texture* TextTexture(const std::string& text, float pixels);
+  static std::size_t Bytes(const Texture& texture);
   void DropUnusedTextures();
+  // The procedural texture a mesh renderer names; white for none or an unknown name.
+  GLuint MeshTexture(const std::string& name);
 
   TextRenderer& text_;
   GLuint worldProgram_ = 0;
@@ -64,6 +79,11 @@ class GlRenderer {
   GLuint white_ = 0;
   glm::vec2 screen_{1.0f};
   std::unordered_map<std::string, Texture> textCache_;
+  std::array<std::vector<const MeshRenderer*>, 3> passes_;
+  ViewVolume view_;            // opaque, backdrop, see-through
+  std::size_t textBytes_ = 0;  // held by textCache_
+  std::unordered_map<std::string, GLuint> meshTextures_;
+  std::unordered_set<std::string> unknownTextures_;  // warned of once each
   int frame_ = 0;
 };
 

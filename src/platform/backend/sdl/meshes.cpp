@@ -1,23 +1,32 @@
 #include "platform/backend/sdl/meshes.h"
 
+#include <array>
 #include <cmath>
 #include <glm/glm.hpp>
+#include <map>
+#include <utility>
 
 namespace engine::sdl {
 
 namespace {
 
-constexpr int kSegments = 12;  // enough for small round figures; software GL pays per vertex
+constexpr int kSegments = 12;  // enough for small round figures; software GL pays per triangle
+constexpr int kRings = 8;      // a sphere's bands from pole to pole
 constexpr float kPi = 3.14159265f;
 
-void Push(std::vector<Vertex>& out, glm::vec3 p, glm::vec3 n) {
-  out.push_back({p.x, p.y, p.z, n.x, n.y, n.z});
+void Push(std::vector<Vertex>& out, glm::vec3 p, glm::vec3 n, glm::vec2 uv) {
+  out.push_back({p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
 }
 
-void Quad(std::vector<Vertex>& out, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d,
-          glm::vec3 n) {
-  for (glm::vec3 p : {a, b, c, a, c, d}) Push(out, p, n);
+// A flat face of a unit shape, its coordinates taken from the two axes after the normal's.
+void Quad(std::vector<Vertex>& out, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3 n,
+          int axis) {
+  const int ua = (axis + 1) % 3, va = (axis + 2) % 3;
+  for (glm::vec3 p : {a, b, c, a, c, d}) Push(out, p, n, {p[ua] + 0.5f, p[va] + 0.5f});
 }
+
+// The cap of a round shape, mapped from above.
+glm::vec2 CapUv(glm::vec3 p) { return {p.z + 0.5f, p.x + 0.5f}; }
 
 std::vector<Vertex> Box() {
   std::vector<Vertex> out;
@@ -30,25 +39,29 @@ std::vector<Vertex> Box() {
       v[(axis + 2) % 3] = 0.5f;
       if (sign < 0) std::swap(u, v);
       const glm::vec3 c = n * 0.5f;
-      Quad(out, c - u - v, c + u - v, c + u + v, c - u + v, n);
+      Quad(out, c - u - v, c + u - v, c + u + v, c - u + v, n, axis);
     }
   }
   return out;
 }
 
 glm::vec3 SpherePoint(int i, int j) {
-  const float theta = kPi * static_cast<float>(j) / kSegments;
+  const float theta = kPi * static_cast<float>(j) / kRings;
   const float phi = 2.0f * kPi * static_cast<float>(i) / kSegments;
   return {std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi)};
 }
 
 std::vector<Vertex> Sphere() {
   std::vector<Vertex> out;
-  for (int j = 0; j < kSegments; ++j) {
+  for (int j = 0; j < kRings; ++j) {
     for (int i = 0; i < kSegments; ++i) {
-      const glm::vec3 a = SpherePoint(i, j), b = SpherePoint(i + 1, j);
-      const glm::vec3 c = SpherePoint(i + 1, j + 1), d = SpherePoint(i, j + 1);
-      for (glm::vec3 p : {a, c, b, a, d, c}) Push(out, p * 0.5f, p);
+      auto corner = [&](int di, int dj) {
+        return std::pair{SpherePoint(i + di, j + dj),
+                         glm::vec2(static_cast<float>(i + di) / kSegments,
+                                   1.0f - static_cast<float>(j + dj) / kRings)};
+      };
+      const auto a = corner(0, 0), b = corner(1, 0), c = corner(1, 1), d = corner(0, 1);
+      for (const auto& [p, uv] : {a, c, b, a, d, c}) Push(out, p * 0.5f, p, uv);
     }
   }
   return out;
@@ -66,24 +79,32 @@ std::vector<Vertex> Round(float topRadius) {
     const glm::vec3 n1 = glm::normalize(r1 + glm::vec3(0, slope, 0));
     const glm::vec3 b0 = r0 * 0.5f - up, b1 = r1 * 0.5f - up;
     const glm::vec3 t0 = r0 * topRadius + up, t1 = r1 * topRadius + up;
-    for (auto [p, n] : {std::pair{b0, n0}, {t1, n1}, {b1, n1}, {b0, n0}, {t0, n0}, {t1, n1}})
-      Push(out, p, n);
-    for (glm::vec3 p : {-up, b1, b0}) Push(out, p, {0, -1, 0});
+    const float u0 = static_cast<float>(i) / kSegments, u1 = static_cast<float>(i + 1) / kSegments;
+    struct Corner {
+      glm::vec3 p, n;
+      glm::vec2 uv;
+    };
+    for (const Corner& c : {Corner{b0, n0, {u0, 0}},
+                            {t1, n1, {u1, 1}},
+                            {b1, n1, {u1, 0}},
+                            {b0, n0, {u0, 0}},
+                            {t0, n0, {u0, 1}},
+                            {t1, n1, {u1, 1}}})
+      Push(out, c.p, c.n, c.uv);
+    for (glm::vec3 p : {-up, b1, b0}) Push(out, p, {0, -1, 0}, CapUv(p));
     if (topRadius > 0.0f)
-      for (glm::vec3 p : {up, t0, t1}) Push(out, p, {0, 1, 0});
+      for (glm::vec3 p : {up, t0, t1}) Push(out, p, {0, 1, 0}, CapUv(p));
   }
   return out;
 }
 
 std::vector<Vertex> Plane() {
   std::vector<Vertex> out;
-  Quad(out, {-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}, {0, 1, 0});
+  Quad(out, {-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}, {0, 1, 0}, 1);
   return out;
 }
 
-}  // namespace
-
-std::vector<Vertex> BuildShape(Shape shape) {
+std::vector<Vertex> Triangles(Shape shape) {
   switch (shape) {
     case Shape::kBox: return Box();
     case Shape::kSphere: return Sphere();
@@ -92,6 +113,21 @@ std::vector<Vertex> BuildShape(Shape shape) {
     case Shape::kPlane: return Plane();
   }
   return {};
+}
+
+}  // namespace
+
+ShapeMesh BuildShape(Shape shape) {
+  ShapeMesh mesh;
+  // Corners made by the same sums are bit for bit equal, so they are found by their bytes.
+  std::map<std::array<float, 8>, std::uint16_t> seen;
+  for (const Vertex& v : Triangles(shape)) {
+    const std::array<float, 8> key{v.px, v.py, v.pz, v.nx, v.ny, v.nz, v.u, v.v};
+    auto [it, added] = seen.emplace(key, static_cast<std::uint16_t>(mesh.vertices.size()));
+    if (added) mesh.vertices.push_back(v);
+    mesh.indices.push_back(it->second);
+  }
+  return mesh;
 }
 
 }  // namespace engine::sdl

@@ -1,0 +1,126 @@
+#include "scenes/game_visuals.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/render/mesh_renderer.h"
+#include "support/game_scene_fixture.h"
+
+namespace game::testing {
+namespace {
+
+class GameVisualsTest : public GameSceneTest {
+ protected:
+  engine::GameObject& Named(const std::string& name) {
+    for (const auto& object : runtime_->scene()->objects())
+      if (object->name() == name) return *object;
+    ADD_FAILURE() << "no object named " << name;
+    return *runtime_->scene()->objects().front();
+  }
+  static std::vector<glm::vec4> Colours(const engine::GameObject& object) {
+    std::vector<glm::vec4> colours;
+    for (const auto* mesh : object.GetComponents<engine::MeshRenderer>())
+      colours.push_back(mesh->colour);
+    return colours;
+  }
+  int Warnings() const {
+    int n = 0;
+    for (const auto& r : sink_.OfKind("log")) n += r["level"] == "warning" ? 1 : 0;
+    return n;
+  }
+};
+
+// The runner and the princess sitting in the boat are the same figure, so a look dresses both.
+TEST_F(GameVisualsTest, EachLookRecoloursHerDressAndHairButNotHerSkin) {
+  const auto looks = PrincessLooks();
+  ASSERT_GE(looks.size(), 4u);
+  for (const char* name : {"Body", "BoatPrincess"}) {
+    engine::GameObject& figure = Named(name);
+    const auto meshes = figure.GetComponents<engine::MeshRenderer>();
+    ASSERT_FALSE(meshes.empty()) << name;
+    // Dressed as made, she wears the first look: its colours tell her dress, hair and skin apart.
+    const std::vector<glm::vec4> first = Colours(figure);
+    for (int v = 0; v < static_cast<int>(looks.size()); ++v) {
+      const PrincessLook& look = looks[static_cast<std::size_t>(v)];
+      DressPrincessVariant(figure, v);
+      const auto after = figure.GetComponents<engine::MeshRenderer>();
+      ASSERT_EQ(after, meshes) << name << " look " << v << ": renderers added or removed";
+      int dress = 0, hair = 0;
+      for (std::size_t i = 0; i < meshes.size(); ++i) {
+        const glm::vec4 now = meshes[i]->colour, was = first[i];
+        if (was == looks[0].dress) {
+          EXPECT_EQ(now, look.dress) << name << " look " << look.name;
+          ++dress;
+        } else if (was == looks[0].bodice) {
+          EXPECT_EQ(now, look.bodice) << name << " look " << look.name;
+        } else if (was == looks[0].hair || was == looks[0].crown) {
+          EXPECT_TRUE(now == look.hair || now == look.crown) << name << " look " << look.name;
+          hair += now == look.hair ? 1 : 0;
+        } else {
+          EXPECT_EQ(now, was) << name << " look " << look.name << ": her skin changed";
+        }
+      }
+      EXPECT_EQ(dress, 1) << name;
+      EXPECT_GE(hair, 1) << name;
+      if (v > 0) {
+        EXPECT_NE(look.dress, looks[0].dress) << look.name << " looks like the first";
+      }
+    }
+    DressPrincessVariant(figure, 0);
+    EXPECT_EQ(Colours(figure), first) << name << ": the first look does not bring her back";
+  }
+  EXPECT_EQ(Warnings(), 0);
+}
+
+TEST_F(GameVisualsTest, AMissingLookOrAFigureNotHersLogsAndChangesNothing) {
+  engine::GameObject& body = Named("Body");
+  DressPrincessVariant(body, 2);
+  const std::vector<glm::vec4> current = Colours(body);
+  const int count = static_cast<int>(PrincessLooks().size());
+  for (int bad : {-1, count, count + 7}) {
+    const int before = Warnings();
+    DressPrincessVariant(body, bad);
+    EXPECT_EQ(Colours(body), current) << "look " << bad;
+    EXPECT_EQ(Warnings(), before + 1) << "look " << bad;
+    EXPECT_TRUE(sink_.Logged({"princess look", std::to_string(bad)})) << bad;
+  }
+  engine::GameObject& bear = Named("Bear");
+  const std::vector<glm::vec4> fur = Colours(bear);
+  ASSERT_FALSE(fur.empty());
+  DressPrincessVariant(bear, 1);
+  EXPECT_EQ(Colours(bear), fur);
+  EXPECT_TRUE(sink_.Logged({"Bear", "not dressed as the princess"}));
+}
+
+TEST_F(GameVisualsTest, TheBoatAndTheBoostersFireHaveFigures) {
+  const auto boat = Named("Boat").GetComponents<engine::MeshRenderer>();
+  ASSERT_FALSE(boat.empty());
+  int wood = 0;
+  for (const auto* mesh : boat) wood += mesh->texture == "wood" ? 1 : 0;
+  EXPECT_GE(wood, 3);
+  const auto fire = Named("BoosterFire").GetComponents<engine::MeshRenderer>();
+  ASSERT_FALSE(fire.empty());
+  for (const auto* mesh : fire) {
+    EXPECT_EQ(mesh->shape, engine::Shape::kCone);
+    EXPECT_LT(mesh->colour.a, 1.0f);
+  }
+}
+
+// The menu's copy of the path's start is there only while no chunk is: never both at once.
+TEST_F(GameVisualsTest, TheMenuPathGivesWayToThePathChunks) {
+  engine::GameObject& menuPath = Named("MenuPath");
+  EXPECT_TRUE(Shown(&menuPath));
+  EXPECT_EQ(ShownChunks(), 0);
+  StartRun();
+  Seconds(2.0);
+  ASSERT_GT(ShownChunks(), 0);
+  EXPECT_FALSE(Shown(&menuPath));
+  path().Destroy_All_activePaths();
+  Frames(2);
+  EXPECT_TRUE(Shown(&menuPath));
+}
+
+}  // namespace
+}  // namespace game::testing
