@@ -73,7 +73,7 @@ struct ButtonWiring {
 engine::Button& MakeButton(GameObject& object, const ButtonWiring& wiring, glm::vec2 anchor,
                            glm::vec2 size = {620.0f, 150.0f}) {
   Place(object, anchor, size);
-  Background(object, wiring.colour);
+  Background(object, wiring.colour).sprite = "round";
   Label(object, wiring.label, 64.0f);
   auto* button = object.GetComponent<engine::Button>();
   if (button == nullptr) button = &object.AddComponent<engine::Button>();
@@ -151,14 +151,23 @@ void LayOutMainMenu(engine::Scene& scene) {
   buttons.front()->hide = menu;  // the run takes the screen
   if (GameObject* stats = Named(scene, "StatsPanel")) {
     GameObject& open = scene.CreateObject("ui:Stats", menu);
-    MakeButton(open, {"Stats", "", "", kBlue}, {0.5f, 0.08f}).show = stats;
+    MakeButton(open, {"Stats", "", "", kBlue}, {0.3f, 0.08f}, {400.0f, 150.0f}).show = stats;
   }
   if (GameObject* coins = Named(scene, "total_Coins_Text_MainMenu")) {
-    Place(*coins, {0.5f, 0.66f}, {800.0f, 100.0f});
-    Label(*coins, "", 64.0f, kGold);
+    // The player's coins at the top left, after a coin.
+    Place(*coins, {0.25f, 0.95f}, {400.0f, 100.0f});
+    Label(*coins, "", 64.0f, kGold).align = engine::TextAlign::kLeft;
+    coins->GetComponent<engine::RectTransform>()->offsetMin.x += 100.0f;
+    GameObject& coin = scene.CreateObject("ui:coin", coins);
+    auto& rect = coin.AddComponent<engine::RectTransform>();
+    rect.anchorMin = rect.anchorMax = {0.0f, 0.5f};
+    rect.offsetMin = {-90.0f, -40.0f};
+    rect.offsetMax = {-10.0f, 40.0f};
+    Background(coin, kGold, false).sprite = "circle";
   }
   if (GameObject* store = Named(scene, "StoreButton")) {
-    Background(*store, kGold);
+    Place(*store, {0.7f, 0.08f}, {400.0f, 150.0f});
+    Background(*store, kGold).sprite = "round";
     Label(*store, "Store", 56.0f, {0.2f, 0.15f, 0.05f, 1.0f});
   }
   AddSoundSwitch(scene, *menu);
@@ -238,9 +247,8 @@ void LayOutCaptioned(engine::Scene& scene,
 }
 
 void LayOutRunEnd(engine::Scene& scene) {
-  if (GameObject* over =
-          Card(scene, "_GameOver", "Game over",
-               {{"Play again", kGm, "Restart"}, {"Main menu", kGm, "ReturnToMainMenu", kRed}})) {
+  if (Card(scene, "_GameOver", "Game over",
+           {{"Play again", kGm, "Restart"}, {"Main menu", kGm, "ReturnToMainMenu", kRed}})) {
     LayOutCaptioned(scene, {{"scoreText_GO", "Score"},
                             {"Distancetext_GO", "Distance"},
                             {"Coins_Text_GO", "Coins"},
@@ -329,7 +337,7 @@ void LayOutStore(engine::Scene& scene) {
       if (child->gameObject().name() == upgrade.button) button = &child->gameObject();
     }
     if (button == nullptr) continue;
-    Background(*button, kBlue);
+    Background(*button, kBlue).sprite = "round";
     GameObject& name = scene.CreateObject("ui:name", button);
     Place(name, {0.5f, 0.72f}, {800.0f, 80.0f});
     Label(name, upgrade.name, 60.0f);
@@ -347,12 +355,12 @@ void LayOutStore(engine::Scene& scene) {
     }
   }
   if (GameObject* back = Named(scene, "StoreBack")) {
-    Background(*back, kRed);
+    Background(*back, kRed).sprite = "round";
     Label(*back, "Back", 52.0f);
   }
   if (store->_Store != nullptr) {
     Place(*store->_Store, {0.5f, 0.12f}, {800.0f, 120.0f});
-    Background(*store->_Store, kRed, false);
+    Background(*store->_Store, kRed, false).sprite = "round";
     Label(*store->_Store, "", 56.0f);
   }
 }

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <glm/gtc/type_ptr.hpp>
+#include <string>
+#include <unordered_map>
 
 #include "platform/backend/sdl/gl_program.h"
 #include "platform/backend/sdl/gl_renderer.h"
@@ -27,12 +29,35 @@ void main() {
   gl_Position = vec4(p / uScreen * 2.0 - 1.0, 0.0, 1.0);
 })";
 
+// Shapes are cut out of the rectangle by distance, with a one-pixel soft edge: 0 the whole
+// rectangle, 1 rounded corners of uRadius pixels, 2 a circle, 3 a wedge that widens to the
+// right (a loudspeaker's cone).
 const char* const kCanvasFragment = R"(#version 330 core
 in vec2 vUv;
 uniform sampler2D uTexture;
 uniform vec4 uColour;
+uniform int uShape;
+uniform vec2 uSize;
+uniform float uRadius;
 out vec4 fragColour;
-void main() { fragColour = texture(uTexture, vUv) * uColour; })";
+void main() {
+  vec4 colour = texture(uTexture, vUv) * uColour;
+  if (uShape != 0) {
+    vec2 p = vUv * uSize;
+    vec2 half_size = uSize * 0.5;
+    float d;
+    if (uShape == 1) {
+      vec2 q = abs(p - half_size) - (half_size - vec2(uRadius));
+      d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - uRadius;
+    } else if (uShape == 2) {
+      d = length(p - half_size) - min(half_size.x, half_size.y);
+    } else {
+      d = abs(p.y - half_size.y) - half_size.y * (p.x / uSize.x);
+    }
+    colour.a *= clamp(0.5 - d, 0.0, 1.0);
+  }
+  fragColour = colour;
+})";
 
 namespace {
 
@@ -57,10 +82,14 @@ void GlRenderer::BeginOverlay(int width, int height) {
   glActiveTexture(GL_TEXTURE0);
 }
 
-void GlRenderer::TexturedQuad(glm::vec2 min, glm::vec2 max, glm::vec4 colour, GLuint texture) {
+void GlRenderer::TexturedQuad(glm::vec2 min, glm::vec2 max, glm::vec4 colour, GLuint texture,
+                              int shape, float radius) {
   glBindTexture(GL_TEXTURE_2D, texture);
   glUniform4f(At(canvasProgram_, "uRect"), min.x, min.y, max.x, max.y);
   glUniform4fv(At(canvasProgram_, "uColour"), 1, glm::value_ptr(colour));
+  glUniform1i(At(canvasProgram_, "uShape"), shape);
+  glUniform2f(At(canvasProgram_, "uSize"), max.x - min.x, max.y - min.y);
+  glUniform1f(At(canvasProgram_, "uRadius"), radius);
   glDrawArrays(GL_TRIANGLES, 0, quad_.count);
 }
 
@@ -68,8 +97,41 @@ void GlRenderer::Rect(glm::vec2 min, glm::vec2 max, glm::vec4 colour) {
   TexturedQuad(min, max, colour, white_);
 }
 
+namespace {
+
+enum CanvasShape { kPlain = 0, kRounded = 1, kCircle = 2, kWedge = 3 };
+
+// Where a scroll view above the element clips it (nested views clip to their overlap), or
+// false when nothing does.
+bool ClipOf(const GameObject& object, glm::vec2 screen, UiRect& clip) {
+  bool clipped = false;
+  for (const GameObject* o = object.parentObject(); o != nullptr; o = o->parentObject()) {
+    if (o->GetComponent<ScrollView>() == nullptr) continue;
+    const UiRect view = ui::RectOf(*o, screen);
+    clip = clipped ? UiRect{glm::max(clip.min, view.min), glm::min(clip.max, view.max)} : view;
+    clipped = true;
+  }
+  return clipped;
+}
+
+}  // namespace
+
 void GlRenderer::DrawCanvas(const Scene& scene, glm::vec2 screen) {
-  for (const GameObject* object : ui::DrawOrder(scene)) DrawElement(*object, screen);
+  bool scissor = false;
+  for (const GameObject* object : ui::DrawOrder(scene)) {
+    UiRect clip;
+    const bool clipped = ClipOf(*object, screen, clip);
+    if (clipped) {
+      const glm::ivec2 min = glm::floor(clip.min), size = glm::ceil(clip.size());
+      glScissor(min.x, min.y, std::max(0, size.x), std::max(0, size.y));
+    }
+    if (clipped != scissor) {
+      clipped ? glEnable(GL_SCISSOR_TEST) : glDisable(GL_SCISSOR_TEST);
+      scissor = clipped;
+    }
+    DrawElement(*object, screen);
+  }
+  if (scissor) glDisable(GL_SCISSOR_TEST);
 }
 
 namespace {
@@ -85,15 +147,111 @@ UiRect Filled(UiRect rect, const Image& image) {
 
 }  // namespace
 
+namespace {
+
+// How a named sprite is drawn: a shape of the image's rectangle, with a fixed colour where
+// the picture has one of its own, and a caption.
+struct SpriteLook {
+  int shape;
+  bool ownColour;
+  glm::vec4 colour;
+  const char* caption;
+};
+
+const SpriteLook* LookOf(const std::string& sprite) {
+  static const std::unordered_map<std::string, SpriteLook> kLooks = {
+      {"round", {kRounded, false, {}, ""}},
+      {"circle", {kCircle, false, {}, ""}},
+      {"fillBarEmpty", {kRounded, false, {}, ""}},
+      {"fillBarCompleted", {kRounded, true, {1.0f, 0.84f, 0.30f, 1.0f}, ""}},
+      {"sound_on", {kRounded, false, {}, ""}},
+      {"sound_off", {kRounded, false, {}, ""}},
+      {"death_hit", {kCircle, true, {0.85f, 0.30f, 0.30f, 1.0f}, "Bump!"}},
+      {"death_water", {kCircle, true, {0.25f, 0.50f, 0.90f, 1.0f}, "Splash!"}},
+      {"death_caught", {kCircle, true, {0.55f, 0.36f, 0.20f, 1.0f}, "Caught!"}},
+  };
+  const auto it = kLooks.find(sprite);
+  return it == kLooks.end() ? nullptr : &it->second;
+}
+
+// A box of side s centred in rect.
+UiRect Square(const UiRect& rect, float side) {
+  const glm::vec2 centre = (rect.min + rect.max) * 0.5f;
+  return {centre - side * 0.5f, centre + side * 0.5f};
+}
+
+}  // namespace
+
+void GlRenderer::SoundIcon(const UiRect& rect, bool on, float alpha) {
+  const UiRect box = Square(rect, std::min(rect.size().x, rect.size().y) * 0.7f);
+  const glm::vec2 size = box.size();
+  const glm::vec4 ink(1.0f, 1.0f, 1.0f, alpha);
+  const glm::vec2 body = box.min + size * glm::vec2(0.05f, 0.35f);
+  Rect(body, body + size * glm::vec2(0.2f, 0.3f), ink);
+  const glm::vec2 cone = box.min + size * glm::vec2(0.2f, 0.15f);
+  TexturedQuad(cone, cone + size * glm::vec2(0.3f, 0.7f), ink, white_, kWedge);
+  const glm::vec2 mark = box.min + size * glm::vec2(0.52f, 0.0f);
+  Label(on ? ")))" : "x", mark, box.max, size.y * 0.55f, ink, TextAlign::kCentre);
+}
+
+void GlRenderer::DrawImage(const GameObject& object, const Image& image, const UiRect& rect,
+                           float alpha) {
+  const SpriteLook* look = image.sprite.empty() ? nullptr : LookOf(image.sprite);
+  const UiRect filled = Filled(rect, image);
+  const glm::vec4 colour = (look != nullptr && look->ownColour ? look->colour : image.colour) *
+                           glm::vec4(1, 1, 1, alpha);
+  const int shape = look != nullptr ? look->shape : kPlain;
+  const float radius = std::min(rect.size().x, rect.size().y) * 0.22f;
+  TexturedQuad(filled.min, filled.max, colour, white_, shape, radius);
+  if (look == nullptr) return;
+  if (image.sprite == "sound_on" || image.sprite == "sound_off") {
+    SoundIcon(rect, image.sprite == "sound_on", alpha);
+  } else if (look->caption[0] != '\0') {
+    Label(look->caption, rect.min, rect.max, rect.size().y * 0.28f, glm::vec4(1, 1, 1, alpha),
+          TextAlign::kCentre);
+  }
+  (void)object;
+}
+
+// A slider is a track, its filled part and, when it can be dragged, a knob.
+void GlRenderer::DrawSlider(const Slider& slider, const UiRect& rect, float alpha) {
+  const float value = std::clamp(slider.value, 0.0f, 1.0f);
+  const float height = rect.size().y;
+  const float radius = height * 0.5f;
+  TexturedQuad(rect.min, rect.max, {0.05f, 0.06f, 0.12f, 0.6f * alpha}, white_, kRounded, radius);
+  if (value > 0.0f) {
+    const glm::vec2 fillMax(rect.min.x + std::max(height, rect.size().x * value), rect.max.y);
+    TexturedQuad(rect.min, fillMax, {0.30f, 0.80f, 0.45f, alpha}, white_, kRounded, radius);
+  }
+  if (!slider.interactable) return;
+  const glm::vec2 centre(rect.min.x + rect.size().x * value, (rect.min.y + rect.max.y) * 0.5f);
+  TexturedQuad(centre - height * 0.8f, centre + height * 0.8f, {1, 1, 1, alpha}, white_, kCircle);
+}
+
+// A plain toggle shows its state in a box at its left end: filled when on.
+void GlRenderer::DrawToggle(const Toggle& toggle, const UiRect& rect, float alpha) {
+  const float side = rect.size().y * 0.5f;
+  const glm::vec2 min(rect.min.x + side * 0.4f, (rect.min.y + rect.max.y) * 0.5f - side * 0.5f);
+  TexturedQuad(min, min + side, {1, 1, 1, alpha}, white_, kRounded, side * 0.2f);
+  if (toggle.isOn) {
+    TexturedQuad(min + side * 0.2f, min + side * 0.8f, {0.22f, 0.70f, 0.35f, alpha}, white_,
+                 kRounded, side * 0.12f);
+  }
+}
+
 void GlRenderer::DrawElement(const GameObject& object, glm::vec2 screen) {
   const Image* image = object.GetComponent<Image>();
   const Text* text = object.GetComponent<Text>();
-  if (image == nullptr && text == nullptr) return;
+  const Slider* slider = object.GetComponent<Slider>();
+  const Toggle* toggle = object.GetComponent<Toggle>();
+  if (image == nullptr && text == nullptr && slider == nullptr) return;
   const UiRect rect = ui::RectOf(object, screen);
   const float alpha = GroupAlpha(object);
-  if (image != nullptr) {
-    const UiRect filled = Filled(rect, *image);
-    Rect(filled.min, filled.max, image->colour * glm::vec4(1, 1, 1, alpha));
+  if (image != nullptr) DrawImage(object, *image, rect, alpha);
+  if (slider != nullptr) DrawSlider(*slider, rect, alpha);
+  if (toggle != nullptr &&
+      (image == nullptr || LookOf(image->sprite) == nullptr || image->sprite == "round")) {
+    DrawToggle(*toggle, rect, alpha);
   }
   if (text != nullptr && !text->text.empty()) {
     const float pixels = text->fontSize * ui::CanvasScale(screen);

@@ -14,7 +14,12 @@
 
 namespace engine {
 class Scene;
-}
+class GameObject;
+class Image;
+class Slider;
+class Toggle;
+struct UiRect;
+}  // namespace engine
 
 namespace engine::sdl {
 
@@ -64,7 +69,13 @@ class GlRenderer {
   void DrawMeshes(const std::vector<const MeshRenderer*>& meshes);
   void DrawCanvas(const Scene& scene, glm::vec2 screen);
   void DrawElement(const class GameObject& object, glm::vec2 screen);
-  void TexturedQuad(glm::vec2 min, glm::vec2 max, glm::vec4 colour, GLuint texture);
+  // shape: 0 the rectangle, 1 rounded corners of radius pixels, 2 a circle, 3 a wedge.
+  void TexturedQuad(glm::vec2 min, glm::vec2 max, glm::vec4 colour, GLuint texture, int shape = 0,
+                    float radius = 0.0f);
+  void DrawImage(const GameObject& object, const Image& image, const UiRect& rect, float alpha);
+  void DrawSlider(const Slider& slider, const UiRect& rect, float alpha);
+  void DrawToggle(const Toggle& toggle, const UiRect& rect, float alpha);
+  void SoundIcon(const UiRect& rect, bool on, float alpha);
   const Texture* TextTexture(const std::string& text, float pixels);
   static std::size_t Bytes(const Texture& texture);
   void DropUnusedTextures();
