@@ -107,6 +107,10 @@ void GameWindow::PumpEvents(Runtime& runtime) {
     input_->Handle(event, runtime, {static_cast<float>(windowW), static_cast<float>(windowH)});
   }
   input_->EndFrame(runtime);
+  // The game asks for the screen to stay awake during play, as a phone's would.
+  const bool awake = runtime.app().screenNeverSleeps();
+  if (awake != (SDL_IsScreenSaverEnabled() == SDL_FALSE))
+    awake ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
 }
 
 void GameWindow::Draw(Runtime& runtime) {
