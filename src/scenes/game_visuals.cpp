@@ -22,8 +22,10 @@ namespace {
 
 using engine::Shape;
 
-constexpr glm::vec3 kCameraPosition{0.0f, 6.8f, -28.5f};
-constexpr float kCameraPitch = 17.0f;
+// High and looking well down: the bear chases 4 units behind her, between her and the camera,
+// and she must show over it with the path ahead filling the view.
+constexpr glm::vec3 kCameraPosition{0.0f, 10.0f, -25.0f};
+constexpr float kCameraPitch = 27.0f;
 constexpr float kDownBend = -0.6f;  // the far path sinks a little, as over a hill
 
 const glm::vec4 kPink{0.96f, 0.45f, 0.68f, 1.0f};
@@ -164,6 +166,7 @@ void AddTree(engine::GameObject& chunk, glm::vec3 at, float height) {
 // Chunk axes: +x along the path (0 to the chunk size), z across it, y up.
 void DressChunk(engine::GameObject& chunk, int index) {
   const float length = PathManager::chunkSize;
+  chunk.AddComponent<engine::StaticMeshes>();  // its ground and scenery move only with it
   Textured(Add(chunk, Shape::kBox, kPathColour, {length / 2, -0.5f, 0}, {length, 1.0f, 8.0f}),
            "dirt", kGroundRepeat);
   for (float side : {-1.0f, 1.0f}) {
@@ -348,6 +351,7 @@ class MenuPath : public engine::Behaviour {
 // meadow is in tiles, as the light, the fog and the world bend are worked out at corners.
 void AddScenery(engine::Scene& scene) {
   engine::GameObject& scenery = scene.CreateObject("Scenery");
+  scenery.AddComponent<engine::StaticMeshes>();
   constexpr float kTileX = 48.0f, kTileZ = 40.0f;
   for (float z = -40.0f; z < 320.0f; z += kTileZ) {
     for (float x = -120.0f; x < 120.0f; x += kTileX) {

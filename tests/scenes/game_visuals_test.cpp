@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "platform/render/mesh_batch.h"
 #include "platform/render/mesh_renderer.h"
 #include "support/game_scene_fixture.h"
 
@@ -120,6 +123,42 @@ TEST_F(GameVisualsTest, TheMenuPathGivesWayToThePathChunks) {
   path().Destroy_All_activePaths();
   Frames(2);
   EXPECT_TRUE(Shown(&menuPath));
+}
+
+// The window merges the shapes of an object marked static once and then only moves them with
+// it: the ground, the scenery and the menu's path are marked, and their renderers stay as
+// dressed through a run; the figures that move or change their parts are not marked.
+TEST_F(GameVisualsTest, OnlyGroundAndSceneryAreMergedAndTheyStayAsDressed) {
+  StartRun();
+  Seconds(1.0);
+  ASSERT_GT(ShownChunks(), 0);
+  std::map<const engine::GameObject*, std::uint64_t> dressed;
+  for (const auto& object : runtime_->scene()->objects()) {
+    if (object->GetComponent<engine::StaticMeshes>() == nullptr) continue;
+    const auto meshes = object->GetComponents<engine::MeshRenderer>();
+    EXPECT_FALSE(meshes.empty()) << object->name() << " is marked static with nothing to draw";
+    dressed[object.get()] =
+        engine::MeshesKey(std::vector<const engine::MeshRenderer*>(meshes.begin(), meshes.end()));
+  }
+  for (const engine::GameObject* chunk : path().activePaths)
+    EXPECT_TRUE(dressed.contains(chunk)) << chunk->name() << ": a chunk not marked static";
+  EXPECT_TRUE(dressed.contains(&Named("Scenery")));
+  EXPECT_TRUE(dressed.contains(&Named("MenuChunk")));
+  for (const char* name : {"Body", "Bear", "Unicorn", "BoosterFire", "Shield", "Boat"})
+    EXPECT_FALSE(dressed.contains(&Named(name))) << name << " moves its parts";
+  Seconds(6.0);
+  int kept = 0;
+  for (const auto& object : runtime_->scene()->objects()) {
+    auto it = dressed.find(object.get());
+    if (it == dressed.end()) continue;
+    const auto meshes = object->GetComponents<engine::MeshRenderer>();
+    EXPECT_EQ(
+        engine::MeshesKey(std::vector<const engine::MeshRenderer*>(meshes.begin(), meshes.end())),
+        it->second)
+        << object->name() << " changed its static renderers";
+    ++kept;
+  }
+  EXPECT_GT(kept, 0);
 }
 
 }  // namespace

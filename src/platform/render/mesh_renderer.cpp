@@ -6,12 +6,13 @@
 
 namespace engine {
 
-glm::mat4 MeshRenderer::ModelMatrix() const {
+glm::mat4 MeshRenderer::LocalMatrix() const {
   glm::mat4 local = glm::translate(glm::mat4(1.0f), offset);
   local *= glm::mat4_cast(Euler(rotation));
-  local = glm::scale(local, size);
-  return transform().localToWorld() * local;
+  return glm::scale(local, size);
 }
+
+glm::mat4 MeshRenderer::ModelMatrix() const { return transform().localToWorld() * LocalMatrix(); }
 
 glm::mat4 Camera::ViewMatrix() const {
   const Transform& t = transform();

@@ -31,9 +31,19 @@ class MeshRenderer : public Component {
   bool unlit = false;  // shines in its own colour, as fire does, whatever the light
   bool enabled = true;
 
-  // The shape's model matrix in world space.
+  // The shape's matrix in its object's space, and in world space.
+  glm::mat4 LocalMatrix() const;
   glm::mat4 ModelMatrix() const;
   std::string_view className() const override { return "MeshRenderer"; }
+};
+
+// Marks an object whose mesh renderers never move against it and are never shown or hidden one
+// by one (ground and scenery): the window then draws them as a few merged shapes, one per
+// texture, moved with the object, rather than one draw each. Changing them still works, at the
+// price of merging them again.
+class StaticMeshes : public Component {
+ public:
+  std::string_view className() const override { return "StaticMeshes"; }
 };
 
 // The view the world is drawn from, with its light and atmosphere.

@@ -3,16 +3,18 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <stdexcept>
 #include <vector>
 
 #include "platform/backend/sdl/gl_program.h"
-#include "platform/backend/sdl/meshes.h"
 #include "platform/backend/sdl/text_renderer.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
+#include "platform/render/mesh_batch.h"
 #include "platform/render/procedural_texture.h"
+#include "platform/render/shape_mesh.h"
 #include "platform/sdk/world_bend.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/layout.h"
@@ -25,11 +27,17 @@ namespace {
 
 // The bend matches WorldBend::Apply: sideways and down by the square of the distance ahead.
 // Light and fog are worked out per vertex: software GL pays for every fragment, and the
-// shapes are flat-faced or small enough that per-pixel light would look the same.
+// shapes are flat-faced or small enough that per-pixel light would look the same. A merged
+// batch carries each part's colour on its corners; a single shape's corners are white and it is
+// tinted by uColour (one vertex layout for both, so software GL builds one vertex stage). The
+// colour is lit before it is
+// handed on, and the fog rides with the texture coordinates: software GL sets up and
+// interpolates every output of every triangle, so there are two.
 constexpr const char* kWorldVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColour;
 uniform mat4 uModel;
 uniform mat3 uNormal;
 uniform mat4 uViewProjection;
@@ -46,36 +54,36 @@ uniform bool uFaceUv;
 uniform vec3 uUvSize;
 uniform vec2 uUvSpan;
 uniform bool uUnlit;
-out vec3 vLight;
-out float vFog;
-out vec2 vUv;
+uniform vec4 uColour;
+out vec4 vShade;  // the lit colour, and its alpha
+out vec3 vUvFog;  // the texture coordinates, and how far into the fog
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   float d = max(0.0, world.z - uPivot.z - uBias);
   world.xy += uBend * (d * d * uBendScale);
   float diffuse = max(dot(normalize(uNormal * aNormal), -uLightDirection), 0.0);
-  vLight = uUnlit ? vec3(1.0) : uAmbient + uLightColour * diffuse;
-  vFog = clamp((distance(world.xyz, uEye) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
+  vec3 light = uUnlit ? vec3(1.0) : uAmbient + uLightColour * diffuse;
+  vec4 colour = aColour * uColour;
+  vShade = vec4(colour.rgb * light, colour.a);
+  float fog = clamp((distance(world.xyz, uEye) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
   vec3 n = abs(aNormal);
   vec2 span = !uFaceUv ? uUvSpan
               : n.x > 0.5 ? uUvSize.yz
               : n.y > 0.5 ? uUvSize.zx
                           : uUvSize.xy;
-  vUv = aUv * span;
+  vUvFog = vec3(aUv * span, fog);
   gl_Position = uViewProjection * world;
 })";
 
 constexpr const char* kWorldFragment = R"(#version 330 core
-in vec3 vLight;
-in float vFog;
-in vec2 vUv;
+in vec4 vShade;
+in vec3 vUvFog;
 uniform sampler2D uTexture;
-uniform vec4 uColour;
 uniform vec3 uSky;
 out vec4 fragColour;
 void main() {
-  vec3 lit = texture(uTexture, vUv).rgb * uColour.rgb * vLight;
-  fragColour = vec4(mix(lit, uSky, vFog), uColour.a);
+  vec3 lit = texture(uTexture, vUvFog.xy).rgb * vShade.rgb;
+  fragColour = vec4(mix(lit, uSky, vUvFog.z), vShade.a);
 })";
 
 GLuint Compile(GLenum kind, const char* source) {
@@ -168,8 +176,11 @@ GlRenderer::GlRenderer(TextRenderer& text) : text_(text) {
   worldProgram_ = LinkProgram(kWorldVertex, kWorldFragment);
   canvasProgram_ = LinkProgram(kCanvasVertex, kCanvasFragment);
   for (std::size_t s = 0; s < meshes_.size(); ++s) {
-    const ShapeMesh shape = BuildShape(static_cast<Shape>(s));
-    meshes_[s] = Upload(shape.vertices.data(), shape.vertices.size() * sizeof(Vertex), {3, 3, 2});
+    const ShapeMesh& shape = shapes_.emplace_back(BuildShape(static_cast<Shape>(s)));
+    std::vector<BatchVertex> white;
+    for (const Vertex& v : shape.vertices)
+      white.push_back({{v.px, v.py, v.pz}, {v.nx, v.ny, v.nz}, {v.u, v.v}, glm::vec4(1.0f)});
+    meshes_[s] = Upload(white.data(), white.size() * sizeof(BatchVertex), {3, 3, 2, 4});
     glGenBuffers(1, &meshes_[s].ibo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, meshes_[s].ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
@@ -209,6 +220,7 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &mesh.vbo);
     glDeleteVertexArrays(1, &mesh.vao);
   }
+  for (auto& [key, batches] : batches_) DeleteBatches(batches);
   glDeleteBuffers(1, &quad_.vbo);
   glDeleteVertexArrays(1, &quad_.vao);
   for (auto& [key, texture] : textCache_) glDeleteTextures(1, &texture.id);
@@ -264,11 +276,25 @@ void GlRenderer::DrawWorld(const Scene& scene, float aspect) {
   for (auto& pass : passes_) pass.clear();
   for (const auto& object : scene.objects()) {
     if (!object->activeInHierarchy() || object->isDestroyed()) continue;
+    parts_.clear();
+    bool fixed = false;
     for (const auto& component : object->components()) {
-      const auto* mesh = dynamic_cast<const MeshRenderer*>(component.get());
-      if (mesh == nullptr || !mesh->enabled) continue;
-      const std::size_t pass = mesh->colour.a < 1.0f ? 2 : mesh->backdrop ? 1 : 0;
-      passes_[pass].push_back(mesh);
+      if (const auto* mesh = dynamic_cast<const MeshRenderer*>(component.get()))
+        parts_.push_back(mesh);
+      else
+        fixed = fixed || dynamic_cast<const StaticMeshes*>(component.get()) != nullptr;
+    }
+    if (parts_.empty()) continue;
+    // A static object draws its merged batches, found by what its parts are: a part added or
+    // changed later gives it new ones.
+    if (fixed) {
+      const glm::mat4 model = object->transform().localToWorld();
+      for (const BatchMesh& batch : BatchesOf(parts_).meshes)
+        passes_[static_cast<std::size_t>(batch.pass)].push_back({nullptr, &batch, model});
+      continue;
+    }
+    for (const MeshRenderer* mesh : parts_) {
+      if (mesh->enabled) passes_[static_cast<std::size_t>(PassOf(*mesh))].push_back({mesh});
     }
   }
   DrawMeshes(passes_[0]);
@@ -278,19 +304,67 @@ void GlRenderer::DrawWorld(const Scene& scene, float aspect) {
   glDepthMask(GL_FALSE);
   DrawMeshes(passes_[2]);
   glDepthMask(GL_TRUE);
+  DropUnusedBatches();
 }
 
-namespace {
-
-// How far a round shape's texture coordinates reach, in units of its size: once round the
-// middle, and up its height (half round for a sphere, pole to pole).
-glm::vec2 RoundSpan(Shape shape, glm::vec3 size) {
-  constexpr float kPi = 3.14159265f;
-  const float round = kPi * (size.x + size.z) * 0.5f;
-  return {round, shape == Shape::kSphere ? kPi * size.y * 0.5f : size.y};
+// Objects dressed alike (the pool's copies of a chunk, the menu's) share their batches.
+const GlRenderer::Batches& GlRenderer::BatchesOf(const std::vector<const MeshRenderer*>& parts) {
+  const std::uint64_t key = MeshesKey(parts);
+  auto [it, added] = batches_.try_emplace(key);
+  Batches& batches = it->second;
+  batches.lastUse = frame_;
+  if (!added) return batches;
+  for (const MeshBatch& merged : MergeMeshes(parts, shapes_)) {
+    BatchMesh& batch = batches.meshes.emplace_back();
+    batch.mesh =
+        Upload(merged.vertices.data(), merged.vertices.size() * sizeof(BatchVertex), {3, 3, 2, 4});
+    glGenBuffers(1, &batch.mesh.ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batch.mesh.ibo);
+    // Short indices, as the single shapes have, whenever they reach.
+    if (merged.vertices.size() <= 0x10000) {
+      const std::vector<std::uint16_t> shorts(merged.indices.begin(), merged.indices.end());
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                   static_cast<GLsizeiptr>(shorts.size() * sizeof(std::uint16_t)), shorts.data(),
+                   GL_STATIC_DRAW);
+      batch.indexType = GL_UNSIGNED_SHORT;
+    } else {
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                   static_cast<GLsizeiptr>(merged.indices.size() * sizeof(std::uint32_t)),
+                   merged.indices.data(), GL_STATIC_DRAW);
+      batch.indexType = GL_UNSIGNED_INT;
+    }
+    batch.mesh.count = static_cast<GLsizei>(merged.indices.size());
+    batch.pass = merged.pass;
+    batch.texture = MeshTexture(merged.texture);
+    batch.unlit = merged.unlit;
+    // The unit cube onto the batch's box, for the view's test.
+    batch.bounds = glm::scale(glm::translate(glm::mat4(1.0f), (merged.min + merged.max) * 0.5f),
+                              merged.max - merged.min);
+  }
+  return batches;
 }
 
-}  // namespace
+void GlRenderer::DeleteBatches(Batches& batches) {
+  for (BatchMesh& batch : batches.meshes) {
+    glDeleteBuffers(1, &batch.mesh.ibo);
+    glDeleteBuffers(1, &batch.mesh.vbo);
+    glDeleteVertexArrays(1, &batch.mesh.vao);
+  }
+  batches.meshes.clear();
+}
+
+// Chunks come back dressed as before, so a batch is kept a while after its last object goes.
+void GlRenderer::DropUnusedBatches() {
+  constexpr int kKeepFrames = 600;
+  for (auto it = batches_.begin(); it != batches_.end();) {
+    if (frame_ - it->second.lastUse > kKeepFrames) {
+      DeleteBatches(it->second);
+      it = batches_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
 
 GLuint GlRenderer::MeshTexture(const std::string& name) {
   if (name.empty()) return white_;
@@ -300,7 +374,7 @@ GLuint GlRenderer::MeshTexture(const std::string& name) {
   return white_;
 }
 
-void GlRenderer::DrawMeshes(const std::vector<const MeshRenderer*>& meshes) {
+void GlRenderer::DrawMeshes(const std::vector<WorldDraw>& draws) {
   const GLint model = At(worldProgram_, "uModel"), normal = At(worldProgram_, "uNormal");
   const GLint colour = At(worldProgram_, "uColour");
   const GLint faceUv = At(worldProgram_, "uFaceUv"), uvSize = At(worldProgram_, "uUvSize");
@@ -308,7 +382,30 @@ void GlRenderer::DrawMeshes(const std::vector<const MeshRenderer*>& meshes) {
   GLuint bound = 0;
   bool wasUnlit = false;
   glUniform1i(unlit, 0);
-  for (const MeshRenderer* mesh : meshes) {
+  for (const WorldDraw& draw : draws) {
+    if (draw.batch != nullptr) {
+      const BatchMesh& batch = *draw.batch;
+      if (view_.Outside(draw.model * batch.bounds)) continue;
+      const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(draw.model)));
+      glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(draw.model));
+      glUniformMatrix3fv(normal, 1, GL_FALSE, glm::value_ptr(n));
+      glUniform4f(colour, 1.0f, 1.0f, 1.0f, 1.0f);
+      if (batch.unlit != wasUnlit) {
+        glUniform1i(unlit, batch.unlit ? 1 : 0);
+        wasUnlit = batch.unlit;
+      }
+      if (batch.texture != bound) {
+        glBindTexture(GL_TEXTURE_2D, batch.texture);
+        bound = batch.texture;
+      }
+      // Its texture coordinates are spanned already.
+      glUniform1i(faceUv, 0);
+      glUniform2f(uvSpan, 1.0f, 1.0f);
+      glBindVertexArray(batch.mesh.vao);
+      glDrawElements(GL_TRIANGLES, batch.mesh.count, batch.indexType, nullptr);
+      continue;
+    }
+    const MeshRenderer* mesh = draw.mesh;
     const glm::mat4 m = mesh->ModelMatrix();
     // Software GL would still set up every triangle of a shape out of sight.
     if (view_.Outside(m)) continue;

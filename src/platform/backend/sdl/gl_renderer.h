@@ -9,7 +9,9 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/render/mesh_batch.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/shape_mesh.h"
 #include "platform/ui/text.h"
 
 namespace engine {
@@ -66,7 +68,29 @@ class GlRenderer {
   };
 
   void DrawWorld(const Scene& scene, float aspect);
-  void DrawMeshes(const std::vector<const MeshRenderer*>& meshes);
+  // A merged batch of a static object's shapes (see StaticMeshes), in the object's space.
+  struct BatchMesh {
+    Mesh mesh;
+    GLenum indexType = GL_UNSIGNED_SHORT;
+    MeshPass pass = MeshPass::kOpaque;
+    GLuint texture = 0;
+    bool unlit = false;
+    glm::mat4 bounds{1.0f};  // the unit cube onto the batch's box
+  };
+  struct Batches {
+    std::vector<BatchMesh> meshes;
+    int lastUse = 0;
+  };
+  // One draw of the world: a shape on its own, or a batch at its object's matrix.
+  struct WorldDraw {
+    const MeshRenderer* mesh = nullptr;
+    const BatchMesh* batch = nullptr;
+    glm::mat4 model{1.0f};
+  };
+  void DrawMeshes(const std::vector<WorldDraw>& draws);
+  const Batches& BatchesOf(const std::vector<const MeshRenderer*>& parts);
+  static void DeleteBatches(Batches& batches);
+  void DropUnusedBatches();
   void DrawCanvas(const Scene& scene, glm::vec2 screen);
   void DrawElement(const class GameObject& object, glm::vec2 screen);
   // shape: 0 the rectangle, 1 rounded corners of radius pixels, 2 a circle, 3 a wedge.
@@ -90,8 +114,14 @@ class GlRenderer {
   GLuint white_ = 0;
   glm::vec2 screen_{1.0f};
   std::unordered_map<std::string, Texture> textCache_;
-  std::array<std::vector<const MeshRenderer*>, 3> passes_;
-  ViewVolume view_;            // opaque, backdrop, see-through
+  std::array<std::vector<WorldDraw>, 3> passes_;  // opaque, backdrop, see-through
+  // The unit shapes by Shape, to merge batches from; the batches by the MeshesKey of their
+  // parts; an object's parts while they are collected.
+  std::vector<ShapeMesh> shapes_;
+  std::unordered_map<std::uint64_t, Batches> batches_;
+  std::vector<const MeshRenderer*> parts_;
+
+  ViewVolume view_;
   std::size_t textBytes_ = 0;  // held by textCache_
   std::unordered_map<std::string, GLuint> meshTextures_;
   std::unordered_set<std::string> unknownTextures_;  // warned of once each

@@ -1,4 +1,4 @@
-#include "platform/backend/sdl/meshes.h"
+#include "platform/render/shape_mesh.h"
 
 #include <array>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <map>
 #include <utility>
 
-namespace engine::sdl {
+namespace engine {
 
 namespace {
 
@@ -130,4 +130,4 @@ ShapeMesh BuildShape(Shape shape) {
   return mesh;
 }
 
-}  // namespace engine::sdl
+}  // namespace engine

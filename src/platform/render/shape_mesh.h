@@ -5,9 +5,9 @@
 
 #include "platform/render/mesh_renderer.h"
 
-namespace engine::sdl {
+namespace engine {
 
-// Interleaved position, normal and texture coordinates, as the world shader reads them.
+// Interleaved position, normal and texture coordinates of a unit shape's corner.
 struct Vertex {
   float px, py, pz;
   float nx, ny, nz;
@@ -27,4 +27,4 @@ struct ShapeMesh {
 // shades it once rather than once a triangle.
 ShapeMesh BuildShape(Shape shape);
 
-}  // namespace engine::sdl
+}  // namespace engine
