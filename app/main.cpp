@@ -89,6 +89,7 @@ void SetUpServices(engine::Runtime& runtime, const app::Options& options) {
 // In the window when there is one (a script plays in it), else headless.
 std::string PlayGame(engine::Runtime& runtime, const app::Options& options,
                      const engine::ParsedScript& script, engine::sdl::GameWindow* window) {
+  if (window != nullptr) window->Attach(runtime);
   runtime.LoadScene(game::BuildGameScene());
   engine::ScriptDriverOptions driverOptions;
   driverOptions.fps = options.fps;

@@ -82,6 +82,7 @@ void GameWindow::UpdateSize(Runtime& runtime) {
 }
 
 void GameWindow::Attach(Runtime& runtime) {
+  attached_ = true;
   UpdateSize(runtime);
   if (audio_->ready()) runtime.audio().SetBackend(audio_.get());
   runtime.app().SetUrlHandler([](const std::string& address) { SDL_OpenURL(address.c_str()); });
@@ -163,7 +164,7 @@ std::string GameWindow::PlayFree(Runtime& runtime, const ScriptDriverOptions& op
 
 std::string GameWindow::Play(Runtime& runtime, ScriptDriverOptions options,
                              const std::vector<ScriptCommand>* script) {
-  Attach(runtime);
+  if (!attached_) Attach(runtime);
   std::string reason;
   if (script == nullptr) {
     reason = PlayFree(runtime, options);

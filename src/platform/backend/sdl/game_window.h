@@ -33,6 +33,9 @@ class GameWindow {
   GameWindow(const GameWindow&) = delete;
   GameWindow& operator=(const GameWindow&) = delete;
 
+  // Gives the runtime the window's screen size, sound and address handler. Call it before the
+  // first scene loads, so that the music a scene starts on creation is heard.
+  void Attach(Runtime& runtime);
   // Plays until the application quits, the seconds limit or the end of the script (when
   // given). Returns the end reason, as the script driver does.
   std::string Play(Runtime& runtime, ScriptDriverOptions options,
@@ -40,7 +43,6 @@ class GameWindow {
 
  private:
   GameWindow() = default;
-  void Attach(Runtime& runtime);
   void PumpEvents(Runtime& runtime);
   void Draw(Runtime& runtime);
   void DrawAds(Runtime& runtime);
@@ -61,6 +63,7 @@ class GameWindow {
   int height_ = 0;
   std::vector<float> frameTimes_;  // milliseconds, whole frames
   std::uint64_t frameStart_ = 0;
+  bool attached_ = false;
 };
 
 }  // namespace engine::sdl

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include <fstream>
+#include <utility>
 
 #include "platform/app/application.h"
 #include "platform/audio/audio_clip.h"
@@ -18,6 +19,9 @@ namespace engine::sdl {
 namespace {
 
 constexpr int kChannels = 32;
+// Every clip is synthesized in mono: the mixer works in mono and the device spreads it to its
+// speakers, so each clip is kept once, as rendered.
+constexpr int kOutputChannels = 1;
 
 int VolumeOf(const AudioSource& source, bool muted) {
   return muted ? 0 : static_cast<int>(std::clamp(source.volume, 0.0f, 1.0f) * MIX_MAX_VOLUME);
@@ -27,7 +31,9 @@ int VolumeOf(const AudioSource& source, bool muted) {
 
 MixerAudio::MixerAudio() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
-      Mix_OpenAudio(synth::kRate, AUDIO_S16SYS, 2, 1024) != 0) {
+      // No changes allowed: SDL converts to what the device plays, so the clips' samples are
+      // always in the format they were rendered in.
+      Mix_OpenAudioDevice(synth::kRate, AUDIO_S16SYS, kOutputChannels, 1024, nullptr, 0) != 0) {
     Log::Warning(fmt::format("audio: no sound device ({}); playing silent", Mix_GetError()));
     return;
   }
@@ -55,10 +61,10 @@ void MixerAudio::Load() {
   }
   for (auto& [name, mono] : synth::RenderAll(clips)) {
     Sound& sound = sounds_[name];
-    sound.samples.reserve(mono.size() * 2);
-    for (std::int16_t s : mono) sound.samples.insert(sound.samples.end(), {s, s});
-    sound.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(sound.samples.data()),
-                                    static_cast<Uint32>(sound.samples.size() * 2));
+    sound.samples = std::move(mono);
+    sound.chunk =
+        Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(sound.samples.data()),
+                          static_cast<Uint32>(sound.samples.size() * sizeof(std::int16_t)));
   }
 }
 

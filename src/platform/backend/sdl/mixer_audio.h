@@ -30,7 +30,7 @@ class MixerAudio : public AudioBackend {
 
  private:
   struct Sound {
-    std::vector<std::int16_t> samples;  // stereo frames
+    std::vector<std::int16_t> samples;  // mono frames at synth::kRate
     Mix_Chunk* chunk = nullptr;
   };
   struct Voice {
