@@ -2,6 +2,8 @@
 // script.
 #include <fmt/format.h>
 
+#include <malloc.h>
+
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -131,6 +133,9 @@ int RunGame(const app::Options& options, const engine::ParsedScript& script,
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The game allocates on its main thread; the software renderer's many worker threads would
+  // otherwise each get an allocator arena of their own, whose memory stays with the process.
+  mallopt(M_ARENA_MAX, 4);
   app::Options options;
   if (auto status = app::ParseCommandLine(argc, argv, options)) return *status;
   engine::ParsedScript script;
