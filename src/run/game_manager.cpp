@@ -33,7 +33,6 @@ std::uint64_t _GameManager::launch_ = 0;
 
 namespace {
 constexpr float kBearGap = 4.0f;           // the bear starts this far behind the check point
-constexpr double kLoadingWait = 5.0;       // real seconds on the loading panel
 constexpr double kMenuBannerWait = 1.0;    // real seconds before the menu banner
 constexpr double kBearAfterLoading = 4.5;  // scaled seconds
 constexpr double kBearAfterCountdown = 4.0;

@@ -25,6 +25,7 @@ class _GameManager : public engine::Behaviour {
   static int count;              // Restart calls since launch
   static bool is2XCoinsEnabled;  // the double-coins offer was taken
   static constexpr std::string_view RATEUS = keys::kRATEUS;
+  static constexpr double kLoadingWait = 5.0;  // real seconds on the loading panel before a run
 
   engine::GameObject* nativeAd_GB_Top = nullptr;   // native-ad host, top of the screen
   engine::GameObject* nativeAd_GB_Down = nullptr;  // native-ad host, bottom of the screen

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/anim/animation_clip.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/runtime.h"
 #include "platform/ui/text.h"
@@ -37,13 +38,17 @@ engine::RectTransform& Place(GameObject& object, glm::vec2 anchor, glm::vec2 siz
   return *rt;
 }
 
-void Fill(GameObject& object) {
+// The part of the parent between two anchors, given as fractions of it.
+engine::RectTransform& Stretch(GameObject& object, glm::vec2 anchorMin, glm::vec2 anchorMax) {
   auto* rt = object.GetComponent<engine::RectTransform>();
   if (rt == nullptr) rt = &object.AddComponent<engine::RectTransform>();
-  rt->anchorMin = {0.0f, 0.0f};
-  rt->anchorMax = {1.0f, 1.0f};
+  rt->anchorMin = anchorMin;
+  rt->anchorMax = anchorMax;
   rt->offsetMin = rt->offsetMax = {0.0f, 0.0f};
+  return *rt;
 }
+
+void Fill(GameObject& object) { Stretch(object, {0.0f, 0.0f}, {1.0f, 1.0f}); }
 
 engine::Text& Label(GameObject& object, const std::string& text, float size,
                     glm::vec4 colour = glm::vec4(1.0f)) {
@@ -238,9 +243,7 @@ void LayOutCaptioned(engine::Scene& scene,
     Place(*value, {0.5f, y}, {760.0f, 80.0f});
     Label(*value, "", 56.0f).align = engine::TextAlign::kRight;
     GameObject& label = scene.CreateObject("ui:caption", value);
-    auto& rect = label.AddComponent<engine::RectTransform>();
-    rect.anchorMin = {0.0f, 0.0f};
-    rect.anchorMax = {0.6f, 1.0f};
+    Stretch(label, {0.0f, 0.0f}, {0.6f, 1.0f});
     Label(label, caption, 52.0f, {0.80f, 0.85f, 1.0f, 1.0f}).align = engine::TextAlign::kLeft;
     y -= 0.045f;
   }
@@ -332,10 +335,7 @@ void LayOutStore(engine::Scene& scene) {
       {"BuyMagnet", "Magnet", &store->_MagnetsTime, &store->validBuyMagnetCoins,
        &store->SMT_Value}};
   for (const Upgrade& upgrade : upgrades) {
-    GameObject* button = nullptr;
-    for (engine::Transform* child : screen->transform().children()) {
-      if (child->gameObject().name() == upgrade.button) button = &child->gameObject();
-    }
+    GameObject* button = engine::FindByPath(*screen, upgrade.button);
     if (button == nullptr) continue;
     Background(*button, kBlue).sprite = "round";
     GameObject& name = scene.CreateObject("ui:name", button);
@@ -345,13 +345,9 @@ void LayOutStore(engine::Scene& scene) {
     Place(price, {0.5f, 0.45f}, {800.0f, 60.0f});
     labels.rows.push_back(
         {&Label(price, "", 44.0f, kGold), upgrade.duration, upgrade.price, upgrade.level});
-    for (engine::Transform* child : button->transform().children()) {
-      if (child->gameObject().name() != "LevelBar") continue;
-      auto* rect = child->gameObject().GetComponent<engine::RectTransform>();
-      if (rect == nullptr) rect = &child->gameObject().AddComponent<engine::RectTransform>();
-      rect->anchorMin = {0.08f, 0.1f};
-      rect->anchorMax = {0.92f, 0.22f};
-      child->gameObject().GetComponent<engine::Image>()->colour = kGold;
+    if (GameObject* bar = engine::FindByPath(*button, "LevelBar")) {
+      Stretch(*bar, {0.08f, 0.1f}, {0.92f, 0.22f});
+      Background(*bar, kGold, false);
     }
   }
   if (GameObject* back = Named(scene, "StoreBack")) {
@@ -387,7 +383,6 @@ void LayOutOthers(engine::Scene& scene) {
 // own (no offer over it), over the length of the wait before a run.
 class LoadingBar : public engine::Behaviour {
  public:
-  static constexpr double kSeconds = 5.0;
   engine::Slider* slider = nullptr;
   const GameObject* offer = nullptr;
 
@@ -401,7 +396,7 @@ class LoadingBar : public engine::Behaviour {
       waitingSince_ = now;
     }
     const double waited = waitingSince_ < 0.0 ? 0.0 : now - waitingSince_;
-    slider->value = static_cast<float>(std::min(1.0, waited / kSeconds));
+    slider->value = static_cast<float>(std::min(1.0, waited / _GameManager::kLoadingWait));
   }
 
  private:

@@ -37,17 +37,7 @@ class RunManagerTest : public GameSceneTest {
   }
   // The ad records since the last Mark, as "op" or "op placement".
   void Mark() { mark_ = sink_.records.size(); }
-  std::vector<std::string> AdCalls() const {
-    std::vector<std::string> calls;
-    for (std::size_t i = mark_; i < sink_.records.size(); ++i) {
-      const engine::Json& r = sink_.records[i];
-      if (r["kind"] != "ad") continue;
-      std::string call = r["op"].get<std::string>();
-      if (r.contains("placement")) call += " " + r["placement"].get<std::string>();
-      calls.push_back(call);
-    }
-    return calls;
-  }
+  std::vector<std::string> AdCalls() const { return sink_.AdCalls(mark_); }
   std::vector<std::string> AnalyticsNames() const {
     std::vector<std::string> names;
     for (const auto& r : sink_.OfKind("analytics")) names.push_back(r["name"].get<std::string>());

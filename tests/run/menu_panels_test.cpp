@@ -21,23 +21,9 @@ class MenuPanelsTest : public GameSceneTest {
  protected:
   void Mark() { mark_ = sink_.records.size(); }
   // The records of one kind since the last Mark.
-  std::vector<engine::Json> Since(std::string_view kind) const {
-    std::vector<engine::Json> found;
-    for (std::size_t i = mark_; i < sink_.records.size(); ++i) {
-      if (sink_.records[i]["kind"] == kind) found.push_back(sink_.records[i]);
-    }
-    return found;
-  }
+  std::vector<engine::Json> Since(std::string_view kind) const { return sink_.OfKind(kind, mark_); }
   // The ad records since the last Mark, as "op" or "op placement".
-  Strings AdCalls() const {
-    Strings calls;
-    for (const engine::Json& r : Since("ad")) {
-      std::string call = r["op"].get<std::string>();
-      if (r.contains("placement")) call += " " + r["placement"].get<std::string>();
-      calls.push_back(call);
-    }
-    return calls;
-  }
+  Strings AdCalls() const { return sink_.AdCalls(mark_); }
   int CountAdCalls(const std::string& call) const {
     const Strings calls = AdCalls();
     return static_cast<int>(std::count(calls.begin(), calls.end(), call));

@@ -26,15 +26,7 @@ class AdsFixture : public meadow_test::EngineFixture {
   engine::LocalVendorBridge& vendor() { return *runtime.app().services().vendorStandIn(); }
 
   // Every ad record as "op" or "op placement".
-  std::vector<std::string> AdCalls() const {
-    std::vector<std::string> calls;
-    for (const auto& r : sink.OfKind("ad")) {
-      std::string call = r["op"].get<std::string>();
-      if (r.contains("placement")) call += " " + r["placement"].get<std::string>();
-      calls.push_back(call);
-    }
-    return calls;
-  }
+  std::vector<std::string> AdCalls() const { return sink.AdCalls(); }
   // The placements of the interstitials asked to show, in order.
   std::vector<std::string> Interstitials() const {
     std::vector<std::string> shown;

@@ -20,12 +20,24 @@ class CapturingSink : public engine::TraceSink {
  public:
   void Write(const engine::Json& record) override { records.push_back(record); }
 
-  std::vector<engine::Json> OfKind(std::string_view kind) const {
+  // The records of the kind, from record number `from` on (a test's mark) to the last.
+  std::vector<engine::Json> OfKind(std::string_view kind, std::size_t from = 0) const {
     std::vector<engine::Json> found;
-    for (const auto& r : records) {
-      if (r["kind"] == kind) found.push_back(r);
+    for (std::size_t i = from; i < records.size(); ++i) {
+      if (records[i]["kind"] == kind) found.push_back(records[i]);
     }
     return found;
+  }
+
+  // The ad records from record number `from` on, each as "op" or "op placement".
+  std::vector<std::string> AdCalls(std::size_t from = 0) const {
+    std::vector<std::string> calls;
+    for (const auto& r : OfKind("ad", from)) {
+      std::string call = r["op"].get<std::string>();
+      if (r.contains("placement")) call += " " + r["placement"].get<std::string>();
+      calls.push_back(call);
+    }
+    return calls;
   }
 
   // How many records of the kind have the string value under key.

@@ -41,17 +41,15 @@ UiRect CloseMark(glm::vec2 size) {
 
 }  // namespace
 
-// A full-screen advertisement covers the game: it takes every touch, and a press on the
-// interstitial's close mark closes it.
-bool GameWindow::AdTouch(Runtime& runtime, TouchPhase phase, glm::vec2 pixel) {
+// A full-screen advertisement covers the game: it takes every finger that goes down, and a
+// press on the interstitial's close mark closes it.
+bool GameWindow::AdTouch(Runtime& runtime, glm::vec2 pixel) {
   LocalAdMediation* ads = runtime.app().services().adStandIn();
   if (ads == nullptr) return false;
   const LocalAdMediation::Screen& screen = ads->screen();
   if (screen.interstitial.empty() && screen.rewarded.empty()) return false;
   const glm::vec2 size(static_cast<float>(width_), static_cast<float>(height_));
-  if (phase == TouchPhase::kBegan && !screen.interstitial.empty() &&
-      CloseMark(size).Contains(pixel))
-    ads->CloseInterstitialNow();
+  if (!screen.interstitial.empty() && CloseMark(size).Contains(pixel)) ads->CloseInterstitialNow();
   return true;
 }
 

@@ -94,7 +94,7 @@ void DeviceInput::Touch(TouchPhase phase, glm::vec2 pixel, int finger, Runtime& 
   Scene* scene = runtime.scene();
   const glm::vec2 screen = Screen(runtime);
   if (phase == TouchPhase::kBegan) {
-    bool taken = overlay_ && overlay_(phase, pixel);
+    bool taken = overlay_ && overlay_(pixel);
     if (!taken && scene != nullptr && pointerFinger_ < 0) {
       taken = pointer_.Down(*scene, pixel, screen);
       if (taken) pointerFinger_ = finger;
@@ -106,11 +106,11 @@ void DeviceInput::Touch(TouchPhase phase, glm::vec2 pixel, int finger, Runtime& 
       pointer_.Up(*scene, pixel, screen);
       pointerFinger_ = -1;
     }
-  } else if (overlay_ && taken_[finger]) {
-    overlay_(phase, pixel);
   }
-  const bool taken = taken_[finger];
-  if (phase == TouchPhase::kEnded || phase == TouchPhase::kCanceled) taken_.erase(finger);
+  const auto it = taken_.find(finger);
+  const bool taken = it != taken_.end() && it->second;
+  if ((phase == TouchPhase::kEnded || phase == TouchPhase::kCanceled) && it != taken_.end())
+    taken_.erase(it);
   if (taken) return;
   const auto waiting = [&](const Deferred& d) { return d.finger == finger; };
   if (fromDevice && (std::find(begun_.begin(), begun_.end(), finger) != begun_.end() ||

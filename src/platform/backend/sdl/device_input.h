@@ -40,8 +40,9 @@ class DeviceInput {
   // written, as they do headless.
   void Touch(TouchPhase phase, glm::vec2 pixel, int finger, Runtime& runtime,
              bool fromDevice = false);
-  // What is drawn over the interface: returns whether it took the touch.
-  using Overlay = std::function<bool(TouchPhase phase, glm::vec2 pixel)>;
+  // What is drawn over the interface: returns whether it takes a finger that goes down at
+  // pixel (and with it the finger's moves and lift).
+  using Overlay = std::function<bool(glm::vec2 pixel)>;
   void SetOverlay(Overlay overlay) { overlay_ = std::move(overlay); }
 
  private:

@@ -86,9 +86,7 @@ void GameWindow::Attach(Runtime& runtime) {
   UpdateSize(runtime);
   if (audio_->ready()) runtime.audio().SetBackend(audio_.get());
   runtime.app().SetUrlHandler([](const std::string& address) { SDL_OpenURL(address.c_str()); });
-  input_->SetOverlay([this, &runtime](TouchPhase phase, glm::vec2 pixel) {
-    return AdTouch(runtime, phase, pixel);
-  });
+  input_->SetOverlay([this, &runtime](glm::vec2 pixel) { return AdTouch(runtime, pixel); });
 }
 
 void GameWindow::PumpEvents(Runtime& runtime) {

@@ -46,7 +46,7 @@ class GameWindow {
   void PumpEvents(Runtime& runtime);
   void Draw(Runtime& runtime);
   void DrawAds(Runtime& runtime);
-  bool AdTouch(Runtime& runtime, TouchPhase phase, glm::vec2 pixel);
+  bool AdTouch(Runtime& runtime, glm::vec2 pixel);
   void Present(Runtime& runtime);
   void Capture(Runtime& runtime, const std::string& path);
   void UpdateSize(Runtime& runtime);

@@ -194,8 +194,7 @@ void GlRenderer::SoundIcon(const UiRect& rect, bool on, float alpha) {
   Label(on ? ")))" : "x", mark, box.max, size.y * 0.55f, ink, TextAlign::kCentre);
 }
 
-void GlRenderer::DrawImage(const GameObject& object, const Image& image, const UiRect& rect,
-                           float alpha) {
+void GlRenderer::DrawImage(const Image& image, const UiRect& rect, float alpha) {
   const SpriteLook* look = image.sprite.empty() ? nullptr : LookOf(image.sprite);
   const UiRect filled = Filled(rect, image);
   const glm::vec4 colour = (look != nullptr && look->ownColour ? look->colour : image.colour) *
@@ -210,7 +209,6 @@ void GlRenderer::DrawImage(const GameObject& object, const Image& image, const U
     Label(look->caption, rect.min, rect.max, rect.size().y * 0.28f, glm::vec4(1, 1, 1, alpha),
           TextAlign::kCentre);
   }
-  (void)object;
 }
 
 // A slider is a track, its filled part and, when it can be dragged, a knob.
@@ -247,7 +245,7 @@ void GlRenderer::DrawElement(const GameObject& object, glm::vec2 screen) {
   if (image == nullptr && text == nullptr && slider == nullptr) return;
   const UiRect rect = ui::RectOf(object, screen);
   const float alpha = GroupAlpha(object);
-  if (image != nullptr) DrawImage(object, *image, rect, alpha);
+  if (image != nullptr) DrawImage(*image, rect, alpha);
   if (slider != nullptr) DrawSlider(*slider, rect, alpha);
   if (toggle != nullptr &&
       (image == nullptr || LookOf(image->sprite) == nullptr || image->sprite == "round")) {

@@ -96,7 +96,7 @@ class GlRenderer {
   // shape: 0 the rectangle, 1 rounded corners of radius pixels, 2 a circle, 3 a wedge.
   void TexturedQuad(glm::vec2 min, glm::vec2 max, glm::vec4 colour, GLuint texture, int shape = 0,
                     float radius = 0.0f);
-  void DrawImage(const GameObject& object, const Image& image, const UiRect& rect, float alpha);
+  void DrawImage(const Image& image, const UiRect& rect, float alpha);
   void DrawSlider(const Slider& slider, const UiRect& rect, float alpha);
   void DrawToggle(const Toggle& toggle, const UiRect& rect, float alpha);
   void SoundIcon(const UiRect& rect, bool on, float alpha);

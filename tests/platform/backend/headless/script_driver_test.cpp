@@ -184,7 +184,9 @@ TEST_F(ScriptDriverTest, WithATouchHookTouchesAndSwipesGoThereInScreenPixelsFrom
     EXPECT_NEAR(seen[i].position.x, expected[i].second.x, 1e-3);
     EXPECT_NEAR(seen[i].position.y, expected[i].second.y, 1e-3);
     EXPECT_EQ(seen[i].finger, i < 2 ? 3 : 0);
-    if (i > 2) EXPECT_EQ(seen[i].frame, seen[i - 1].frame + 1);  // one step a frame
+    if (i > 2) {
+      EXPECT_EQ(seen[i].frame, seen[i - 1].frame + 1);  // one step a frame
+    }
   }
   EXPECT_EQ(touchesInInput, 0);
 }
