@@ -84,4 +84,13 @@ class ScrollView : public Component {
   std::string_view className() const override { return "ScrollView"; }
 };
 
+// The stacking layer of a top-level interface panel: a higher layer is drawn above a lower one
+// and takes the touches first; within one layer the panel shown last is on top. A panel
+// without one is in layer 0.
+class UiLayer : public Component {
+ public:
+  int layer = 0;
+  std::string_view className() const override { return "UiLayer"; }
+};
+
 }  // namespace engine
