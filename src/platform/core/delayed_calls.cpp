@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "platform/core/behaviour.h"
+#include "platform/core/core_runtime.h"
 #include "platform/core/log.h"
-#include "platform/core/runtime.h"
 
 namespace engine {
 
@@ -15,7 +15,7 @@ constexpr double kClockSlack = 1e-9;
 
 void DelayedCalls::Schedule(Behaviour& target, std::string name, double delay, double period,
                             bool realtime) {
-  const Time& clock = Runtime::Get().time();
+  const Time& clock = CoreRuntime::Get().time();
   const double now = realtime ? clock.realtime() : clock.time();
   calls_.push_back({&target, std::move(name), now + std::max(0.0, delay), std::max(0.0, period),
                     realtime, nextSequence_++});

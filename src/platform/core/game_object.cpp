@@ -1,6 +1,6 @@
 #include "platform/core/game_object.h"
 
-#include "platform/core/runtime.h"
+#include "platform/core/core_runtime.h"
 #include "platform/core/scene.h"
 
 namespace engine {
@@ -32,8 +32,8 @@ void GameObject::SetActive(bool active) {
   std::vector<std::pair<GameObject*, bool>> before;
   scene_.CollectSubtree(*this, before);
   activeSelf_ = active;
-  if (!panelName_.empty() && Runtime::Exists()) {
-    Runtime::Get().trace().Emit("panel", {{"name", panelName_}, {"shown", active}});
+  if (!panelName_.empty() && CoreRuntime::Exists()) {
+    CoreRuntime::Get().trace().Emit("panel", {{"name", panelName_}, {"shown", active}});
   }
   scene_.OnActivationChanged(*this, before);
 }

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/core/runtime.h"
+#include "platform/core/core_runtime.h"
 
 namespace engine {
 
@@ -19,7 +19,8 @@ void Log::Write(LogLevel level, std::string_view text) {
   const char* levelName = level == LogLevel::kInfo      ? "info"
                           : level == LogLevel::kWarning ? "warning"
                                                         : "error";
-  if (Runtime::Exists()) Runtime::Get().trace().Emit("log", {{"text", text}, {"level", levelName}});
+  if (CoreRuntime::Exists())
+    CoreRuntime::Get().trace().Emit("log", {{"text", text}, {"level", levelName}});
   if (echoToStderr && level != LogLevel::kInfo) {
     std::fprintf(stderr, "%s: %.*s\n", levelName, static_cast<int>(text.size()), text.data());
   }

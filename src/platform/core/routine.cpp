@@ -1,6 +1,6 @@
 #include "platform/core/routine.h"
 
-#include "platform/core/runtime.h"
+#include "platform/core/core_runtime.h"
 
 namespace engine {
 
@@ -17,7 +17,7 @@ Routine::~Routine() {
 }
 
 void RoutineWait::await_suspend(Routine::Handle handle) const {
-  Runtime& runtime = Runtime::Get();
+  CoreRuntime& runtime = CoreRuntime::Get();
   auto& promise = handle.promise();
   promise.waitKind = kind;
   promise.suspendedFrame = runtime.frame();

@@ -8,8 +8,6 @@
 #include "platform/core/behaviour.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
-#include "platform/physics/contact.h"
-#include "platform/physics/physics_world.h"
 
 namespace engine {
 
@@ -32,8 +30,7 @@ bool Runnable(const Behaviour* b) {
 
 }  // namespace
 
-Scene::Scene(std::string name)
-    : name_(std::move(name)), physics_(std::make_unique<PhysicsWorld>(*this)) {}
+Scene::Scene(std::string name) : name_(std::move(name)) {}
 
 Scene::~Scene() { TearDown(); }
 
@@ -174,7 +171,7 @@ void Scene::RunPhysicsStep() {
     Behaviour* b = behaviours_[i];
     if (b->started_ && Runnable(b)) RunGuarded(*b, "OnPhysicsStep", [b] { b->OnPhysicsStep(); });
   }
-  physics_->Step(static_cast<float>(Time::kPhysicsStep));
+  if (physics_) physics_->Step(static_cast<float>(Time::kPhysicsStep));
 }
 
 void Scene::RunFirstFrameHooks() {

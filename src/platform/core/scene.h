@@ -10,6 +10,7 @@
 #include "platform/core/delayed_calls.h"
 #include "platform/core/game_object.h"
 #include "platform/core/object_template.h"
+#include "platform/core/physics_stepper.h"
 #include "platform/core/routines.h"
 
 namespace engine {
@@ -75,7 +76,9 @@ class Scene {
 
   DelayedCalls& delayedCalls() { return delayedCalls_; }
   Routines& routines() { return routines_; }
-  PhysicsWorld& physics() { return *physics_; }
+  // The scene's physics world, made on first use. Defined by the physics layer
+  // (platform/physics/physics_world.cpp), so that the core does not depend on it.
+  PhysicsWorld& physics();
 
   // The steps of one frame, called in order by the runtime (see runtime.h).
   void RunPhysicsStep();
@@ -115,7 +118,7 @@ class Scene {
   std::vector<Animated*> animated_;
   DelayedCalls delayedCalls_;
   Routines routines_;
-  std::unique_ptr<PhysicsWorld> physics_;
+  std::unique_ptr<PhysicsStepper> physics_;
   int loadDepth_ = 1;
   std::uint64_t structureVersion_ = 0;
   bool destroyPending_ = false;

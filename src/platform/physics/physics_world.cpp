@@ -244,6 +244,12 @@ void PhysicsWorld::State::Drop(std::uint64_t id) {
 
 void PhysicsWorld::StateDeleter::operator()(State* state) const { delete state; }
 
+// The scene's side of the physics world lives here, so that the core does not know the type.
+PhysicsWorld& Scene::physics() {
+  if (!physics_) physics_ = std::make_unique<PhysicsWorld>(*this);
+  return static_cast<PhysicsWorld&>(*physics_);
+}
+
 PhysicsWorld::State* PhysicsWorld::state() {
   if (!state_) state_.reset(new State(scene_));
   return state_.get();

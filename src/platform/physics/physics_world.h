@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/physics_stepper.h"
 #include "platform/physics/box_collider.h"
 
 namespace engine {
@@ -31,7 +32,7 @@ class Scene;
 // Solid (non-trigger) boxes block bodies that are not kinematic: after moving, such a body is
 // pushed out of each solid box of another body or of the scene along the shallowest axis, and
 // its velocity into that box is cleared.
-class PhysicsWorld {
+class PhysicsWorld : public PhysicsStepper {
  public:
   explicit PhysicsWorld(Scene& scene) : scene_(scene) {}
 
@@ -41,7 +42,7 @@ class PhysicsWorld {
   void Remove(Rigidbody& body);
 
   // Integrates the bodies over dt, then finds contacts and dispatches enter, stay and exit.
-  void Step(float dt);
+  void Step(float dt) override;
 
   // The participating solid (non-trigger) colliders, in registration order; read at once by
   // character controllers when they move.

@@ -1,19 +1,18 @@
-#include "platform/core/runtime.h"
+#include "platform/core/core_runtime.h"
 
 #include <cstdio>
 #include <cstdlib>
 
 #include "platform/core/scene.h"
-#include "platform/prefs/memory_store.h"
 
 namespace engine {
 
 namespace {
-Runtime* current = nullptr;
+CoreRuntime* current = nullptr;
 constexpr double kClockSlack = 1e-9;
 }  // namespace
 
-Runtime::Runtime(std::uint64_t seed) : random_(seed), prefs_(std::make_unique<MemoryStore>()) {
+CoreRuntime::CoreRuntime(std::uint64_t seed) : random_(seed) {
   if (current != nullptr) {
     std::fprintf(stderr, "error: a second engine runtime was created while one exists\n");
     std::abort();
@@ -23,16 +22,16 @@ Runtime::Runtime(std::uint64_t seed) : random_(seed), prefs_(std::make_unique<Me
   time_.SetTimeScaleListener([this](float scale) {
     trace_.Emit("timeScale", {{"value", TraceNumber(scale)}});
   });
-  prefs_->SetTrace(&trace_);
-  audio_.SetTrace(&trace_);
 }
 
-Runtime::~Runtime() {
-  scene_.reset();  // unload hooks still see the runtime
+CoreRuntime::~CoreRuntime() {
+  UnloadScene();
   current = nullptr;
 }
 
-Runtime& Runtime::Get() {
+void CoreRuntime::UnloadScene() { scene_.reset(); }
+
+CoreRuntime& CoreRuntime::Get() {
   if (current == nullptr) {
     std::fprintf(stderr, "error: the engine runtime was used before it was created\n");
     std::abort();
@@ -40,10 +39,10 @@ Runtime& Runtime::Get() {
   return *current;
 }
 
-bool Runtime::Exists() { return current != nullptr; }
+bool CoreRuntime::Exists() { return current != nullptr; }
 
 Scene& ActiveScene() {
-  Scene* scene = Runtime::Get().scene();
+  Scene* scene = CoreRuntime::Get().scene();
   if (scene == nullptr) {
     std::fprintf(stderr, "error: no scene is loaded\n");
     std::abort();
@@ -51,12 +50,7 @@ Scene& ActiveScene() {
   return *scene;
 }
 
-void Runtime::SetPrefs(std::unique_ptr<SettingsStore> store) {
-  prefs_ = std::move(store);
-  prefs_->SetTrace(&trace_);
-}
-
-Scene& Runtime::LoadScene(std::unique_ptr<Scene> scene) {
+Scene& CoreRuntime::LoadScene(std::unique_ptr<Scene> scene) {
   scene_.reset();
   scene_ = std::move(scene);
   physicsAccumulator_ = 0.0;
@@ -65,7 +59,7 @@ Scene& Runtime::LoadScene(std::unique_ptr<Scene> scene) {
   return *scene_;
 }
 
-void Runtime::Frame(double realFrameTime, const std::function<void()>& render) {
+void CoreRuntime::Frame(double realFrameTime, const std::function<void()>& render) {
   ++frame_;
   const double scaledFrameTime = time_.BeginFrame(realFrameTime);
   Scene* scene = scene_.get();
@@ -80,7 +74,7 @@ void Runtime::Frame(double realFrameTime, const std::function<void()>& render) {
   scene->RemoveDestroyed();
 }
 
-void Runtime::RunPhysicsSteps(double scaledFrameTime) {
+void CoreRuntime::RunPhysicsSteps(double scaledFrameTime) {
   physicsAccumulator_ += scaledFrameTime;
   while (physicsAccumulator_ + kClockSlack >= Time::kPhysicsStep) {
     physicsAccumulator_ -= Time::kPhysicsStep;

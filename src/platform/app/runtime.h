@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/app/application.h"
+#include "platform/audio/audio.h"
+#include "platform/core/core_runtime.h"
+#include "platform/input/input.h"
+#include "platform/prefs/settings_store.h"
+
+namespace engine {
+
+// The engine's context for one run of the application (or one test): the core's clocks,
+// random draws, trace, active scene and frame loop (CoreRuntime), composed here with the
+// layers above the core: the input state, audio, the settings store and the application
+// services. The frame order is written in core_runtime.h.
+class Runtime : public CoreRuntime {
+ public:
+  explicit Runtime(std::uint64_t seed = 1);
+  ~Runtime() override;
+
+  // The runtime of this process; there is exactly one at a time.
+  static Runtime& Get();
+  static bool Exists();
+
+  Input& input() { return input_; }
+  App& app() { return app_; }
+  Audio& audio() { return audio_; }
+  SettingsStore& prefs() { return *prefs_; }
+  void SetPrefs(std::unique_ptr<SettingsStore> store);
+
+ private:
+  Input input_;
+  App app_;
+  Audio audio_;
+  std::unique_ptr<SettingsStore> prefs_;
+};
+
+// Short ways to the runtime's parts, for behaviours.
+inline Input& GameInput() { return Runtime::Get().input(); }
+inline SettingsStore& Prefs() { return Runtime::Get().prefs(); }
+inline App& Application() { return Runtime::Get().app(); }
+inline Audio& GameAudio() { return Runtime::Get().audio(); }
+
+}  // namespace engine
