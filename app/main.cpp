@@ -24,6 +24,7 @@
 #include "platform/sdk/local_ad_mediation.h"
 #include "platform/sdk/local_analytics.h"
 #include "platform/sdk/local_games_services.h"
+#include "platform/sdk/localization.h"
 #include "platform/sdk/services.h"
 #include "scenes/game_scene.h"
 
@@ -82,6 +83,8 @@ void SetUpServices(engine::Runtime& runtime, const app::Options& options) {
   if (engine::LocalGamesServices* games = services.gamesStandIn()) {
     games->SetOnline(options.gamesServices == "online");
   }
+  services.SetLocalization(
+      std::make_unique<engine::LocalLocalization>(engine::FindAsset("lang"), options.lang));
   const std::filesystem::path folder = DataFolder(options);
   if (folder.empty()) return;
   services.SetAnalytics(

@@ -132,6 +132,10 @@ void AddStandInOptions(CLI::App& cli, Options& o) {
                  "offline (every sign-in fails)")
       ->type_name("MODE")
       ->check(CLI::IsMember({"online", "offline"}));
+  cli.add_option("--lang", o.lang,
+                 "the localization package's starting language on a first start, by name "
+                 "(default English)")
+      ->type_name("NAME");
 }
 
 }  // namespace

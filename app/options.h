@@ -20,6 +20,7 @@ struct Options {
   std::string scene = "game";
   std::string ads = "all";               // what the ad stand-in has ready: all, none or norewarded
   std::string gamesServices = "online";  // online: sign-in succeeds; offline: it fails
+  std::string lang = "English";          // the localization package's starting language
 };
 
 // Reads the command line into options. Returns an exit status when the program must stop at

@@ -15,6 +15,7 @@
 #include "progress/score_manager.h"
 #include "run/player_save_me.h"
 #include "run/timer.h"
+#include "run/tutorial_manager.h"
 #include "runner/player_movement.h"
 #include "services/ads_utility.h"
 #include "services/custom_analytics.h"
@@ -238,7 +239,7 @@ void _GameManager::StartRunAfterLoading() {
   // later: ObjectiveManager::Instance->Reset()
   Sounds().Play_Gameplay_Sound();
   Sounds().Play_ButtonClick_Sound();
-  // later: TutorialManager::Instance->StartTutorail()
+  if (TutorialManager* tutorial = TutorialManager::Instance) tutorial->StartTutorail();
   PathManager::get->StartGame();
   _ScoreManager::Instance->ResetScore();
   Invoke("SetBearActive", kBearAfterLoading);
@@ -290,7 +291,7 @@ void _GameManager::GameOver() {
   ColliderReset(true);
   Sounds().BG_Source->Stop();
   player->GetComponent<PlayerMovement>()->GameOver();
-  // later: TutorialManager::Instance->HideOnGameOver()
+  if (TutorialManager* tutorial = TutorialManager::Instance) tutorial->HideOnGameOver();
   if (is2XCoinsEnabled) {
     is2XCoinsEnabled = false;
     _ScoreManager::Instance->_Coins *= 2;
@@ -332,7 +333,7 @@ void _GameManager::RevivePlayer() {
   bear->SetActive(false);
   PlaceBearBehindCheckPoint();
   // later: Enemy::Instance->invokeSpeedLesser = false
-  // later: TutorialManager::Instance->StartTutorail()
+  if (TutorialManager* tutorial = TutorialManager::Instance) tutorial->StartTutorail();
   HidePowerUpVisuals();
   _HudMenu->SetActive(true);
   HideBannerAndNativeAds();
@@ -378,7 +379,7 @@ void _GameManager::RestartCallBackAfterLoading() {
   // later: ObjectiveManager::Instance->Reset()
   ColliderReset(false);
   player->transform().SetPosition(_CheckPoint->position());
-  // later: TutorialManager::Instance->StartTutorail()
+  if (TutorialManager* tutorial = TutorialManager::Instance) tutorial->StartTutorail();
   HidePowerUpVisuals();
   _HudMenu->SetActive(true);
   _ScoreManager::Instance->ResetScore();

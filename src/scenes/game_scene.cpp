@@ -16,6 +16,7 @@
 #include "run/timer.h"
 #include "runner/swipe_input.h"
 #include "scenes/game_visuals.h"
+#include "scenes/lang_layout.h"
 #include "scenes/pickup_content.h"
 #include "scenes/runner_content.h"
 #include "services/google_game_center.h"
@@ -205,6 +206,7 @@ void BuildPath(engine::Scene& scene) {
       content.chunks.empty() ? kChunkTemplates : static_cast<int>(content.chunks.size());
   for (int i = 0; i < count; ++i) path.chunks.push_back(MakeChunkTemplate(i));
   AddChunkContent(path, content);
+  AddTutorialVolumes(path, content);
 }
 
 }  // namespace
@@ -224,6 +226,7 @@ std::unique_ptr<engine::Scene> BuildGameScene() {
   BuildProgress(*scene, ui, gm);
   BuildPickups(*scene, runner, gm);
   BuildStore(*scene, *ui.canvas, gm);
+  BuildLangContent(*scene, *ui.canvas, runner);
   DressGameScene(*scene);
   return scene;
 }
@@ -275,6 +278,7 @@ void WriteGameSnapshot(engine::Json& snapshot) {
       snapshot["timerText"] = timer->timerText->text;
   }
   WritePickupSnapshot(snapshot);
+  WriteLangSnapshot(snapshot);
 }
 
 }  // namespace game

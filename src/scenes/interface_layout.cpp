@@ -13,6 +13,7 @@
 #include "platform/ui/widgets.h"
 #include "progress/data_manager.h"
 #include "run/game_manager.h"
+#include "scenes/lang_layout.h"
 #include "store/store_managers.h"
 
 namespace game {
@@ -466,6 +467,7 @@ void AddInterfaceLayout(engine::Scene& scene) {
   LayOutPrompts(scene);
   LayOutStats(scene);
   LayOutStore(scene);
+  AddLangLayout(scene);
   LayOutOthers(scene);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/sdk/services.h"
 
+#include "platform/app/application.h"
 #include "platform/core/runtime.h"
 #include "platform/sdk/local_ad_mediation.h"
 #include "platform/sdk/local_analytics.h"
@@ -12,7 +13,8 @@ Services::Services()
     : ads_(std::make_unique<LocalAdMediation>()),
       analytics_(std::make_unique<LocalAnalytics>()),
       vendor_(std::make_unique<LocalVendorBridge>()),
-      games_(std::make_unique<LocalGamesServices>()) {}
+      games_(std::make_unique<LocalGamesServices>()),
+      localization_(std::make_unique<LocalLocalization>(FindAsset("lang"))) {}
 
 Services::~Services() = default;
 
@@ -30,5 +32,6 @@ AdMediation& Ads() { return Application().services().ads(); }
 AnalyticsSdk& Analytics() { return Application().services().analytics(); }
 VendorBridge& Vendor() { return Application().services().vendor(); }
 GamesServices& Games() { return Application().services().games(); }
+Localization& LocalizationPackage() { return Application().services().localization(); }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "platform/sdk/ad_mediation.h"
 #include "platform/sdk/analytics_sdk.h"
 #include "platform/sdk/games_services.h"
+#include "platform/sdk/localization.h"
 #include "platform/sdk/vendor_bridge.h"
 
 namespace engine {
@@ -27,6 +28,7 @@ class Services {
   AnalyticsSdk& analytics() { return *analytics_; }
   VendorBridge& vendor() { return *vendor_; }
   GamesServices& games() { return *games_; }
+  Localization& localization() { return *localization_; }
   // The stand-ins, or null when another implementation is installed.
   LocalAdMediation* adStandIn();
   LocalVendorBridge* vendorStandIn();
@@ -36,6 +38,9 @@ class Services {
   void SetAnalytics(std::unique_ptr<AnalyticsSdk> analytics) { analytics_ = std::move(analytics); }
   void SetVendor(std::unique_ptr<VendorBridge> vendor) { vendor_ = std::move(vendor); }
   void SetGames(std::unique_ptr<GamesServices> games) { games_ = std::move(games); }
+  void SetLocalization(std::unique_ptr<Localization> localization) {
+    localization_ = std::move(localization);
+  }
 
   // Once a frame (ServicePump): lets the services raise their due events.
   void Update() {
@@ -48,6 +53,7 @@ class Services {
   std::unique_ptr<AnalyticsSdk> analytics_;
   std::unique_ptr<VendorBridge> vendor_;
   std::unique_ptr<GamesServices> games_;
+  std::unique_ptr<Localization> localization_;
 };
 
 // Short ways to the services of the current launch, for behaviours.
@@ -55,5 +61,6 @@ AdMediation& Ads();
 AnalyticsSdk& Analytics();
 VendorBridge& Vendor();
 GamesServices& Games();
+Localization& LocalizationPackage();
 
 }  // namespace engine

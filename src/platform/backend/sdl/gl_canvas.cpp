@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/type_ptr.hpp>
 #include <string>
 #include <unordered_map>
@@ -258,17 +259,29 @@ void GlRenderer::DrawElement(const GameObject& object, glm::vec2 screen) {
   }
 }
 
-// Centred on the rectangle's height, placed on its width as aligned, shrunk to fit it.
+// Centred on the rectangle's height, placed on its width as aligned. Text too wide or too
+// tall for the rectangle (less a small margin at the sides) is drawn again at the size that
+// fits, so that it stays sharp; what still sticks out after hinting is scaled down.
 void GlRenderer::Label(const std::string& text, glm::vec2 min, glm::vec2 max, float pixels,
                        glm::vec4 colour, TextAlign align) {
   const Texture* texture = TextTexture(text, pixels);
   if (texture == nullptr) return;
+  // A line's box is taller than its letters: it may reach a little past the rectangle.
+  const glm::vec2 room(std::max(1.0f, (max.x - min.x) * 0.94f),
+                       std::max(1.0f, (max.y - min.y) * 1.15f));
+  const float fit = std::min(room.x / static_cast<float>(texture->width),
+                             room.y / static_cast<float>(texture->height));
+  if (fit < 1.0f) {
+    const Texture* smaller = TextTexture(text, std::floor(pixels * fit));
+    if (smaller != nullptr) texture = smaller;
+  }
   glm::vec2 size(texture->width, texture->height);
-  const float room = max.x - min.x;
-  if (size.x > room && size.x > 0) size *= room / size.x;
+  if (size.x > room.x) size *= room.x / size.x;
+  if (size.y > room.y) size *= room.y / size.y;
   glm::vec2 centre = (min + max) * 0.5f;
-  if (align == TextAlign::kLeft) centre.x = min.x + size.x * 0.5f;
-  if (align == TextAlign::kRight) centre.x = max.x - size.x * 0.5f;
+  const float margin = ((max.x - min.x) - room.x) * 0.5f;
+  if (align == TextAlign::kLeft) centre.x = min.x + margin + size.x * 0.5f;
+  if (align == TextAlign::kRight) centre.x = max.x - margin - size.x * 0.5f;
   TexturedQuad(centre - size * 0.5f, centre + size * 0.5f, colour, texture->id);
 }
 

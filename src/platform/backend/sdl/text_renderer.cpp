@@ -32,7 +32,23 @@ constexpr const char* kPatterns[] = {"Noto Sans:weight=bold",
                                      "Noto Sans:weight=bold",
                                      "Noto Sans Arabic:weight=bold",
                                      "Noto Sans Devanagari:weight=bold",
-                                     "Noto Sans CJK SC:weight=bold"};
+                                     "Noto Sans CJK SC:weight=bold",
+                                     "Noto Sans CJK JP:weight=bold",
+                                     "Noto Sans CJK KR:weight=bold",
+                                     "Noto Sans Symbols2",
+                                     "DejaVu Sans:weight=bold"};
+
+bool In(char32_t c, char32_t low, char32_t high) { return c >= low && c <= high; }
+
+// Which forms the line's Han characters take: Japanese with kana, Korean with hangul, else
+// Simplified Chinese.
+std::size_t CjkSlot(const std::u32string& text) {
+  for (char32_t c : text) {
+    if (In(c, 0x3040, 0x30FF)) return 6;
+    if (In(c, 0xAC00, 0xD7AF) || In(c, 0x1100, 0x11FF) || In(c, 0x3130, 0x318F)) return 7;
+  }
+  return static_cast<std::size_t>(ui::Script::kCjk);
+}
 
 }  // namespace
 
@@ -55,7 +71,7 @@ std::vector<int> BidiLevels(const std::u32string& text) {
 TextRenderer::TextRenderer() {
   if (TTF_WasInit() == 0 && TTF_Init() != 0) Log::Warning("text: cannot start SDL_ttf");
   FcInit();
-  for (std::size_t i = 0; i < kScripts; ++i) files_[i] = FindFont(kPatterns[i]);
+  for (std::size_t i = 0; i < kSlots; ++i) files_[i] = FindFont(kPatterns[i]);
   if (files_[0].empty()) Log::Warning("text: fontconfig found no Noto Sans; labels are blank");
 }
 
@@ -65,8 +81,7 @@ TextRenderer::~TextRenderer() {
   FcFini();
 }
 
-TTF_Font* TextRenderer::Font(ui::Script script, int pixels) {
-  const auto index = static_cast<std::size_t>(script);
+TTF_Font* TextRenderer::Font(std::size_t index, int pixels) {
   const std::pair key(static_cast<int>(index), pixels);
   if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
   const std::string& file = files_[index].empty() ? files_[0] : files_[index];
@@ -75,10 +90,45 @@ TTF_Font* TextRenderer::Font(ui::Script script, int pixels) {
   return font;
 }
 
-SDL_Surface* TextRenderer::RenderRun(const std::u32string& text, const ui::TextRun& run,
-                                     int pixels) {
-  TTF_Font* font = Font(run.script, pixels);
+// The runs cut where a character is missing from the run's font and another font has it.
+std::vector<TextRenderer::Piece> TextRenderer::Pieces(const std::u32string& text,
+                                                      const std::vector<ui::TextRun>& runs,
+                                                      int pixels) {
+  const std::size_t cjk = CjkSlot(text);
+  std::vector<Piece> pieces;
+  for (const ui::TextRun& run : runs) {
+    const std::size_t own =
+        run.script == ui::Script::kCjk ? cjk : static_cast<std::size_t>(run.script);
+    TTF_Font* font = Font(own, pixels);
+    for (std::size_t i = run.begin; i < run.end; ++i) {
+      std::size_t slot = own;
+      if (font != nullptr && TTF_GlyphIsProvided32(font, text[i]) == 0) {
+        for (std::size_t other : {cjk, std::size_t{kSymbols}, std::size_t{kSigns}}) {
+          TTF_Font* fallback = Font(other, pixels);
+          if (fallback != nullptr && TTF_GlyphIsProvided32(fallback, text[i]) != 0) {
+            slot = other;
+            break;
+          }
+        }
+      }
+      if (!pieces.empty() && pieces.back().slot == slot && pieces.back().run.end == i &&
+          pieces.back().run.level == run.level && pieces.back().run.script == run.script) {
+        pieces.back().run.end = i + 1;
+      } else {
+        ui::TextRun part = run;
+        part.begin = i;
+        part.end = i + 1;
+        pieces.push_back({part, slot});
+      }
+    }
+  }
+  return pieces;
+}
+
+SDL_Surface* TextRenderer::RenderPiece(const std::u32string& text, const Piece& piece, int pixels) {
+  TTF_Font* font = Font(piece.slot, pixels);
   if (font == nullptr) return nullptr;
+  const ui::TextRun& run = piece.run;
   TTF_SetFontScriptName(font, ui::ScriptTag(run.script));
   TTF_SetFontDirection(font, run.rightToLeft() ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
   const std::string utf8 =
@@ -92,11 +142,13 @@ SDL_Surface* TextRenderer::RenderRun(const std::u32string& text, const ui::TextR
 
 TextImage TextRenderer::Render(const std::string& text, int pixels) {
   const std::u32string chars = ui::DecodeUtf8(text);
-  const std::vector<ui::TextRun> runs = ui::SplitRuns(chars, BidiLevels(chars));
+  const std::vector<Piece> parts = Pieces(chars, ui::SplitRuns(chars, BidiLevels(chars)), pixels);
+  std::vector<ui::TextRun> runs;
+  for (const Piece& part : parts) runs.push_back(part.run);
   std::vector<SDL_Surface*> pieces;
   TextImage image;
   for (std::size_t index : ui::VisualOrder(runs)) {
-    SDL_Surface* piece = RenderRun(chars, runs[index], pixels);
+    SDL_Surface* piece = RenderPiece(chars, parts[index], pixels);
     if (piece == nullptr) continue;
     pieces.push_back(piece);
     image.width += piece->w;

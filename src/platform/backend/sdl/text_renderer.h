@@ -21,6 +21,8 @@ struct TextImage {
 
 // Lines of text: split into runs by bidi level and script (levels from FriBidi), each run
 // shaped with its own font, script and direction, and the runs laid out in visual order.
+// Han characters take the Japanese or Korean forms when the line holds kana or hangul; a
+// character the script's font lacks (arrows, signs) is drawn from a font that has it.
 class TextRenderer {
  public:
   TextRenderer();
@@ -32,11 +34,20 @@ class TextRenderer {
   TextImage Render(const std::string& text, int pixels);
 
  private:
-  TTF_Font* Font(ui::Script script, int pixels);
-  SDL_Surface* RenderRun(const std::u32string& text, const ui::TextRun& run, int pixels);
+  // Font slots: one per script (ui::Script), then the Japanese and Korean CJK forms and the
+  // fallbacks for signs.
+  enum Slot : std::size_t { kJapanese = 6, kKorean = 7, kSymbols = 8, kSigns = 9, kSlots = 10 };
+  struct Piece {
+    ui::TextRun run;
+    std::size_t slot;
+  };
 
-  static constexpr std::size_t kScripts = 6;
-  std::array<std::string, kScripts> files_;  // font file of each script
+  TTF_Font* Font(std::size_t slot, int pixels);
+  std::vector<Piece> Pieces(const std::u32string& text, const std::vector<ui::TextRun>& runs,
+                            int pixels);
+  SDL_Surface* RenderPiece(const std::u32string& text, const Piece& piece, int pixels);
+
+  std::array<std::string, kSlots> files_;  // font file of each slot
   std::map<std::pair<int, int>, TTF_Font*> fonts_;
 };
 

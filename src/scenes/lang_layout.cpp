@@ -1,0 +1,509 @@
+#include "scenes/lang_layout.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "frontend/localization_script.h"
+#include "platform/anim/animation_clip.h"
+#include "platform/app/application.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/log.h"
+#include "platform/core/runtime.h"
+#include "platform/physics/box_collider.h"
+#include "platform/sdk/services.h"
+#include "platform/ui/text.h"
+#include "platform/ui/widgets.h"
+#include "run/tutorial_manager.h"
+#include "run/utility.h"
+#include "scenes/game_visuals.h"
+#include "scenes/pickup_content.h"
+#include "scenes/ui_layers.h"
+#include "store/character_selection.h"
+#include "world/path_manager.h"
+
+namespace game {
+
+namespace {
+
+using engine::GameObject;
+
+const glm::vec4 kCard{0.13f, 0.16f, 0.30f, 0.96f};
+const glm::vec4 kBlue{0.25f, 0.50f, 0.90f, 1.0f};
+const glm::vec4 kRed{0.85f, 0.30f, 0.30f, 1.0f};
+const glm::vec4 kGold{1.0f, 0.84f, 0.30f, 1.0f};
+const glm::vec4 kSkin{1.0f, 0.82f, 0.68f, 1.0f};
+const glm::vec4 kPromptShade{0.05f, 0.06f, 0.12f, 0.55f};
+
+// The languages as their speakers write them, in the order of LocalizationScript::kLanguages.
+constexpr const char* kOwnNames[] = {"English",  "한국어",  "中文",     "العربية",
+                                     "Deutsch",  "日本語",  "हिन्दी",    "Русский",
+                                     "Français", "Español", "Português"};
+constexpr const char* kToggleNames[] = {"englishToggle", "koreanToggle",   "chineseToggle",
+                                        "arabicToggle",  "germanToggle",   "japaneseToggle",
+                                        "hindiToggle",   "russianToggle",  "frenchToggle",
+                                        "spanishToggle", "portugeseToggle"};
+
+// ---- Small layout helpers: boxes in reference pixels, as the interface layout makes them.
+
+engine::RectTransform& Rect(GameObject& object) {
+  auto* rt = object.GetComponent<engine::RectTransform>();
+  return rt != nullptr ? *rt : object.AddComponent<engine::RectTransform>();
+}
+
+engine::RectTransform& Place(GameObject& object, glm::vec2 anchor, glm::vec2 size) {
+  engine::RectTransform& rt = Rect(object);
+  rt.anchorMin = rt.anchorMax = anchor;
+  rt.offsetMin = -size * 0.5f;
+  rt.offsetMax = size * 0.5f;
+  return rt;
+}
+
+void Fill(GameObject& object) {
+  engine::RectTransform& rt = Rect(object);
+  rt.anchorMin = {0.0f, 0.0f};
+  rt.anchorMax = {1.0f, 1.0f};
+  rt.offsetMin = rt.offsetMax = {0.0f, 0.0f};
+}
+
+engine::Image& Picture(GameObject& object, glm::vec4 colour, const char* sprite = "",
+                       bool catchesClicks = false) {
+  auto* image = object.GetComponent<engine::Image>();
+  if (image == nullptr) image = &object.AddComponent<engine::Image>();
+  image->colour = colour;
+  image->sprite = sprite;
+  image->raycastTarget = catchesClicks;
+  return *image;
+}
+
+engine::Text& Words(GameObject& object, const std::string& text, float size,
+                    glm::vec4 colour = glm::vec4(1.0f)) {
+  auto* label = object.GetComponent<engine::Text>();
+  if (label == nullptr) label = &object.AddComponent<engine::Text>();
+  label->text = text;
+  label->fontSize = size;
+  label->colour = colour;
+  return *label;
+}
+
+GameObject& Hidden(engine::Scene& scene, const std::string& name, GameObject* parent) {
+  GameObject& object = scene.CreateObject(name, parent);
+  object.SetActive(false);
+  return object;
+}
+
+GameObject* Named(engine::Scene& scene, std::string_view name) {
+  for (const auto& object : scene.objects())
+    if (object->name() == name && !object->isDestroyed()) return object.get();
+  return nullptr;
+}
+
+engine::Button& ButtonOn(GameObject& object, const std::string& className,
+                         const std::string& operation, engine::OpArg arg = {}) {
+  auto* button = object.GetComponent<engine::Button>();
+  if (button == nullptr) button = &object.AddComponent<engine::Button>();
+  button->onClick = {className, operation, std::move(arg)};
+  return *button;
+}
+
+// ---- Tutorial prompts
+
+// A prompt is a dark disc with a big arrow on it; it takes no touches, so swipes pass.
+GameObject& MakePrompt(engine::Scene& scene, GameObject& canvas, const char* name,
+                       const char* arrow) {
+  GameObject& prompt = Hidden(scene, name, &canvas);
+  prompt.MarkPanel(name);
+  SetLayer(prompt, Layer::kRun);
+  GameObject& mark = scene.CreateObject("ui:arrow", &prompt);
+  Words(mark, arrow, 200.0f, kGold);
+  return prompt;
+}
+
+void BuildTutorial(engine::Scene& scene, GameObject& canvas) {
+  auto& tutorial = scene.CreateObject("TutorialManager").AddComponent<TutorialManager>();
+  tutorial.upArrow = &Picture(MakePrompt(scene, canvas, "upArrow", "⬆"), kPromptShade, "circle");
+  tutorial.DownArrow =
+      &Picture(MakePrompt(scene, canvas, "DownArrow", "⬇"), kPromptShade, "circle");
+  GameObject& sides = MakePrompt(scene, canvas, "LeftRight", "⬅  ➡");
+  Picture(sides, kPromptShade, "round");
+  tutorial.LeftRight = &sides;
+}
+
+// ---- The character screen
+
+// Breathes the look buttons' colours while it is enabled; the screen switches it off after a
+// while, and the colours are put back.
+class LookButtonsGlow : public engine::Behaviour {
+ public:
+  std::vector<std::pair<engine::Image*, glm::vec4>> buttons;
+
+ protected:
+  void OnFrame() override {
+    const auto t = static_cast<float>(engine::GameTime().realtime());
+    const float light = 0.85f + 0.15f * std::sin(t * 4.0f);
+    for (auto& [image, colour] : buttons) image->colour = glm::vec4(glm::vec3(colour) * light, 1);
+  }
+  void OnHidden() override {
+    for (auto& [image, colour] : buttons) image->colour = colour;
+  }
+};
+
+// Keeps a gold frame behind the look the runner wears.
+class ChosenLookFrame : public engine::Behaviour {
+ public:
+  const PlayerMaterial* material = nullptr;
+  std::vector<GameObject*> buttons;
+  GameObject* frame = nullptr;
+
+ protected:
+  void OnFrame() override {
+    if (material == nullptr || frame == nullptr) return;
+    const auto index = static_cast<std::size_t>(material->mainTexture());
+    if (index >= buttons.size()) return;
+    const engine::RectTransform& button = Rect(*buttons[index]);
+    engine::RectTransform& rt = Rect(*frame);
+    rt.anchorMin = button.anchorMin;
+    rt.anchorMax = button.anchorMax;
+    rt.offsetMin = button.offsetMin - glm::vec2(16.0f);
+    rt.offsetMax = button.offsetMax + glm::vec2(16.0f);
+  }
+};
+
+PlayerMaterial& BuildPlayerMaterial(GameObject& runner) {
+  auto& material = runner.AddComponent<PlayerMaterial>();
+  material.dress = [](GameObject& figure, int look) { DressPrincessVariant(figure, look); };
+  return material;
+}
+
+void BuildCharacterScreen(engine::Scene& scene, GameObject& canvas, GameObject& runner) {
+  GameObject& screen = Hidden(scene, "CharacterSelection", &canvas);
+  screen.MarkPanel("CharacterSelection");
+  SetLayer(screen, Layer::kScreens);
+  auto& glow = screen.AddComponent<LookButtonsGlow>();
+  auto& selection = screen.AddComponent<Character_Selection>();
+  selection.CurrentPlayerActive = &BuildPlayerMaterial(runner);
+  selection.anim = &glow;
+  scene.CreateObject("ui:chosen", &screen);  // drawn behind the buttons
+  for (std::size_t i = 0; i < PrincessLooks().size(); ++i) {
+    selection.Colors.push_back(static_cast<int>(i));
+    GameObject& button = scene.CreateObject(fmt::format("Character{}", i), &screen);
+    ButtonOn(button, "Character_Selection", "CurrentPlayerSelected", static_cast<int>(i));
+  }
+  GameObject& back = scene.CreateObject("ui:Back", &screen);
+  back.AddComponent<engine::Button>().hide = &screen;
+  Words(scene.CreateObject("ui:title", &screen), "Characters", 96.0f, kGold);
+}
+
+// ---- The language panel
+
+// The language toggles as one group: a player's choice switches its toggle on and the others
+// off, then tells the localization. Toggles switched from code change no language.
+class LanguagePanel : public engine::Behaviour {
+ public:
+  const engine::OperationTable& operations() const override {
+    static const auto table = engine::OperationTable::Of<LanguagePanel>(
+        "LanguagePanel", {{"Choose", &LanguagePanel::Choose}});
+    return table;
+  }
+
+  void Choose(std::string lang) {
+    auto* localization = gameObject().scene().FindObjectOfType<LocalizationScript>(true);
+    if (localization == nullptr) return;
+    const auto toggles = localization->toggles();
+    for (std::size_t i = 0; i < toggles.size(); ++i) {
+      const bool chosen = lang == LocalizationScript::kLanguages[i];
+      if (chosen && toggles[i] != nullptr && toggles[i]->isOn) return;  // already chosen
+    }
+    for (std::size_t i = 0; i < toggles.size(); ++i)
+      if (toggles[i] != nullptr) toggles[i]->isOn = lang == LocalizationScript::kLanguages[i];
+    localization->OnValueChanged(lang);
+  }
+};
+
+void BuildLanguagePanel(engine::Scene& scene, GameObject& canvas) {
+  auto& localization = scene.CreateObject("LocalizationScript").AddComponent<LocalizationScript>();
+  GameObject& panel = Hidden(scene, "LanguagePanel", &canvas);
+  panel.MarkPanel("LanguagePanel");
+  SetLayer(panel, Layer::kScreens);
+  panel.AddComponent<LanguagePanel>();
+  using L = LocalizationScript;
+  engine::Toggle* L::*fields[] = {&L::englishToggle, &L::koreanToggle,   &L::chineseToggle,
+                                  &L::arabicToggle,  &L::germanToggle,   &L::japaneseToggle,
+                                  &L::hindiToggle,   &L::russianToggle,  &L::frenchToggle,
+                                  &L::spanishToggle, &L::portugeseToggle};
+  for (std::size_t i = 0; i < L::kLanguages.size(); ++i) {
+    GameObject& row = scene.CreateObject(kToggleNames[i], &panel);
+    auto& toggle = row.AddComponent<engine::Toggle>();
+    toggle.isOn = false;
+    ButtonOn(row, "LanguagePanel", "Choose", std::string(L::kLanguages[i]));
+    localization.*fields[i] = &toggle;
+  }
+  GameObject& back = scene.CreateObject("ui:Back", &panel);
+  back.AddComponent<engine::Button>().hide = &panel;
+}
+
+// ---- Labels the localization sets: where each one is in the interface layout's panels. A
+// label the layout does not have is kept on a hidden object, so that every one is set.
+struct LabelPlace {
+  const char* field;
+  const char* path;  // the first object of that name, then children by name
+};
+
+constexpr LabelPlace kLabelPlaces[] = {
+    {"_GameoverText", "_GameOver/ui:title"},
+    {"_HighScoreText_GameOver", "HighScoreGO/ui:caption"},
+    {"_Score_Text_GameOver", "scoreText_GO/ui:caption"},
+    {"_Distance_Text_GameOver", "Distancetext_GO/ui:caption"},
+    {"_Coin_Text_Gameover", "Coins_Text_GO/ui:caption"},
+    {"_ReplayButtonText_GameOver", "_GameOver/ui:Play again"},
+    {"_HomeButtonText_GameOver", "_GameOver/ui:Main menu"},
+    {"_ResumeButtonText_PauseMenu", "PausePanel/ui:Resume"},
+    {"_RestartButtonText_PauseMenu", "PausePanel/ui:Restart"},
+    {"_HomeButtonText_PauseMenu", "PausePanel/ui:Main menu"},
+    {"_BackButton_LangMenu", "LanguagePanel/ui:Back"},
+    {"_backText_US", "CharacterSelection/ui:Back"},
+    {"_UpgrdeText", "StoreScreen/ui:title"},
+    {"_StoreBack_button", "StoreBack"},
+    {"_Store_TextButton", "StoreButton"},
+    {"_Total_Coins", "Total_Coins_stats/ui:caption"},
+    {"_Total_Games_Played", "Total_GamesPlayed/ui:caption"},
+    {"_Total_Distance_Covered", "TotalDistanceCovered/ui:caption"},
+    {"_HIghestScore", "HighestScoreText/ui:caption"},
+    {"_BestDistanceCovered", "BestDistanceText/ui:caption"},
+    {"_HighestCoins", "highestCoinsText/ui:caption"},
+    {"_StatsBack", "StatsPanel/ui:Close"},
+    {"StatsText", "_MainMenu/ui:Stats"},
+    {"LifetimeStats", "StatsPanel/ui:title"},
+    {"CharactersText", "CharacterSelection/ui:title"},
+};
+
+engine::Text* FindLabel(engine::Scene& scene, std::string_view path) {
+  const std::size_t slash = path.find('/');
+  GameObject* root = Named(scene, path.substr(0, slash));
+  if (root == nullptr) return nullptr;
+  GameObject* object =
+      slash == std::string_view::npos ? root : engine::FindByPath(*root, path.substr(slash + 1));
+  return object != nullptr ? object->GetComponent<engine::Text>() : nullptr;
+}
+
+void BindLabels(engine::Scene& scene, LocalizationScript& localization) {
+  for (const LabelPlace& place : kLabelPlaces) {
+    if (engine::Text* label = FindLabel(scene, place.path))
+      *localization.LabelField(place.field) = label;
+  }
+  GameObject* spare = nullptr;
+  for (const LocalizationScript::Label& label : localization.labels()) {
+    if (label.text != nullptr) continue;
+    if (spare == nullptr) spare = &Hidden(scene, "LocalizationLabels", &localization.gameObject());
+    *localization.LabelField(label.field) =
+        &scene.CreateObject(label.field, spare).AddComponent<engine::Text>();
+  }
+}
+
+// ---- Layout of the prompts and the two screens
+
+void LayOutPrompts(engine::Scene& scene) {
+  const std::pair<const char*, glm::vec2> prompts[] = {{"upArrow", {300.0f, 300.0f}},
+                                                       {"DownArrow", {300.0f, 300.0f}},
+                                                       {"LeftRight", {560.0f, 260.0f}}};
+  for (const auto& [name, size] : prompts) {
+    GameObject* prompt = Named(scene, name);
+    if (prompt == nullptr) continue;
+    Place(*prompt, {0.5f, 0.64f}, size);
+    if (GameObject* arrow = engine::FindByPath(*prompt, "ui:arrow")) Fill(*arrow);
+  }
+}
+
+// A little portrait of the princess in one look: her dress, her hair behind her face, her
+// crown on top.
+void DrawPortrait(engine::Scene& scene, GameObject& button, const PrincessLook& look, float scale) {
+  struct Piece {
+    glm::vec2 anchor;
+    glm::vec2 size;
+    glm::vec4 colour;
+    const char* sprite;
+  };
+  const Piece pieces[] = {{{0.5f, 0.27f}, {170, 120}, look.dress, "round"},
+                          {{0.5f, 0.42f}, {90, 60}, look.bodice, "round"},
+                          {{0.5f, 0.62f}, {150, 150}, look.hair, "circle"},
+                          {{0.5f, 0.59f}, {104, 104}, kSkin, "circle"},
+                          {{0.5f, 0.82f}, {80, 40}, look.crown, "round"}};
+  for (const Piece& piece : pieces) {
+    GameObject& part = scene.CreateObject("ui:portrait", &button);
+    Place(part, piece.anchor, piece.size * scale);
+    Picture(part, piece.colour, piece.sprite);
+  }
+}
+
+void LayOutBackButton(GameObject& back, float y) {
+  Place(back, {0.5f, y}, {620.0f, 150.0f});
+  Picture(back, kRed, "round", true);
+  Words(back, "Back", 64.0f);
+}
+
+void LayOutCharacterScreen(engine::Scene& scene) {
+  GameObject* screen = Named(scene, "CharacterSelection");
+  if (screen == nullptr) return;
+  auto* selection = screen->GetComponent<Character_Selection>();
+  Fill(*screen);
+  Picture(*screen, kCard, "", true);
+  if (GameObject* title = engine::FindByPath(*screen, "ui:title"))
+    Place(*title, {0.5f, 0.86f}, {1000.0f, 200.0f});
+  const glm::vec2 spots[] = {
+      {0.2f, 0.62f}, {0.5f, 0.62f}, {0.8f, 0.62f}, {0.35f, 0.38f}, {0.65f, 0.38f}};
+  auto& frame = screen->AddComponent<ChosenLookFrame>();
+  frame.material = selection->CurrentPlayerActive;
+  frame.frame = engine::FindByPath(*screen, "ui:chosen");
+  if (frame.frame != nullptr) Picture(*frame.frame, kGold, "round");
+  auto* glow = screen->GetComponent<LookButtonsGlow>();
+  const auto looks = PrincessLooks();
+  for (std::size_t i = 0; i < looks.size() && i < std::size(spots); ++i) {
+    GameObject* button = engine::FindByPath(*screen, fmt::format("Character{}", i));
+    if (button == nullptr) continue;
+    Place(*button, spots[i], {290.0f, 360.0f});
+    const glm::vec4 colour = glm::mix(looks[i].dress, glm::vec4(1.0f), 0.55f);
+    glow->buttons.emplace_back(&Picture(*button, colour, "round", true), colour);
+    DrawPortrait(scene, *button, looks[i], 1.3f);
+    frame.buttons.push_back(button);
+  }
+  if (GameObject* back = engine::FindByPath(*screen, "ui:Back")) LayOutBackButton(*back, 0.14f);
+}
+
+void LayOutLanguagePanel(engine::Scene& scene) {
+  GameObject* panel = Named(scene, "LanguagePanel");
+  if (panel == nullptr) return;
+  Fill(*panel);
+  Picture(*panel, kCard, "", true);
+  for (std::size_t i = 0; i < std::size(kToggleNames); ++i) {
+    GameObject* row = engine::FindByPath(*panel, kToggleNames[i]);
+    if (row == nullptr) continue;
+    Place(*row, {0.5f, 0.87f - 0.066f * static_cast<float>(i)}, {800.0f, 116.0f});
+    Picture(*row, kBlue, "round", true);
+    Words(*row, kOwnNames[i], 60.0f);
+  }
+  if (GameObject* back = engine::FindByPath(*panel, "ui:Back")) LayOutBackButton(*back, 0.09f);
+}
+
+// The two screens open from round buttons at the top of the menu, under the coins and the
+// sound switch.
+void AddMenuButtons(engine::Scene& scene) {
+  GameObject* menu = Named(scene, "_MainMenu");
+  if (menu == nullptr) return;
+  if (GameObject* screen = Named(scene, "CharacterSelection")) {
+    GameObject& open = scene.CreateObject("CharactersButton", menu);
+    Place(open, {0.12f, 0.87f}, {130.0f, 130.0f});
+    Picture(open, {1.0f, 0.62f, 0.80f, 1.0f}, "round", true);
+    open.AddComponent<engine::Button>().show = screen;
+    DrawPortrait(scene, open, PrincessLooks()[0], 0.55f);
+  }
+  if (GameObject* panel = Named(scene, "LanguagePanel")) {
+    GameObject& open = scene.CreateObject("LanguageButton", menu);
+    Place(open, {0.88f, 0.87f}, {130.0f, 130.0f});
+    Picture(open, kBlue, "round", true);
+    Words(open, "A文", 54.0f);
+    open.AddComponent<engine::Button>().show = panel;
+  }
+}
+
+// ---- Tutorial volumes
+
+struct TutorialVolume {
+  std::string chunk;
+  ItemBox box;
+};
+
+std::vector<TutorialVolume> LoadTutorialVolumes() {
+  const std::filesystem::path file = engine::FindAsset("tutorial.json");
+  std::vector<TutorialVolume> volumes;
+  try {
+    std::ifstream in(file);
+    const engine::Json document = engine::Json::parse(in);
+    for (const auto& entry : document.at("volumes")) {
+      TutorialVolume volume;
+      volume.chunk = entry.at("chunk").get<std::string>();
+      ItemBox& b = volume.box;
+      b.tag = entry.at("tag").get<std::string>();
+      b.x = entry.at("x").get<float>();
+      b.z = entry.at("z").get<float>();
+      b.width = entry.at("width").get<float>();
+      b.depth = entry.at("depth").get<float>();
+      b.bottom = entry.at("bottom").get<float>();
+      b.top = entry.at("top").get<float>();
+      volumes.push_back(std::move(volume));
+    }
+  } catch (const std::exception& error) {
+    engine::Log::Error(
+        fmt::format("cannot read the tutorial volumes in '{}': {}", file.string(), error.what()));
+  }
+  return volumes;
+}
+
+void AddVolume(GameObject& chunk, const ItemBox& b) {
+  GameObject& object = chunk.scene().CreateObject(b.tag, &chunk);
+  object.SetTag(b.tag);
+  object.transform().SetLocalPosition({b.x, 0.0f, b.z});
+  auto& box = object.AddComponent<engine::BoxCollider>();
+  box.isTrigger = true;
+  box.center = {0.0f, (b.top + b.bottom) / 2, 0.0f};
+  box.size = {b.depth, b.top - b.bottom, b.width};
+  object.AddComponent<_Utility>();
+}
+
+}  // namespace
+
+void BuildLangContent(engine::Scene& scene, GameObject& canvas, GameObject& runner) {
+  BuildTutorial(scene, canvas);
+  BuildCharacterScreen(scene, canvas, runner);
+  BuildLanguagePanel(scene, canvas);
+}
+
+void AddTutorialVolumes(PathManager& path, const ChunkContent& content) {
+  for (const TutorialVolume& volume : LoadTutorialVolumes()) {
+    std::size_t index = 0;
+    while (index < content.chunks.size() && content.chunks[index].name != volume.chunk) ++index;
+    if (index >= content.chunks.size() || index >= path.chunks.size()) {
+      engine::Log::Warning(fmt::format("tutorial volume '{}': there is no chunk '{}'",
+                                       volume.box.tag, volume.chunk));
+      continue;
+    }
+    engine::ObjectTemplate chunk = *path.chunks[index];
+    chunk.build = [build = chunk.build, box = volume.box](GameObject& object) {
+      if (build) build(object);
+      AddVolume(object, box);
+    };
+    path.chunks[index] = engine::MakeTemplate(std::move(chunk));
+  }
+}
+
+void AddLangLayout(engine::Scene& scene) {
+  // The pause menu's heading is the pause sign, which reads the same in every language.
+  if (engine::Text* title = FindLabel(scene, "PausePanel/ui:title")) title->text = "II";
+  LayOutPrompts(scene);
+  LayOutCharacterScreen(scene);
+  LayOutLanguagePanel(scene);
+  AddMenuButtons(scene);
+  // The figures exist once the scene is dressed: the runner's and the boat's princess.
+  if (auto* selection = scene.FindObjectOfType<Character_Selection>(true)) {
+    if (PlayerMaterial* material = selection->CurrentPlayerActive) {
+      for (const char* name : {"Body", "BoatPrincess"})
+        if (GameObject* figure = Named(scene, name)) material->AddFigure(*figure);
+    }
+  }
+  if (auto* localization = scene.FindObjectOfType<LocalizationScript>(true))
+    BindLabels(scene, *localization);
+}
+
+void WriteLangSnapshot(engine::Json& snapshot) {
+  engine::Scene& scene = engine::ActiveScene();
+  if (scene.FindObjectOfType<LocalizationScript>(true) != nullptr)
+    snapshot["language"] = engine::LocalizationPackage().currentLanguage();
+  if (TutorialManager* tutorial = TutorialManager::Instance) tutorial->WriteSnapshot(snapshot);
+  if (auto* selection = scene.FindObjectOfType<Character_Selection>(true))
+    selection->WriteSnapshot(snapshot);
+}
+
+}  // namespace game

@@ -1,0 +1,109 @@
+#include "frontend/localization_script.h"
+
+#include <string>
+#include <vector>
+
+#include "platform/anim/animation_clip.h"
+#include "platform/ui/widgets.h"
+#include "support/launch_fixture.h"
+
+namespace game::testing {
+
+namespace {
+
+class LocalizationScriptTest : public LaunchTest {
+ protected:
+  LocalizationScript& script() {
+    return *runtime_->scene()->FindObjectOfType<LocalizationScript>(true);
+  }
+  // The languages whose toggles are on.
+  std::vector<std::string> TogglesOn() {
+    std::vector<std::string> on;
+    const auto toggles = script().toggles();
+    for (std::size_t i = 0; i < toggles.size(); ++i)
+      if (toggles[i]->isOn) on.emplace_back(LocalizationScript::kLanguages[i]);
+    return on;
+  }
+  std::string Label(std::string_view field) { return (*script().LabelField(field))->text; }
+  static auto Stored(const std::string& language) {
+    return [language](engine::SettingsStore& prefs) { prefs.SetString("CurrentLang", language); };
+  }
+};
+
+TEST_F(LocalizationScriptTest, FirstStartStoresTheStartingLanguageAndTurnsItsToggleOn) {
+  Launch({}, "Spanish");
+  EXPECT_EQ(runtime_->prefs().GetString("CurrentLang"), "Spanish");
+  EXPECT_EQ(sink_.Count("store", "key", "CurrentLang"), 1);
+  EXPECT_EQ(TogglesOn(), std::vector<std::string>{"Spanish"});
+  EXPECT_EQ(Label("_GameoverText"), "Fin del juego");
+}
+
+TEST_F(LocalizationScriptTest, AStoredLanguageOpensWithItsLabelsAndOnlyItsToggle) {
+  Launch(Stored("German"), "French");  // the stored choice wins over the starting language
+  EXPECT_EQ(package().currentLanguage(), "German");
+  EXPECT_EQ(TogglesOn(), std::vector<std::string>{"German"});
+  EXPECT_EQ(Label("_GameoverText"), "Spiel vorbei");
+  EXPECT_EQ(Label("_ResumeButtonText_PauseMenu"), "Weiter");
+  EXPECT_EQ(Label("_PauseButtonText_PauseMenu"), "Weiter");
+  EXPECT_EQ(Label("BestStats"), "Beste Strecke");
+  EXPECT_EQ(Label("_BestDistanceCovered"), "Beste Strecke");
+  EXPECT_EQ(sink_.Count("store", "key", "CurrentLang"), 1);  // the installation's, not again
+}
+
+TEST_F(LocalizationScriptTest, ANameOutsideTheElevenOrInOtherLetterCaseTurnsNoToggleOn) {
+  for (const char* name : {"german", "GERMAN", "Klingon", "German "}) {
+    Launch(Stored(name));
+    EXPECT_TRUE(TogglesOn().empty()) << name;
+    EXPECT_EQ(package().currentLanguage(), name);
+    EXPECT_EQ(Label("_GameoverText"), "Game Over") << name;  // what the package returns
+  }
+}
+
+TEST_F(LocalizationScriptTest, AChoiceIsStoredAtOnceAndTheNextLaunchOpensInIt) {
+  engine::GameObject* row = Object("japaneseToggle");
+  row->parentObject()->SetActive(true);
+  ASSERT_TRUE(engine::Invoke(row->GetComponent<engine::Button>()->onClick));
+  // Written in the same frame, before anything else runs.
+  EXPECT_EQ(runtime_->prefs().GetString("CurrentLang"), "Japanese");
+  EXPECT_EQ(TogglesOn(), std::vector<std::string>{"Japanese"});
+  EXPECT_EQ(Label("CharactersText"), "キャラクター");
+  Launch(Stored(runtime_->prefs().GetString("CurrentLang")));
+  EXPECT_EQ(TogglesOn(), std::vector<std::string>{"Japanese"});
+  EXPECT_EQ(Label("_HomeButtonText_GameOver"), "ホーム");
+}
+
+TEST_F(LocalizationScriptTest, TogglesSwitchedFromCodeNeverChangeTheLanguage) {
+  script().germanToggle->isOn = true;
+  script().englishToggle->isOn = false;
+  Frames(3);
+  script().CheckToggleOn();
+  Frames(3);
+  EXPECT_EQ(package().currentLanguage(), "English");
+  EXPECT_EQ(runtime_->prefs().GetString("CurrentLang"), "English");
+  EXPECT_EQ(sink_.Count("store", "key", "CurrentLang"), 1);  // the first start's only
+  EXPECT_EQ(TogglesOn(), std::vector<std::string>{"English"});
+}
+
+// Every label is set, on hidden panels too; labels outside the table keep their words.
+TEST_F(LocalizationScriptTest, EveryLabelOfTheTableIsSetAndOthersStayAsTheyAre) {
+  script().OnValueChanged("Russian");
+  for (const LocalizationScript::Label& label : script().labels()) {
+    ASSERT_NE(label.text, nullptr) << label.field;
+    EXPECT_EQ(label.text->text, package().Translate(label.phrase)) << label.field;
+    EXPECT_NE(label.text->text, label.phrase) << label.field;
+  }
+  engine::GameObject* saveMe = Object("_SaveMePanel");
+  EXPECT_EQ(engine::FindByPath(*saveMe, "ui:title")->GetComponent<engine::Text>()->text,
+            "Save me?");
+}
+
+TEST_F(LocalizationScriptTest, TheSnapshotNamesTheCurrentLanguage) {
+  Launch(Stored("Hindi"));
+  engine::Json snapshot;
+  WriteGameSnapshot(snapshot);
+  EXPECT_EQ(snapshot["language"], "Hindi");
+}
+
+}  // namespace
+
+}  // namespace game::testing
