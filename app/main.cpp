@@ -112,6 +112,7 @@ int RunGame(const app::Options& options, const engine::ParsedScript& script,
   const std::uint64_t seed = options.seed.value_or(SeedFromClock());
   engine::Runtime runtime(seed);
   runtime.app().SetScreenSize(options.screenWidth, options.screenHeight);
+  if (options.date) runtime.app().clock().Set(*options.date, runtime.time().realtime());
   SetUpServices(runtime, options);
   runtime.trace().SetSink(sink);
   runtime.trace().Emit("start",

@@ -92,7 +92,13 @@ std::string CheckSeed(const std::string& text) {
   return "expected a whole number from 0 to 18446744073709551615, got '" + text + "'";
 }
 
-void AddOptions(CLI::App& cli, Options& o, std::string& screen, std::uint64_t& seed) {
+std::string CheckDate(const std::string& text) {
+  if (engine::ParseLocalDateTime(text)) return {};
+  return "expected a local date and time YYYY-MM-DDTHH:MM:SS, got '" + text + "'";
+}
+
+void AddOptions(CLI::App& cli, Options& o, std::string& screen, std::uint64_t& seed,
+                std::string& date) {
   cli.add_flag("--headless", o.headless,
                "no window and no audio device; frames are simulated as fast as possible");
   cli.add_option("--script", o.scriptPath, "commands to play; - reads standard input")
@@ -118,6 +124,11 @@ void AddOptions(CLI::App& cli, Options& o, std::string& screen, std::uint64_t& s
   cli.add_option("--scene", o.scene, "the scene to start in: game (default in this build)")
       ->type_name("NAME")
       ->check(CLI::IsMember({"boot", "game"}));
+  cli.add_option("--date", date,
+                 "the device's local date and time at start (default: the machine's); the "
+                 "clock then runs with real time")
+      ->type_name("YYYY-MM-DDTHH:MM:SS")
+      ->check(CLI::Validator(CheckDate, ""));
 }
 
 // What the outside services' stand-ins do.
@@ -146,7 +157,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
   cli.footer(kFooter);
   std::string screen = "1080x1920";
   std::uint64_t seed = 0;
-  AddOptions(cli, options, screen, seed);
+  std::string date;
+  AddOptions(cli, options, screen, seed, date);
   AddStandInOptions(cli, options);
   try {
     cli.parse(argc, argv);
@@ -154,6 +166,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
     return cli.exit(error) == 0 ? 0 : 2;
   }
   if (cli.count("--seed") > 0) options.seed = seed;
+  if (cli.count("--date") > 0) options.date = engine::ParseLocalDateTime(date);
   ReadScreen(screen, options.screenWidth, options.screenHeight);
   if (options.scene == "boot") {
     std::fputs("meadow-dash: the boot scene is not available in this build yet\n", stderr);

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/app/clock.h"
+
 namespace app {
 
 // The command line of meadow-dash, as this build accepts it (docs/harness.md).
@@ -21,6 +23,7 @@ struct Options {
   std::string ads = "all";               // what the ad stand-in has ready: all, none or norewarded
   std::string gamesServices = "online";  // online: sign-in succeeds; offline: it fails
   std::string lang = "English";          // the localization package's starting language
+  std::optional<engine::LocalDateTime> date;  // none: the machine's local time
 };
 
 // Reads the command line into options. Returns an exit status when the program must stop at

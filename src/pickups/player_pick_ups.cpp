@@ -7,6 +7,7 @@
 #include "platform/core/runtime.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/contact.h"
+#include "progress/milestones.h"
 #include "progress/score_manager.h"
 #include "run/game_manager.h"
 #include "run/player_save_me.h"
@@ -241,8 +242,7 @@ void _Player_PickUps::CountMilestone(int& counter, const char* kind) {
   counter += 1;
   if (!MilestoneCount(counter)) return;
   engine::Log::Info("_Player_PickUps: milestone " + std::to_string(counter) + kind);
-  // later: ObjectiveManager::Instance->UpdateObjective(counter, kind)
-  // later: _DailyChallenge::Instance->IsChallengeComplete(counter, kind)
+  ReportMilestone(counter, kind);
 }
 
 void _Player_PickUps::Show_Stars() {

@@ -3,6 +3,9 @@
 #include <array>
 #include <climits>
 
+#include "progress/daily_challenge.h"
+#include "progress/objective_manager.h"
+
 namespace game {
 
 namespace {
@@ -53,5 +56,11 @@ std::optional<int> DistanceMilestone(int distance) {
 std::optional<int> CoinsMilestone(int coins) { return InWindow(kCoinWindows, coins); }
 
 std::optional<int> PointsMilestone(int score) { return InWindow(kPointWindows, score); }
+
+void ReportMilestone(int value, const std::string& kind) {
+  if (ObjectiveManager* objectives = ObjectiveManager::Instance)
+    objectives->UpdateObjective(value, kind);
+  if (_DailyChallenge* daily = _DailyChallenge::Instance) daily->IsChallengeComplete(value, kind);
+}
 
 }  // namespace game

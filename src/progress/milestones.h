@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace game {
@@ -17,5 +18,8 @@ inline constexpr std::string_view kPointsKind = "Points";
 std::optional<int> DistanceMilestone(int distance);
 std::optional<int> CoinsMilestone(int coins);
 std::optional<int> PointsMilestone(int score);
+
+// A milestone goes to the objectives first, then to the daily challenge.
+void ReportMilestone(int value, const std::string& kind);
 
 }  // namespace game

@@ -224,10 +224,8 @@ void _ScoreManager::CheckScoreUpdate() {
   if (auto value = PointsMilestone(_Score)) ReportMilestone(*value, std::string(kPointsKind));
 }
 
-void _ScoreManager::ReportMilestone([[maybe_unused]] int value,
-                                    [[maybe_unused]] const std::string& kind) {
-  // later: ObjectiveManager::Instance->UpdateObjective(value, kind)
-  // later: _DailyChallenge::Instance->IsChallengeComplete(value, kind)
+void _ScoreManager::ReportMilestone(int value, const std::string& kind) {
+  game::ReportMilestone(value, kind);
 }
 
 void _ScoreManager::showEvents() {

@@ -44,6 +44,8 @@ inline constexpr std::string_view kUtility = "Utility";
 inline constexpr std::string_view kCurrentLang = "CurrentLang";
 inline constexpr std::string_view kConsentValue = "ConsentValue";
 inline constexpr std::string_view kGDRPEnable = "GDRPEnable";
+// Our own: the daily challenge whose reward was claimed ("day of the year:index").
+inline constexpr std::string_view kDailyRewardClaimed = "DailyRewardClaimed";
 }  // namespace keys
 
 enum class KeyKind { kInt, kFloat, kString, kBoolean, kBooleanArray };
@@ -57,7 +59,7 @@ struct KeyEntry {
   float absent;
 };
 
-inline constexpr std::array<KeyEntry, 35> kKeyTable{{
+inline constexpr std::array<KeyEntry, 36> kKeyTable{{
     {keys::kTotalCoins, KeyKind::kInt, 0},
     {keys::kTotalDistance, KeyKind::kInt, 0},
     {keys::kBestDistance, KeyKind::kInt, 0},
@@ -93,6 +95,7 @@ inline constexpr std::array<KeyEntry, 35> kKeyTable{{
     {keys::kCurrentLang, KeyKind::kString, 0},
     {keys::kConsentValue, KeyKind::kInt, 0},
     {keys::kGDRPEnable, KeyKind::kInt, 0},
+    {keys::kDailyRewardClaimed, KeyKind::kString, 0},
 }};
 
 }  // namespace game

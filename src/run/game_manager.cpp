@@ -12,6 +12,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/sdk/native_ad_view.h"
 #include "platform/sdk/services.h"
+#include "progress/objective_manager.h"
 #include "progress/score_manager.h"
 #include "run/player_save_me.h"
 #include "run/timer.h"
@@ -236,7 +237,7 @@ engine::Routine _GameManager::disableLoading() {
 void _GameManager::StartRunAfterLoading() {
   _Loading->SetActive(false);
   PathManager::get->Reset();
-  // later: ObjectiveManager::Instance->Reset()
+  ResetObjectives();
   Sounds().Play_Gameplay_Sound();
   Sounds().Play_ButtonClick_Sound();
   if (TutorialManager* tutorial = TutorialManager::Instance) tutorial->StartTutorail();
@@ -299,7 +300,7 @@ void _GameManager::GameOver() {
   _ScoreManager::Instance->UpdateScore_GameOver();
   StopPowerUps();
   isPlayerDead = true;
-  // later: ObjectiveManager::Instance->GameOver()
+  if (ObjectiveManager* objectives = ObjectiveManager::Instance) objectives->GameOver();
   WaitGameOver();
 }
 
@@ -307,9 +308,12 @@ void _GameManager::WaitGameOver() {
   ShowGameOverAd();
   PathManager::get->StopGame();
   SetTimeScale(0.0f);
-  // later: _ShowObjPanel instead when ObjectiveManager::Instance->isObjectiveClear
-  _GameOver->SetActive(true);
-  if (auto* ads = Ads()) ads->HideBanner();
+  if (ObjectivesCleared()) {
+    _ShowObjPanel->SetActive(true);
+  } else {
+    _GameOver->SetActive(true);
+    if (auto* ads = Ads()) ads->HideBanner();
+  }
   // later: turn->PathTurnReset()
   PathManager::get->Destroy_All_activePaths();
   _HudMenu->SetActive(false);
@@ -327,7 +331,7 @@ void _GameManager::RevivePlayer() {
   Sounds().Play_ButtonClick_Sound();
   StopPowerUps();
   HideSaveMePanel();
-  // later: ObjectiveManager::Instance->Reset()
+  ResetObjectives();
   ColliderReset(false);
   player->transform().SetPosition(_CheckPoint->position());
   bear->SetActive(false);
@@ -348,6 +352,15 @@ void _GameManager::RevivePlayer() {
   HideSaveMePanel();
   SetTimeScale(1.0f);
   Timer::time->StartTimer();
+}
+
+// A scene without objectives clears none.
+void _GameManager::ResetObjectives() {
+  if (ObjectiveManager* objectives = ObjectiveManager::Instance) objectives->Reset();
+}
+
+bool _GameManager::ObjectivesCleared() const {
+  return ObjectiveManager::Instance != nullptr && ObjectiveManager::Instance->isObjectiveClear;
 }
 
 // The pickup handler registers on its first frame; before it no power-up can run.
@@ -376,7 +389,7 @@ void _GameManager::RestartCallBackAfterLoading() {
   Sounds().Play_Gameplay_Sound();
   Sounds().Play_ButtonClick_Sound();
   StopPowerUps();
-  // later: ObjectiveManager::Instance->Reset()
+  ResetObjectives();
   ColliderReset(false);
   player->transform().SetPosition(_CheckPoint->position());
   if (TutorialManager* tutorial = TutorialManager::Instance) tutorial->StartTutorail();

@@ -138,6 +138,8 @@ class _GameManager : public engine::Behaviour {
   void HidePowerUpVisuals();
   void HideSaveMePanel();
   void StopPowerUps();
+  void ResetObjectives();
+  bool ObjectivesCleared() const;
   void SetTimeScale(float scale);
   static class _SoundManager& Sounds();
 

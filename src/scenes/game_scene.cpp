@@ -9,6 +9,7 @@
 #include "platform/sdk/service_pump.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/text.h"
+#include "progress/daily_challenge.h"
 #include "progress/data_manager.h"
 #include "progress/score_manager.h"
 #include "run/game_manager.h"
@@ -16,6 +17,7 @@
 #include "run/timer.h"
 #include "runner/swipe_input.h"
 #include "scenes/game_visuals.h"
+#include "scenes/goals_layout.h"
 #include "scenes/lang_layout.h"
 #include "scenes/pickup_content.h"
 #include "scenes/runner_content.h"
@@ -214,6 +216,8 @@ void BuildPath(engine::Scene& scene) {
 std::unique_ptr<engine::Scene> BuildGameScene() {
   auto scene = std::make_unique<engine::Scene>("game");
   BuildServices(*scene);
+  // Made before the run manager, so that the day change is applied before the menu shows.
+  scene->CreateObject("_DailyChallenge").AddComponent<_DailyChallenge>();
   Interface ui;
   ui.canvas = &scene->CreateObject("Canvas");
   ui.hud = &MakePanel(*scene, "_HudMenu", ui.canvas);
@@ -222,8 +226,9 @@ std::unique_ptr<engine::Scene> BuildGameScene() {
   engine::GameObject& runner = BuildRunner(*scene, kCheckPoint);
   BuildPath(*scene);
   BuildTimer(*scene, ui);
-  const _GameManager& gm = BuildRunManager(*scene, ui, runner);
+  _GameManager& gm = BuildRunManager(*scene, ui, runner);
   BuildProgress(*scene, ui, gm);
+  BuildGoals(*scene, *ui.canvas, gm);
   BuildPickups(*scene, runner, gm);
   BuildStore(*scene, *ui.canvas, gm);
   BuildLangContent(*scene, *ui.canvas, runner);
@@ -279,6 +284,7 @@ void WriteGameSnapshot(engine::Json& snapshot) {
   }
   WritePickupSnapshot(snapshot);
   WriteLangSnapshot(snapshot);
+  WriteGoalsSnapshot(snapshot);
 }
 
 }  // namespace game

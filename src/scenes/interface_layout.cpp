@@ -258,8 +258,6 @@ void LayOutRunEnd(engine::Scene& scene) {
                             {"Coins_Text_GO", "Coins"},
                             {"HighScoreGO", "Best score"}});
   }
-  Card(scene, "_ShowObjPanel", "Objectives cleared!",
-       {{"Play again", kGm, "Restart"}, {"Main menu", kGm, "ReturnToMainMenu", kRed}});
   if (GameObject* saveMe = Card(scene, "_SaveMePanel", "Save me?",
                                 {{"Revive (video)", "PlayerSaveMe", "PlayRewardedVideo"},
                                  {"No thanks", "PlayerSaveMe", "NotRevive", kRed}},

@@ -38,7 +38,10 @@ bool HasBlankOrControl(std::string_view address) {
 
 }  // namespace
 
-App::App() : launch_(++launches), services_(std::make_unique<Services>()) {}
+// The runtime's real-time clock reads 0 when its App is made.
+App::App() : launch_(++launches), services_(std::make_unique<Services>()) {
+  clock_.Set(MachineLocalTime(), 0.0);
+}
 
 App::~App() = default;
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/app/clock.h"
+
 namespace engine {
 
 class Services;
@@ -54,10 +56,14 @@ class App {
 
   Services& services() { return *services_; }
 
+  // The device's local date and time: the machine's at start, or as --date sets it.
+  DeviceClock& clock() { return clock_; }
+
  private:
   std::function<void(const std::string&)> urlHandler_;
   std::uint64_t launch_;
   std::unique_ptr<Services> services_;
+  DeviceClock clock_;
   bool quitRequested_ = false;
   bool screenNeverSleeps_ = false;
   int screenWidth_ = 1080;

@@ -1,0 +1,89 @@
+#include "platform/app/clock.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <ctime>
+#include <regex>
+#include <string>
+
+#include "platform/core/runtime.h"
+
+namespace engine {
+
+namespace {
+
+using std::chrono::days;
+using std::chrono::sys_days;
+using std::chrono::year_month_day;
+
+constexpr long long kDaySeconds = 24 * 60 * 60;
+
+year_month_day DateOf(const LocalDateTime& t) {
+  return year_month_day{std::chrono::year(t.year),
+                        std::chrono::month(static_cast<unsigned>(t.month)),
+                        std::chrono::day(static_cast<unsigned>(t.day))};
+}
+
+long long SecondsOf(const LocalDateTime& t) {
+  const long long date = sys_days(DateOf(t)).time_since_epoch().count();
+  return date * kDaySeconds + t.hour * 3600LL + t.minute * 60LL + t.second;
+}
+
+LocalDateTime FromSeconds(long long seconds) {
+  long long date = seconds / kDaySeconds;
+  long long time = seconds % kDaySeconds;
+  if (time < 0) {
+    time += kDaySeconds;
+    date -= 1;
+  }
+  const year_month_day ymd{sys_days(days(date))};
+  return {static_cast<int>(ymd.year()),
+          static_cast<int>(static_cast<unsigned>(ymd.month())),
+          static_cast<int>(static_cast<unsigned>(ymd.day())),
+          static_cast<int>(time / 3600),
+          static_cast<int>(time / 60 % 60),
+          static_cast<int>(time % 60)};
+}
+
+}  // namespace
+
+int LocalDateTime::dayOfYear() const {
+  const sys_days first{std::chrono::year(year) / std::chrono::January / 1};
+  return static_cast<int>((sys_days(DateOf(*this)) - first).count()) + 1;
+}
+
+std::optional<LocalDateTime> ParseLocalDateTime(std::string_view text) {
+  static const std::regex kForm(R"((\d{4})-(\d{2})-(\d{2})T(\d{2}):(\d{2}):(\d{2}))");
+  std::match_results<std::string_view::const_iterator> m;
+  if (!std::regex_match(text.begin(), text.end(), m, kForm)) return std::nullopt;
+  auto field = [&m](int i) { return std::stoi(m[i].str()); };
+  const LocalDateTime t{field(1), field(2), field(3), field(4), field(5), field(6)};
+  if (!DateOf(t).ok() || t.hour > 23 || t.minute > 59 || t.second > 59) return std::nullopt;
+  return t;
+}
+
+LocalDateTime MachineLocalTime() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+          local.tm_hour,        local.tm_min,     std::min(local.tm_sec, 59)};
+}
+
+void DeviceClock::Set(const LocalDateTime& start, double atRealtime) {
+  startSeconds_ = SecondsOf(start);
+  setAtRealtime_ = atRealtime;
+}
+
+LocalDateTime DeviceClock::At(double realtime) const {
+  const auto elapsed = static_cast<long long>(std::floor(realtime - setAtRealtime_));
+  return FromSeconds(startSeconds_ + elapsed);
+}
+
+LocalDateTime LocalNow() {
+  Runtime& runtime = Runtime::Get();
+  return runtime.app().clock().At(runtime.time().realtime());
+}
+
+}  // namespace engine

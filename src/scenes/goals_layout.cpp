@@ -1,0 +1,304 @@
+#include "scenes/goals_layout.h"
+
+#include <array>
+#include <string>
+
+#include "platform/core/behaviour.h"
+#include "platform/core/runtime.h"
+#include "platform/ui/text.h"
+#include "platform/ui/widgets.h"
+#include "progress/daily_challenge.h"
+#include "progress/data_manager.h"
+#include "progress/objective_manager.h"
+#include "progress/settings_keys.h"
+#include "progress/update_daily_challenge_timer.h"
+#include "run/game_manager.h"
+#include "scenes/ui_layers.h"
+
+namespace game {
+
+namespace {
+
+using engine::GameObject;
+
+const glm::vec4 kCard{0.13f, 0.16f, 0.30f, 0.96f};
+const glm::vec4 kRow{0.20f, 0.25f, 0.45f, 1.0f};
+const glm::vec4 kArea{0.10f, 0.12f, 0.25f, 0.85f};
+const glm::vec4 kGreen{0.22f, 0.70f, 0.35f, 1.0f};
+const glm::vec4 kBlue{0.25f, 0.50f, 0.90f, 1.0f};
+const glm::vec4 kRed{0.85f, 0.30f, 0.30f, 1.0f};
+const glm::vec4 kGold{1.0f, 0.84f, 0.30f, 1.0f};
+const glm::vec4 kPale{0.80f, 0.85f, 1.0f, 1.0f};
+
+// The descriptions, in the order of the objective list.
+constexpr std::array<const char*, ObjectiveManager::kObjectiveCount> kDescriptions{{
+    "Run 500 m",
+    "Collect 100 coins in a run",
+    "Score 25000 points",
+    "Run 1000 m",
+    "Collect 500 coins in a run",
+    "Score 50000 points",
+    "Run 2000 m",
+    "Take 2 magnets in a run",
+    "Take 2 red diamonds in a run",
+    "Collect 1000 coins in a run",
+    "Run 3000 m",
+    "Score 100000 points",
+    "Take 5 magnets in a run",
+    "Take 5 red diamonds in a run",
+    "Score 200000 points",
+    "Take 7 red diamonds in a run",
+    "Collect 1500 coins in a run",
+    "Run 4000 m",
+    "Take 7 magnets in a run",
+    "Score 400000 points",
+    "Take 10 red diamonds in a run",
+    "Collect 2000 coins in a run",
+    "Collect 2500 coins in a run",
+    "Take 10 magnets in a run",
+}};
+
+// The popup's two places on the canvas: above the top edge, and just inside it.
+constexpr glm::vec3 kPopUpHidden{0.0f, 1150.0f, 0.0f};
+constexpr glm::vec3 kPopUpShown{0.0f, 760.0f, 0.0f};
+
+// A box in reference pixels about a point given as a fraction of the parent.
+engine::RectTransform& Place(GameObject& object, glm::vec2 anchor, glm::vec2 size) {
+  auto& rt = object.AddComponent<engine::RectTransform>();
+  rt.anchorMin = rt.anchorMax = anchor;
+  rt.offsetMin = -size * 0.5f;
+  rt.offsetMax = size * 0.5f;
+  return rt;
+}
+
+void Stretch(GameObject& object, glm::vec2 anchorMin, glm::vec2 anchorMax) {
+  auto& rt = object.AddComponent<engine::RectTransform>();
+  rt.anchorMin = anchorMin;
+  rt.anchorMax = anchorMax;
+  rt.offsetMin = rt.offsetMax = {0.0f, 0.0f};
+}
+
+engine::Text& Label(GameObject& object, const std::string& text, float size,
+                    glm::vec4 colour = glm::vec4(1.0f),
+                    engine::TextAlign align = engine::TextAlign::kCentre) {
+  auto& label = object.AddComponent<engine::Text>();
+  label.text = text;
+  label.fontSize = size;
+  label.colour = colour;
+  label.align = align;
+  return label;
+}
+
+engine::Text& TextAt(GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 size,
+                     const std::string& text, float fontSize, glm::vec4 colour = glm::vec4(1.0f)) {
+  GameObject& object = parent.scene().CreateObject(name, &parent);
+  Place(object, anchor, size);
+  return Label(object, text, fontSize, colour);
+}
+
+engine::Image& Background(GameObject& object, glm::vec4 colour, const char* sprite = "") {
+  auto& image = object.AddComponent<engine::Image>();
+  image.colour = colour;
+  image.sprite = sprite;
+  return image;
+}
+
+engine::Button& ButtonAt(GameObject& parent, const std::string& name, const std::string& text,
+                         glm::vec2 anchor, glm::vec2 size, glm::vec4 colour) {
+  GameObject& object = parent.scene().CreateObject(name, &parent);
+  Place(object, anchor, size);
+  Background(object, colour, "round");
+  Label(object, text, 60.0f);
+  return object.AddComponent<engine::Button>();
+}
+
+GameObject& MakePanel(engine::Scene& scene, const std::string& name, GameObject& parent,
+                      Layer layer) {
+  GameObject& panel = scene.CreateObject(name, &parent);
+  panel.SetActive(false);
+  panel.MarkPanel(name);
+  SetLayer(panel, layer);
+  return panel;
+}
+
+// The objectives screen: two columns of twelve, each row a display-only toggle whose second
+// child is the description.
+GameObject& BuildObjectivesScreen(engine::Scene& scene, GameObject& canvas,
+                                  ObjectiveManager& objectives) {
+  GameObject& screen = MakePanel(scene, "ObjectivesScreen", canvas, Layer::kScreens);
+  Stretch(screen, {0.0f, 0.0f}, {1.0f, 1.0f});
+  Background(screen, kCard);
+  TextAt(screen, "ui:title", {0.5f, 0.93f}, {1000.0f, 160.0f}, "Objectives", 96.0f, kGold);
+  for (int i = 0; i < ObjectiveManager::kObjectiveCount; ++i) {
+    const int column = i / 12;
+    const int row = i % 12;
+    GameObject& item = scene.CreateObject("Objective_" + std::to_string(i), &screen);
+    Place(item,
+          {0.25f + 0.5f * static_cast<float>(column), 0.85f - 0.062f * static_cast<float>(row)},
+          {520.0f, 108.0f});
+    Background(item, kRow, "round");
+    auto& toggle = item.AddComponent<engine::Toggle>();
+    toggle.isOn = false;
+    toggle.interactable = false;  // ticked by completions, not by touch
+    GameObject& number = scene.CreateObject("Number", &item);
+    Stretch(number, {0.80f, 0.55f}, {0.98f, 0.95f});
+    Label(number, std::to_string(i + 1), 30.0f, kPale, engine::TextAlign::kRight);
+    GameObject& description = scene.CreateObject("Description", &item);
+    Stretch(description, {0.17f, 0.05f}, {0.97f, 0.95f});
+    Label(description, kDescriptions[static_cast<std::size_t>(i)], 36.0f, glm::vec4(1.0f),
+          engine::TextAlign::kLeft);
+    objectives._ListOfObjectives.push_back(&toggle);
+  }
+  ButtonAt(screen, "ObjectivesClose", "Close", {0.5f, 0.07f}, {500.0f, 140.0f}, kRed).hide =
+      &screen;
+  return screen;
+}
+
+// The run's completions in three slots, each shown by its first completion.
+void BuildObjectivesPanel(engine::Scene& scene, GameObject& panel, ObjectiveManager& objectives) {
+  SetLayer(panel, Layer::kResults);
+  Stretch(panel, {0.0f, 0.0f}, {1.0f, 1.0f});
+  Background(panel, kCard);
+  TextAt(panel, "ui:title", {0.5f, 0.75f}, {1000.0f, 200.0f}, "Objectives cleared!", 90.0f, kGold);
+  for (std::size_t i = 0; i < objectives.showUpToggle.size(); ++i) {
+    GameObject& slot = scene.CreateObject("showUpToggle_" + std::to_string(i), &panel);
+    slot.SetActive(false);
+    Place(slot, {0.5f, 0.62f - 0.08f * static_cast<float>(i)}, {800.0f, 130.0f});
+    Background(slot, kRow, "round");
+    auto& toggle = slot.AddComponent<engine::Toggle>();
+    toggle.isOn = false;
+    toggle.interactable = false;
+    GameObject& text = scene.CreateObject("Text", &slot);
+    Stretch(text, {0.18f, 0.0f}, {0.95f, 1.0f});
+    Label(text, "", 56.0f, glm::vec4(1.0f), engine::TextAlign::kLeft);
+    objectives.showUpToggle[i] = &toggle;
+  }
+  ButtonAt(panel, "ui:Play again", "Play again", {0.5f, 0.3f}, {620.0f, 150.0f}, kGreen).onClick = {
+      "_GameManager", "Restart", {}};
+  engine::Button& menu =
+      ButtonAt(panel, "ui:Main menu", "Main menu", {0.5f, 0.2f}, {620.0f, 150.0f}, kRed);
+  menu.onClick = {"_GameManager", "ReturnToMainMenu", {}};
+  menu.hide = &panel;
+}
+
+// The reward of a completed challenge, offered once per challenge: the claimed challenge is
+// kept as "day of the year:index", so a restart does not offer it again.
+class DailyRewardOffer : public engine::Behaviour {
+ public:
+  GameObject* button = nullptr;
+
+  const engine::OperationTable& operations() const override {
+    static const auto table = engine::OperationTable::Of<DailyRewardOffer>(
+        "DailyRewardOffer", {{"ClaimReward", &DailyRewardOffer::ClaimReward}});
+    return table;
+  }
+
+  void ClaimReward() {
+    if (!Offered()) return;
+    engine::Prefs().SetString(keys::kDailyRewardClaimed, Claim());
+    _DailyChallenge::Instance->DailyChallengeReward();
+    button->SetActive(false);
+  }
+
+ protected:
+  void OnFrame() override {
+    const bool offered = Offered();
+    if (button->activeSelf() != offered) button->SetActive(offered);
+  }
+
+ private:
+  static std::string Claim() {
+    const _DailyChallenge& daily = *_DailyChallenge::Instance;
+    return std::to_string(daily.lastDay) + ":" + std::to_string(daily.currentChallenge);
+  }
+  static bool Offered() {
+    if (_DailyChallenge::Instance == nullptr || DataManager::data == nullptr) return false;
+    if (!DataManager::data->isChallengeComplete()) return false;
+    return engine::Prefs().GetString(keys::kDailyRewardClaimed) != Claim();
+  }
+};
+
+// The challenge panel: what to do today.
+void BuildChallengePanel(engine::Scene& scene, GameObject& area, _DailyChallenge& daily,
+                         UpdateDailyChallengeTimer& timer) {
+  GameObject& panel = scene.CreateObject("_ChallengePanel", &area);
+  Stretch(panel, {0.0f, 0.0f}, {1.0f, 1.0f});
+  TextAt(panel, "ui:caption", {0.5f, 0.75f}, {860.0f, 90.0f}, "Daily challenge", 56.0f, kGold);
+  daily.InfoText = &TextAt(panel, "InfoText", {0.5f, 0.35f}, {860.0f, 110.0f}, "", 60.0f);
+  timer._ChallengePanel = &panel;
+}
+
+// The clock panel: the challenge is done; the time of day and the reward.
+void BuildTimerPanel(engine::Scene& scene, GameObject& area, UpdateDailyChallengeTimer& timer) {
+  GameObject& panel = scene.CreateObject("_TimerPanel", &area);
+  panel.SetActive(false);
+  Stretch(panel, {0.0f, 0.0f}, {1.0f, 1.0f});
+  TextAt(panel, "ui:caption", {0.5f, 0.82f}, {860.0f, 80.0f}, "Challenge done! New one tomorrow",
+         48.0f, kGold);
+  timer.hoursText = &TextAt(panel, "hoursText", {0.36f, 0.5f}, {120.0f, 90.0f}, "", 72.0f);
+  TextAt(panel, "ui:colon", {0.43f, 0.5f}, {40.0f, 90.0f}, ":", 72.0f, kPale);
+  timer.MintsText = &TextAt(panel, "MintsText", {0.5f, 0.5f}, {120.0f, 90.0f}, "", 72.0f);
+  TextAt(panel, "ui:colon", {0.57f, 0.5f}, {40.0f, 90.0f}, ":", 72.0f, kPale);
+  timer.secondsText = &TextAt(panel, "secondsText", {0.64f, 0.5f}, {120.0f, 90.0f}, "", 72.0f);
+  engine::Button& reward = ButtonAt(panel, "DailyRewardButton", "Collect reward", {0.5f, 0.17f},
+                                    {560.0f, 110.0f}, kGreen);
+  reward.gameObject().SetActive(false);
+  reward.onClick = {"DailyRewardOffer", "ClaimReward", {}};
+  panel.AddComponent<DailyRewardOffer>().button = &reward.gameObject();
+  timer._TimerPanel = &panel;
+}
+
+void BuildDailyArea(engine::Scene& scene, GameObject& menu, _DailyChallenge& daily) {
+  GameObject& area = scene.CreateObject("DailyChallengeArea", &menu);
+  Place(area, {0.5f, 0.6f}, {940.0f, 300.0f});
+  Background(area, kArea, "round");
+  auto& timer = area.AddComponent<UpdateDailyChallengeTimer>();
+  BuildChallengePanel(scene, area, daily, timer);
+  BuildTimerPanel(scene, area, timer);
+}
+
+void BuildPopUp(engine::Scene& scene, GameObject& canvas, _DailyChallenge& daily) {
+  GameObject& up = scene.CreateObject("Up", &canvas);
+  up.transform().SetLocalPosition(kPopUpHidden);
+  GameObject& down = scene.CreateObject("Down", &canvas);
+  down.transform().SetLocalPosition(kPopUpShown);
+  GameObject& popUp = scene.CreateObject("popUpText", &canvas);
+  SetLayer(popUp, Layer::kOffers);
+  Place(popUp, {0.5f, 0.5f}, {900.0f, 150.0f});
+  Background(popUp, kGreen, "round").raycastTarget = false;
+  popUp.transform().SetLocalPosition(kPopUpHidden);
+  daily.popUpText = &Label(popUp, "Daily challenge complete!", 60.0f);
+  daily.Up = &up.transform();
+  daily.Down = &down.transform();
+}
+
+void AddMenuButton(GameObject& menu, GameObject& screen) {
+  ButtonAt(menu, "ObjectivesButton", "Objectives", {0.5f, 0.48f}, {620.0f, 130.0f}, kBlue).show =
+      &screen;
+}
+
+}  // namespace
+
+void BuildGoals(engine::Scene& scene, GameObject& canvas, const _GameManager& gm) {
+  auto& objectives = scene.CreateObject("ObjectiveManager").AddComponent<ObjectiveManager>();
+  GameObject& screen = BuildObjectivesScreen(scene, canvas, objectives);
+  BuildObjectivesPanel(scene, *gm._ShowObjPanel, objectives);
+  auto* daily = scene.FindObjectOfType<_DailyChallenge>(true);
+  if (daily == nullptr)
+    daily = &scene.CreateObject("_DailyChallenge").AddComponent<_DailyChallenge>();
+  BuildDailyArea(scene, *gm._MainMenu, *daily);
+  AddMenuButton(*gm._MainMenu, screen);
+  BuildPopUp(scene, canvas, *daily);
+}
+
+void WriteGoalsSnapshot(engine::Json& snapshot) {
+  if (const ObjectiveManager* objectives = ObjectiveManager::Instance)
+    snapshot["objectives"] = objectives->CompletedIndexes();
+  if (const _DailyChallenge* daily = _DailyChallenge::Instance) {
+    snapshot["daily"] = {{"currentChallenge", daily->currentChallenge},
+                         {"isChallengeComplete", daily->isChallengeComplete},
+                         {"day", daily->day}};
+  }
+}
+
+}  // namespace game
