@@ -58,9 +58,9 @@ constexpr std::array<const char*, ObjectiveManager::kObjectiveCount> kDescriptio
     "Take 10 magnets in a run",
 }};
 
-// The popup's two places on the canvas: above the top edge, and just inside it.
+// The popup's two places on the canvas: above the top edge, and below the HUD's texts.
 constexpr glm::vec3 kPopUpHidden{0.0f, 1150.0f, 0.0f};
-constexpr glm::vec3 kPopUpShown{0.0f, 760.0f, 0.0f};
+constexpr glm::vec3 kPopUpShown{0.0f, 450.0f, 0.0f};
 
 // A box in reference pixels about a point given as a fraction of the parent.
 engine::RectTransform& Place(GameObject& object, glm::vec2 anchor, glm::vec2 size) {
@@ -173,8 +173,10 @@ void BuildObjectivesPanel(engine::Scene& scene, GameObject& panel, ObjectiveMana
     Label(text, "", 56.0f, glm::vec4(1.0f), engine::TextAlign::kLeft);
     objectives.showUpToggle[i] = &toggle;
   }
-  ButtonAt(panel, "ui:Play again", "Play again", {0.5f, 0.3f}, {620.0f, 150.0f}, kGreen).onClick = {
-      "_GameManager", "Restart", {}};
+  engine::Button& again =
+      ButtonAt(panel, "ui:Play again", "Play again", {0.5f, 0.3f}, {620.0f, 150.0f}, kGreen);
+  again.onClick = {"_GameManager", "Restart", {}};
+  again.hide = &panel;
   engine::Button& menu =
       ButtonAt(panel, "ui:Main menu", "Main menu", {0.5f, 0.2f}, {620.0f, 150.0f}, kRed);
   menu.onClick = {"_GameManager", "ReturnToMainMenu", {}};
