@@ -21,6 +21,7 @@
 #include "scenes/lang_layout.h"
 #include "scenes/pickup_content.h"
 #include "scenes/runner_content.h"
+#include "scenes/ui_layers.h"
 #include "services/google_game_center.h"
 #include "services/ot_ads_manager.h"
 #include "world/path_chunk.h"
@@ -56,10 +57,19 @@ engine::GameObject& MakePanel(engine::Scene& scene, const std::string& name,
   return panel;
 }
 
+// A top-level panel of the canvas, in its stacking layer.
+engine::GameObject& MakePanel(engine::Scene& scene, const std::string& name,
+                              engine::GameObject* canvas, Layer layer) {
+  engine::GameObject& panel = MakePanel(scene, name, canvas);
+  SetLayer(panel, layer);
+  return panel;
+}
+
 // A native-ad host carries the SDK's view, switched off until an ad cue asks for an ad there.
 engine::GameObject& MakeNativeAdHost(engine::Scene& scene, const std::string& name,
                                      engine::GameObject* parent) {
   engine::GameObject& host = MakeHidden(scene, name, parent);
+  SetLayer(host, Layer::kAds);
   host.AddComponent<engine::NativeAdView>().SetEnabled(false);
   return host;
 }
@@ -96,18 +106,19 @@ _GameManager& BuildRunManager(engine::Scene& scene, const Interface& ui,
   coinPickup.transform().SetPosition(kCoinPickup);
 
   auto& gm = scene.CreateObject("_GameManager").AddComponent<_GameManager>();
-  gm._MainMenu = &MakePanel(scene, "_MainMenu", ui.canvas);
+  gm._MainMenu = &MakePanel(scene, "_MainMenu", ui.canvas, Layer::kMenu);
   gm.mainMenuCanvas = &gm._MainMenu->AddComponent<engine::CanvasGroup>();
-  gm._Loading = &MakePanel(scene, "_Loading", ui.canvas);
-  gm.popup2xLoading = &MakePanel(scene, "popup2xLoading", ui.canvas);
-  gm._GameOver = &MakePanel(scene, "_GameOver", ui.canvas);
+  gm._Loading = &MakePanel(scene, "_Loading", ui.canvas, Layer::kRun);
+  gm.popup2xLoading = &MakePanel(scene, "popup2xLoading", ui.canvas, Layer::kOffers);
+  gm._GameOver = &MakePanel(scene, "_GameOver", ui.canvas, Layer::kResults);
   gm._HudMenu = ui.hud;
-  gm._ExitPanel = &MakePanel(scene, "_ExitPanel", ui.canvas);
-  gm._ShowObjPanel = &MakePanel(scene, "_ShowObjPanel", ui.canvas);
-  gm.rateUsPanel = &MakePanel(scene, "rateUsPanel", ui.canvas);
+  gm._ExitPanel = &MakePanel(scene, "_ExitPanel", ui.canvas, Layer::kQuit);
+  gm._ShowObjPanel = &MakePanel(scene, "_ShowObjPanel", ui.canvas, Layer::kResults);
+  gm.rateUsPanel = &MakePanel(scene, "rateUsPanel", ui.canvas, Layer::kOffers);
   gm.nativeAd_GB_Top = &MakeNativeAdHost(scene, "nativeAd_GB_Top", ui.canvas);
   gm.nativeAd_GB_Down = &MakeNativeAdHost(scene, "nativeAd_GB_Down", ui.canvas);
   gm.nativeAdMidScene = &MakeHidden(scene, "nativeAdMidScene", ui.canvas);
+  SetLayer(*gm.nativeAdMidScene, Layer::kAds);
   gm.magnetBar = &MakeHidden(scene, "magnetBar", ui.hud);
   gm.shieldVisual = &MakeHidden(scene, "Shield", &runner);
   gm.MagnetWall = &MakeHidden(scene, "MagnetWall", &runner);
@@ -134,7 +145,7 @@ void BuildScoreTexts(engine::Scene& scene, const Interface& ui, const _GameManag
   score.Distancetext_GO = MakeText(scene, "Distancetext_GO", gm._GameOver);
   score.Coins_Text_GO = MakeText(scene, "Coins_Text_GO", gm._GameOver);
   score.HighScoreGO = MakeText(scene, "HighScoreGO", gm._GameOver);
-  engine::GameObject& stats = MakePanel(scene, "StatsPanel", ui.canvas);
+  engine::GameObject& stats = MakePanel(scene, "StatsPanel", ui.canvas, Layer::kScreens);
   score.TotalDistanceCovered = MakeText(scene, "TotalDistanceCovered", &stats);
   score.Total_GamesPlayed = MakeText(scene, "Total_GamesPlayed", &stats);
   score.Total_Coins_stats = MakeText(scene, "Total_Coins_stats", &stats);
@@ -157,11 +168,12 @@ void BuildScorePopUps(engine::Scene& scene, const Interface& ui, _ScoreManager& 
 
 void BuildSaveMe(engine::Scene& scene, const Interface& ui) {
   auto& saveMe = scene.CreateObject("PlayerSaveMe").AddComponent<PlayerSaveMe>();
-  saveMe._SaveMePanel = &MakePanel(scene, "_SaveMePanel", ui.canvas);
+  saveMe._SaveMePanel = &MakePanel(scene, "_SaveMePanel", ui.canvas, Layer::kResults);
   saveMe.saveMeText = MakeText(scene, "saveMeText", saveMe._SaveMePanel);
   saveMe.Buttons = &MakeHidden(scene, "Buttons", saveMe._SaveMePanel);
   saveMe.RewardedVideoButton = &scene.CreateObject("RewardedVideoButton", saveMe._SaveMePanel);
-  engine::GameObject& confirm = MakePanel(scene, "rewardedVideoCinfirmationPanel", ui.canvas);
+  engine::GameObject& confirm =
+      MakePanel(scene, "rewardedVideoCinfirmationPanel", ui.canvas, Layer::kOffers);
   saveMe.rewardedVideoCinfirmationPanel = &confirm;
   saveMe.panelLabelText = MakeText(scene, "panelLabelText", &confirm);
   saveMe.yesBtn = &scene.CreateObject("yesBtn", &confirm);
@@ -182,12 +194,12 @@ void BuildProgress(engine::Scene& scene, const Interface& ui, const _GameManager
 
 void BuildTimer(engine::Scene& scene, const Interface& ui) {
   auto& timer = scene.CreateObject("Timer").AddComponent<Timer>();
-  engine::GameObject& text = MakePanel(scene, "timerText", ui.canvas);
+  engine::GameObject& text = MakePanel(scene, "timerText", ui.canvas, Layer::kRun);
   timer.timerText = &text.AddComponent<engine::Text>();
   timer.Player = &scene.CreateObject("PauseButton", ui.hud);
   timer.hud = ui.hud->GetComponent<engine::CanvasGroup>();
-  timer.SettingsPopup = &MakePanel(scene, "SettingsPopup", ui.canvas);
-  timer.GDPRPopup = &MakePanel(scene, "GDPRPopup", ui.canvas);
+  timer.SettingsPopup = &MakePanel(scene, "SettingsPopup", ui.canvas, Layer::kOffers);
+  timer.GDPRPopup = &MakePanel(scene, "GDPRPopup", ui.canvas, Layer::kOffers);
   timer.AccetptButton = &scene.CreateObject("AccetptButton", timer.GDPRPopup);
   timer.AfterAccetpt = &MakeHidden(scene, "AfterAccetpt", timer.GDPRPopup);
   timer.OkButton = &scene.CreateObject("OkButton", timer.GDPRPopup);
@@ -220,7 +232,7 @@ std::unique_ptr<engine::Scene> BuildGameScene() {
   scene->CreateObject("_DailyChallenge").AddComponent<_DailyChallenge>();
   Interface ui;
   ui.canvas = &scene->CreateObject("Canvas");
-  ui.hud = &MakePanel(*scene, "_HudMenu", ui.canvas);
+  ui.hud = &MakePanel(*scene, "_HudMenu", ui.canvas, Layer::kRun);
   ui.hud->AddComponent<engine::CanvasGroup>();
   BuildSoundManager(*scene);
   engine::GameObject& runner = BuildRunner(*scene, kCheckPoint);

@@ -14,6 +14,7 @@
 #include "progress/data_manager.h"
 #include "run/game_manager.h"
 #include "scenes/lang_layout.h"
+#include "scenes/ui_layers.h"
 #include "store/store_managers.h"
 
 namespace game {
@@ -210,6 +211,7 @@ void LayOutHud(engine::Scene& scene, GameObject& pausePanel) {
 GameObject& MakePausePanel(engine::Scene& scene) {
   GameObject& panel = scene.CreateObject("PausePanel", Named(scene, "Canvas"));
   panel.SetActive(false);
+  SetLayer(panel, Layer::kRun);
   Fill(panel);
   Background(panel, kShade);
   Title(scene, panel, "Paused");
@@ -418,7 +420,7 @@ void LayOutLoading(engine::Scene& scene) {
   }
   Card(scene, "popup2xLoading", "Double coins this run?",
        {{"Watch a video", kGm, "PlayRewardedVideo2X"},
-        {"No thanks", kGm, "NoButtononLoadingFinal", kRed}});
+        {"No thanks", kGm, "onNoButtonClicked", kRed}});
 }
 
 void LayOutPrompts(engine::Scene& scene) {

@@ -14,6 +14,7 @@
 #include "platform/ui/widgets.h"
 #include "run/game_manager.h"
 #include "runner/player_movement.h"
+#include "scenes/ui_layers.h"
 #include "store/store_back_click.h"
 #include "store/store_manager.h"
 #include "store/store_managers.h"
@@ -383,6 +384,7 @@ void BuildPickups(engine::Scene& scene, GameObject& runner, const _GameManager& 
 
 void BuildStore(engine::Scene& scene, GameObject& canvas, const _GameManager& gm) {
   GameObject& screen = Panel(scene, "StoreScreen", &canvas);
+  SetLayer(screen, Layer::kScreens);
   screen.AddComponent<StoreManager>();
   auto& store = scene.CreateObject("_StoreManagers").AddComponent<_StoreManagers>();
   const UpgradeButton buttons[] = {{"BuyFireEmoji", &_StoreManagers::fireBar},

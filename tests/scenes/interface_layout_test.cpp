@@ -10,6 +10,7 @@
 #include "platform/ui/widgets.h"
 #include "progress/data_manager.h"
 #include "run/player_save_me.h"
+#include "run/timer.h"
 #include "store/store_managers.h"
 #include "support/game_scene_fixture.h"
 
@@ -43,6 +44,23 @@ class InterfaceLayoutTest : public GameSceneTest {
       if (label != nullptr && label->text.rfind(prefix, 0) == 0) return label->text;
     }
     return "";
+  }
+
+  // The top-level panel that a tap at the centre of the object reaches.
+  engine::GameObject* PanelTappedAt(engine::GameObject& object) {
+    const engine::UiRect rect = engine::ui::RectOf(object, kScreen);
+    engine::GameObject* hit = engine::ui::HitTest(scene(), (rect.min + rect.max) * 0.5f, kScreen);
+    while (hit != nullptr && hit->parentObject() != scene().Find("Canvas"))
+      hit = hit->parentObject();
+    return hit;
+  }
+  std::vector<std::string> SnapshotPanels() {
+    PlayScript("snapshot\n");
+    const engine::Json snapshot = sink_.OfKind("snapshot").back();
+    std::vector<std::string> names;
+    for (const auto& name : snapshot["panels"])
+      names.push_back(name.get<std::string>());
+    return names;
   }
 
   // A mouse click at the centre of the object, as the window delivers it.
@@ -168,6 +186,54 @@ TEST_F(InterfaceLayoutTest, TheRateUsAnswersCloseThePanelAndOpenTheSaveMeOffer) 
   ASSERT_TRUE(Click(*ButtonLabelled("Not now")));
   EXPECT_FALSE(Shown(gm().rateUsPanel));
   EXPECT_TRUE(Shown(PlayerSaveMe::instance->_SaveMePanel));
+}
+
+// A question opened over a panel is drawn over it and takes the taps on the spot of the
+// covered buttons.
+TEST_F(InterfaceLayoutTest, AQuestionIsOnTopOfThePanelItOpensFrom) {
+  engine::GameObject* play = ButtonLabelled("Play");
+  ASSERT_NE(play, nullptr);
+  ASSERT_TRUE(Click(*ButtonLabelled("Privacy")));
+  engine::GameObject* settings = Timer::time->SettingsPopup;
+  ASSERT_TRUE(Shown(settings));
+  EXPECT_EQ(PanelTappedAt(*play), settings);
+  EXPECT_FALSE(Click(*play));
+  EXPECT_FALSE(Shown(gm()._Loading));
+  ASSERT_TRUE(Click(*ButtonLabelled("No")));
+  EXPECT_FALSE(Shown(settings));
+  // The quit question over the store.
+  ASSERT_TRUE(Click(*ButtonLabelled("Store")));
+  PressBackKey();
+  Seconds(2.0);  // the quit question follows an advertisement
+  ASSERT_TRUE(Shown(gm()._ExitPanel));
+  EXPECT_EQ(PanelTappedAt(*ButtonLabelled("Shield")), gm()._ExitPanel);
+  const std::vector<std::string> panels = SnapshotPanels();
+  ASSERT_FALSE(panels.empty());
+  EXPECT_EQ(panels.back(), "_ExitPanel");
+}
+
+// Play again after a game over: the offer is on top, and declining it leaves only the run.
+TEST_F(InterfaceLayoutTest, AfterAGameOverTheOfferIsOnTopAndItsAnswerLeavesOnlyTheRun) {
+  ASSERT_TRUE(Click(*ButtonLabelled("Play")));
+  ASSERT_TRUE(Click(*ButtonLabelled("No thanks")));
+  Seconds(10.0);
+  gm().GameOver();
+  ASSERT_TRUE(Shown(gm()._GameOver));
+  ASSERT_TRUE(Click(*ButtonLabelled("Play again")));
+  engine::GameObject* no = ButtonLabelled("No thanks");
+  ASSERT_NE(no, nullptr);
+  EXPECT_EQ(PanelTappedAt(*no), gm().popup2xLoading);
+  const std::vector<std::string> offered = SnapshotPanels();
+  ASSERT_FALSE(offered.empty());
+  EXPECT_EQ(offered.back(), "popup2xLoading");
+  ASSERT_TRUE(Click(*no));
+  Seconds(11.0);
+  const std::vector<std::string> running = SnapshotPanels();
+  ASSERT_FALSE(running.empty());
+  EXPECT_EQ(running.front(), "_HudMenu");
+  for (const std::string& name : running) {
+    EXPECT_TRUE(name == "_HudMenu" || name == "BestScoreText" || name == "powerUpText") << name;
+  }
 }
 
 TEST_F(InterfaceLayoutTest, TheRunnerAndTheShownChunksHaveFigures) {

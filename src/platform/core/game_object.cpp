@@ -32,6 +32,8 @@ void GameObject::SetActive(bool active) {
   std::vector<std::pair<GameObject*, bool>> before;
   scene_.CollectSubtree(*this, before);
   activeSelf_ = active;
+  static std::uint64_t shows = 0;
+  if (active) shownOrder_ = ++shows;
   if (!panelName_.empty() && CoreRuntime::Exists()) {
     CoreRuntime::Get().trace().Emit("panel", {{"name", panelName_}, {"shown", active}});
   }

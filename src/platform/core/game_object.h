@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -37,6 +38,9 @@ class GameObject {
   bool activeInHierarchy() const;
   // Shows or hides the object. Show and hide hooks of the object and its children run at once.
   void SetActive(bool active);
+  // When the object was last shown by SetActive, as a count that grows with every show of any
+  // object; 0 for one never shown that way. Panels of one stacking layer are drawn in this order.
+  std::uint64_t shownOrder() const { return shownOrder_; }
 
   // An object marked as a panel writes a panel trace record, under this name, whenever it is
   // shown or hidden.
@@ -118,6 +122,7 @@ class GameObject {
   std::string tag_ = "Untagged";
   std::string panelName_;
   bool activeSelf_ = true;
+  std::uint64_t shownOrder_ = 0;
   bool destroyed_ = false;
   Transform transform_{*this};
   std::vector<std::unique_ptr<Component>> components_;

@@ -1,6 +1,7 @@
 #include "platform/ui/layout.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/core/behaviour.h"
 #include "platform/core/runtime.h"
@@ -68,10 +69,27 @@ bool Interactable(const GameObject& object) {
 
 namespace {
 
-void Collect(GameObject& object, std::vector<GameObject*>& out) {
+// One stacking root (a top-level panel, or a panel with a layer of its own) and the part of
+// its subtree that is drawn with it.
+struct Stack {
+  int layer = 0;
+  std::uint64_t shown = 0;
+  std::vector<GameObject*> objects;
+};
+
+// A panel inside another one is drawn after it: its show counts from its parent's.
+void Collect(GameObject& object, bool topLevel, std::size_t stack, std::uint64_t shown,
+             std::vector<Stack>& stacks) {
   if (!object.activeInHierarchy() || object.isDestroyed()) return;
-  out.push_back(&object);
-  for (Transform* child : object.transform().children()) Collect(child->gameObject(), out);
+  shown = std::max(shown, object.shownOrder());
+  const auto* layer = object.GetComponent<UiLayer>();
+  if (layer != nullptr || topLevel) {
+    stacks.push_back({layer ? layer->layer : 0, shown, {}});
+    stack = stacks.size() - 1;
+  }
+  stacks[stack].objects.push_back(&object);
+  for (Transform* child : object.transform().children())
+    Collect(child->gameObject(), false, stack, shown, stacks);
 }
 
 bool CatchesClicks(const GameObject& object) {
@@ -94,7 +112,17 @@ GameObject* ControlOf(GameObject* hit) {
 
 std::vector<GameObject*> DrawOrder(const Scene& scene) {
   std::vector<GameObject*> order;
-  if (GameObject* canvas = scene.Find("Canvas")) Collect(*canvas, order);
+  GameObject* canvas = scene.Find("Canvas");
+  if (canvas == nullptr || !canvas->activeInHierarchy() || canvas->isDestroyed()) return order;
+  order.push_back(canvas);
+  std::vector<Stack> stacks;
+  for (Transform* child : canvas->transform().children())
+    Collect(child->gameObject(), true, 0, 0, stacks);
+  std::stable_sort(stacks.begin(), stacks.end(), [](const Stack& a, const Stack& b) {
+    return a.layer != b.layer ? a.layer < b.layer : a.shown < b.shown;
+  });
+  for (const Stack& stack : stacks)
+    order.insert(order.end(), stack.objects.begin(), stack.objects.end());
   return order;
 }
 

@@ -37,8 +37,10 @@ UiRect RectOf(const GameObject& object, glm::vec2 screen);
 // Interactable: no canvas group above it says otherwise.
 bool Interactable(const GameObject& object);
 
-// The interface elements of the scene in drawing order (parents before children, in creation
-// order), shown ones only: the subtree of the object named "Canvas".
+// The interface elements of the scene in drawing order, shown ones only: the subtree of the
+// object named "Canvas". Its top-level panels (and panels with a layer of their own) are drawn
+// by their UiLayer, lowest first, and within a layer in the order they were last shown; each
+// is drawn with its own elements, parents before children, in creation order.
 std::vector<GameObject*> DrawOrder(const Scene& scene);
 
 // What a click at point reaches: the topmost shown element under it that catches clicks

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "platform/core/behaviour.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/widgets.h"
@@ -113,6 +117,84 @@ TEST_F(UiLayoutTest, ThePanelOnTopTakesTheClickAndHiddenControlsTakeNone) {
   button.gameObject().SetActive(false);
   EXPECT_EQ(engine::ui::HitTest(scene(), {270, 480}, kScreen), nullptr);
   EXPECT_FALSE(pointer.Down(scene(), {270, 480}, kScreen));
+}
+
+// Two full-screen panels with a button each at the same spot; the panel's layer decides.
+class UiStackingTest : public UiLayoutTest {
+ protected:
+  struct Panel {
+    GameObject* object;
+    engine::Button* button;
+  };
+  Panel PanelIn(const char* name, int layer) {
+    GameObject& panel = Element(name, canvas, {0.5f, 0.5f}, {1080, 1920});
+    panel.AddComponent<engine::Image>();
+    panel.AddComponent<engine::UiLayer>().layer = layer;
+    panel.SetActive(false);
+    return {&panel, &ButtonAt(panel, {0.5f, 0.5f})};
+  }
+  // The top-level panels in drawing order, by name.
+  std::vector<std::string> Stacked() {
+    std::vector<std::string> names;
+    for (const GameObject* o : engine::ui::DrawOrder(scene()))
+      if (o->parentObject() == canvas) names.push_back(o->name());
+    return names;
+  }
+  GameObject* Hit() { return engine::ui::HitTest(scene(), {270, 480}, kScreen); }
+};
+
+TEST_F(UiStackingTest, AHigherLayerIsDrawnAboveAndTakesTheTapWhateverWasShownLast) {
+  const Panel question = PanelIn("question", 4);
+  const Panel results = PanelIn("results", 3);
+  const Panel menu = PanelIn("menu", 0);
+  question.object->SetActive(true);
+  results.object->SetActive(true);  // shown after the question, yet under it
+  menu.object->SetActive(true);
+  EXPECT_EQ(Stacked(), (std::vector<std::string>{"menu", "results", "question"}));
+  EXPECT_EQ(Hit(), &question.button->gameObject());
+  // The panel's own elements are drawn with it, right after it.
+  const auto order = engine::ui::DrawOrder(scene());
+  const auto at = std::find(order.begin(), order.end(), question.object);
+  ASSERT_NE(at, order.end());
+  EXPECT_EQ(*(at + 1), &question.button->gameObject());
+  EXPECT_EQ(at + 2, order.end());
+  // A tap reaches only the control on top.
+  EXPECT_TRUE(Click({270, 480}));
+  EXPECT_EQ(clicker->hits, 1);
+  question.object->SetActive(false);
+  EXPECT_EQ(Hit(), &results.button->gameObject());
+}
+
+TEST_F(UiStackingTest, WithinALayerThePanelShownLastIsOnTop) {
+  const Panel offer = PanelIn("offer", 4);
+  const Panel consent = PanelIn("consent", 4);
+  GameObject& plain = Element("plain", canvas, {0.5f, 0.5f}, {100, 100});  // no layer: 0
+  consent.object->SetActive(true);
+  offer.object->SetActive(true);
+  EXPECT_EQ(Stacked(), (std::vector<std::string>{"plain", "consent", "offer"}));
+  EXPECT_EQ(Hit(), &offer.button->gameObject());
+  // Shown again, the consent comes back on top; showing a shown panel changes nothing.
+  consent.object->SetActive(false);
+  consent.object->SetActive(true);
+  offer.object->SetActive(true);
+  EXPECT_EQ(Stacked(), (std::vector<std::string>{"plain", "offer", "consent"}));
+  EXPECT_EQ(Hit(), &consent.button->gameObject());
+  EXPECT_EQ(plain.GetComponent<engine::UiLayer>(), nullptr);
+}
+
+// A panel with a layer inside another panel is lifted to its layer with its own elements.
+TEST_F(UiStackingTest, ANestedPanelWithALayerIsDrawnInThatLayer) {
+  const Panel results = PanelIn("results", 3);
+  const Panel menu = PanelIn("menu", 0);
+  GameObject& popup = Element("popup", menu.object, {0.5f, 0.5f}, {400, 400});
+  popup.AddComponent<engine::Image>();
+  popup.AddComponent<engine::UiLayer>().layer = 4;
+  engine::Button& popupButton = ButtonAt(popup, {0.5f, 0.5f});
+  menu.object->SetActive(true);
+  results.object->SetActive(true);
+  EXPECT_EQ(Hit(), &popupButton.gameObject());
+  popup.SetActive(false);
+  EXPECT_EQ(Hit(), &results.button->gameObject());
 }
 
 TEST_F(UiLayoutTest, ANonInteractableCanvasGroupDisablesTheControlsUnderIt) {

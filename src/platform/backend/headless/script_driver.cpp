@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <unordered_set>
 
 #include "platform/core/behaviour.h"
 #include "platform/core/log.h"
@@ -13,6 +14,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/sdk/local_ad_mediation.h"
 #include "platform/sdk/services.h"
+#include "platform/ui/layout.h"
 
 namespace engine {
 
@@ -36,13 +38,20 @@ BoxCollider* RunnerVolume(const GameObject& runner) {
   return colliders.empty() ? nullptr : colliders.front();
 }
 
+// The shown panels in drawing order, the bottom one first; panels off the interface canvas
+// are not stacked and come before it.
 Json ShownPanels(const Scene* scene) {
   Json panels = Json::array();
   if (scene == nullptr) return panels;
+  const std::vector<GameObject*> drawn = ui::DrawOrder(*scene);
+  const std::unordered_set<const GameObject*> onCanvas(drawn.begin(), drawn.end());
   for (const auto& object : scene->objects()) {
-    if (object->panelName().empty() || object->isDestroyed()) continue;
+    if (object->panelName().empty() || object->isDestroyed() || onCanvas.contains(object.get()))
+      continue;
     if (object->activeInHierarchy()) panels.push_back(object->panelName());
   }
+  for (const GameObject* object : drawn)
+    if (!object->panelName().empty()) panels.push_back(object->panelName());
   return panels;
 }
 
