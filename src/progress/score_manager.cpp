@@ -143,6 +143,7 @@ void _ScoreManager::ResetScore() {
   _Coins = 0;
   _DistanceCovered = 0;
   runStarted_ = true;
+  runCounted_ = false;
   StartTick(0.0);
   CancelInvoke("SetActiveFalse");
   showMaxScorePopUp = true;
@@ -159,7 +160,8 @@ void _ScoreManager::UpdateScore_GameOver() {
   FillGameOverTexts();
   BestScoreText->gameObject().SetActive(false);
   LifeTimeCoins += _Coins;
-  LifeTimeDistance += _DistanceCovered;
+  // A second end of the same run (the double-coins reward) credits its coins, not its metres.
+  if (!runCounted_) LifeTimeDistance += _DistanceCovered;
   StoreRunEnd();
   if (GoogleGameCenter* games = GoogleGameCenter::Instance()) {
     games->OnGPSSubmitScoreClicked(Data().BestScore());
@@ -192,8 +194,10 @@ void _ScoreManager::GetStats() {
   RefreshStatsPanel();
 }
 
+// A run is one game, however often its end is booked.
 void _ScoreManager::SetStats() {
-  LifeTimeGamesPlayed += 1;
+  if (!runCounted_) LifeTimeGamesPlayed += 1;
+  runCounted_ = true;
   Data().LifeTimeCoins(LifeTimeCoins);
   Data().TotalDistance(LifeTimeDistance);
   Data().GamesPlayed(LifeTimeGamesPlayed);
@@ -203,11 +207,11 @@ void _ScoreManager::SetStats() {
 }
 
 void _ScoreManager::RefreshStatsPanel() {
-  Show(TotalDistanceCovered, LifeTimeDistance);
+  Show(TotalDistanceCovered, Metres(LifeTimeDistance));
   Show(Total_GamesPlayed, LifeTimeGamesPlayed);
   Show(Total_Coins_stats, LifeTimeCoins);
   Show(HighestScoreText, _MaxScore);
-  Show(BestDistanceText, BestDistance);
+  Show(BestDistanceText, Metres(BestDistance));
   Show(highestCoinsText, BestCoins);
 }
 

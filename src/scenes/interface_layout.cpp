@@ -217,7 +217,7 @@ GameObject& MakePausePanel(engine::Scene& scene) {
   Title(scene, panel, "Paused");
   for (engine::Button* button : AddButtons(scene, panel,
                                            {{"Resume", kGm, "ResumeGame"},
-                                            {"Restart", kGm, "Restart", kBlue},
+                                            {"Restart", kGm, "RestartCallBackAfterLoading", kBlue},
                                             {"Main menu", kGm, "ReturnToMainMenu", kRed}}))
     button->hide = &panel;
   return panel;

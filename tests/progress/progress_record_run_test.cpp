@@ -133,7 +133,7 @@ TEST(ProgressRecordRun, DeathReviveDeathAndDeclineLeaveTheRecordThatTheNextLaunc
   EXPECT_EQ(score.RedDiamonds, 3);
   EXPECT_EQ(score.total_Coins_Text_MainMenu->text, std::to_string(expected["TotalCoins"]));
   EXPECT_EQ(score.Total_GamesPlayed->text, "1");
-  EXPECT_EQ(score.BestDistanceText->text, std::to_string(expected["BD"]));
+  EXPECT_EQ(score.BestDistanceText->text, std::to_string(expected["BD"]) + " m");
   EXPECT_EQ(DataManager::data->FirstTimePlay(), 1);
   EXPECT_EQ(second.runtime().app().services().gamesStandIn()->bestScore("MDLB_best_score_01"),
             expected["BestDistance"]);

@@ -182,10 +182,13 @@ TEST_F(ScoreManagerTest, RunEndFoldsTheRunIntoTheBalanceLeftByAPurchase) {
   EXPECT_EQ(score().Coins_Text_GO->text, "40");
   EXPECT_EQ(score().Distancetext_GO->text, std::to_string(distance) + " m");
   EXPECT_EQ(score().Total_GamesPlayed->text, "1");
-  EXPECT_EQ(score().TotalDistanceCovered->text, std::to_string(distance));
+  EXPECT_EQ(score().TotalDistanceCovered->text, std::to_string(distance) + " m");
+  EXPECT_EQ(score().BestDistanceText->text, std::to_string(distance) + " m");
 }
 
-TEST_F(ScoreManagerTest, GameOverStopsTheTickAndASecondFoldCountsAgain) {
+// The double-coins reward books the end of the same run again: its coins count, the run
+// itself (a game, its metres) only once; the next run is a game of its own.
+TEST_F(ScoreManagerTest, GameOverStopsTheTickAndASecondFoldCreditsCoinsButNotAnotherGame) {
   StartRun();
   score().Coins_Update(10);
   Seconds(2.0);
@@ -195,8 +198,18 @@ TEST_F(ScoreManagerTest, GameOverStopsTheTickAndASecondFoldCountsAgain) {
   Seconds(1.0);
   EXPECT_EQ(score()._DistanceCovered, distance);
   score().UpdateScore_GameOver();
-  EXPECT_EQ(runtime_->prefs().GetInt("TotalCoins"), 20);
-  EXPECT_EQ(runtime_->prefs().GetInt("GP"), 2);
+  engine::SettingsStore& prefs = runtime_->prefs();
+  EXPECT_EQ(prefs.GetInt("TotalCoins"), 20);
+  EXPECT_EQ(prefs.GetInt("LTC"), 20);
+  EXPECT_EQ(prefs.GetInt("GP"), 1);
+  EXPECT_EQ(prefs.GetInt("TotalDistance"), distance);
+  EXPECT_EQ(score().Total_GamesPlayed->text, "1");
+  StartRun();
+  Seconds(1.0);
+  const int second = score()._DistanceCovered;
+  gm().GameOver();
+  EXPECT_EQ(prefs.GetInt("GP"), 2);
+  EXPECT_EQ(prefs.GetInt("TotalDistance"), distance + second);
 }
 
 TEST_F(ScoreManagerTest, RedDiamondIsAddedToTheStoreNotToTheCopy) {

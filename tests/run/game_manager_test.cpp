@@ -371,7 +371,7 @@ TEST_F(RunManagerTest, TakenDoubleCoinsOfferCreditsTheLastRunAgainAndDoublesTheN
   gm().Restart();
   gm().PlayRewardedVideo2X();
   EXPECT_EQ(prefs.GetInt("TotalCoins"), 120);  // the 40 again, doubled
-  EXPECT_EQ(prefs.GetInt("GP"), 2);            // the fold counts a game each time
+  EXPECT_EQ(prefs.GetInt("GP"), 1);            // still one run
   Seconds(5.1);
   Seconds(4.6);
   _ScoreManager::Instance->Coins_Update(10);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/anim/animation_clip.h"
 #include "platform/audio/audio.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/runtime.h"
@@ -46,6 +47,12 @@ class InterfaceLayoutTest : public GameSceneTest {
     return "";
   }
 
+  // A click on the first shown button labelled text; false (and a failure) without one.
+  bool ClickLabelled(const std::string& text) {
+    engine::GameObject* button = ButtonLabelled(text);
+    if (button == nullptr) ADD_FAILURE() << "no shown button labelled " << text;
+    return button != nullptr && Click(*button);
+  }
   // The top-level panel that a tap at the centre of the object reaches.
   engine::GameObject* PanelTappedAt(engine::GameObject& object) {
     const engine::UiRect rect = engine::ui::RectOf(object, kScreen);
@@ -58,8 +65,7 @@ class InterfaceLayoutTest : public GameSceneTest {
     PlayScript("snapshot\n");
     const engine::Json snapshot = sink_.OfKind("snapshot").back();
     std::vector<std::string> names;
-    for (const auto& name : snapshot["panels"])
-      names.push_back(name.get<std::string>());
+    for (const auto& name : snapshot["panels"]) names.push_back(name.get<std::string>());
     return names;
   }
 
@@ -193,16 +199,16 @@ TEST_F(InterfaceLayoutTest, TheRateUsAnswersCloseThePanelAndOpenTheSaveMeOffer) 
 TEST_F(InterfaceLayoutTest, AQuestionIsOnTopOfThePanelItOpensFrom) {
   engine::GameObject* play = ButtonLabelled("Play");
   ASSERT_NE(play, nullptr);
-  ASSERT_TRUE(Click(*ButtonLabelled("Privacy")));
+  ASSERT_TRUE(ClickLabelled("Privacy"));
   engine::GameObject* settings = Timer::time->SettingsPopup;
   ASSERT_TRUE(Shown(settings));
   EXPECT_EQ(PanelTappedAt(*play), settings);
   EXPECT_FALSE(Click(*play));
   EXPECT_FALSE(Shown(gm()._Loading));
-  ASSERT_TRUE(Click(*ButtonLabelled("No")));
+  ASSERT_TRUE(ClickLabelled("No"));
   EXPECT_FALSE(Shown(settings));
   // The quit question over the store.
-  ASSERT_TRUE(Click(*ButtonLabelled("Store")));
+  ASSERT_TRUE(ClickLabelled("Store"));
   PressBackKey();
   Seconds(2.0);  // the quit question follows an advertisement
   ASSERT_TRUE(Shown(gm()._ExitPanel));
@@ -214,12 +220,14 @@ TEST_F(InterfaceLayoutTest, AQuestionIsOnTopOfThePanelItOpensFrom) {
 
 // Play again after a game over: the offer is on top, and declining it leaves only the run.
 TEST_F(InterfaceLayoutTest, AfterAGameOverTheOfferIsOnTopAndItsAnswerLeavesOnlyTheRun) {
-  ASSERT_TRUE(Click(*ButtonLabelled("Play")));
-  ASSERT_TRUE(Click(*ButtonLabelled("No thanks")));
+  ASSERT_TRUE(ClickLabelled("Play"));
+  ASSERT_TRUE(ClickLabelled("No thanks"));
   Seconds(10.0);
   gm().GameOver();
   ASSERT_TRUE(Shown(gm()._GameOver));
-  ASSERT_TRUE(Click(*ButtonLabelled("Play again")));
+  engine::GameObject* again = engine::FindByPath(*gm()._GameOver, "ui:Play again");
+  ASSERT_NE(again, nullptr);
+  ASSERT_TRUE(Click(*again));
   engine::GameObject* no = ButtonLabelled("No thanks");
   ASSERT_NE(no, nullptr);
   EXPECT_EQ(PanelTappedAt(*no), gm().popup2xLoading);
@@ -234,6 +242,25 @@ TEST_F(InterfaceLayoutTest, AfterAGameOverTheOfferIsOnTopAndItsAnswerLeavesOnlyT
   for (const std::string& name : running) {
     EXPECT_TRUE(name == "_HudMenu" || name == "BestScoreText" || name == "powerUpText") << name;
   }
+}
+
+// Restart in the pause menu ends the paused run: the new run has one path, as the first had.
+TEST_F(InterfaceLayoutTest, ARestartFromThePauseMenuLeadsToACountdownOnOnePath) {
+  ASSERT_TRUE(ClickLabelled("Play"));
+  ASSERT_TRUE(ClickLabelled("No thanks"));
+  Seconds(15.0);
+  const std::size_t pool = path().activePaths.size();
+  const int shown = ShownChunks();
+  ASSERT_GT(pool, 0u);
+  ASSERT_TRUE(ClickLabelled("II"));
+  ASSERT_TRUE(ClickLabelled("Restart"));
+  EXPECT_FLOAT_EQ(timeScale(), 1.0f);
+  EXPECT_EQ(ButtonLabelled("Resume"), nullptr);
+  Frames(1);
+  EXPECT_TRUE(Shown(&Timer::time->timerText->gameObject()));  // the countdown
+  Seconds(15.0);
+  EXPECT_EQ(path().activePaths.size(), pool);
+  EXPECT_EQ(ShownChunks(), shown);
 }
 
 TEST_F(InterfaceLayoutTest, TheRunnerAndTheShownChunksHaveFigures) {

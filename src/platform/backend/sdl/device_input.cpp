@@ -62,6 +62,21 @@ void DeviceInput::QueueSwipe(Runtime& runtime, bool up) {
   swipe_.push_back({{TouchPhase::kEnded, centre + step * static_cast<float>(kSwipeSteps)}});
 }
 
+// The pause key works the control a player would tap: the pause menu's Resume when it is
+// open, else the HUD's pause button. A tap at its centre, so whatever covers it takes it.
+void DeviceInput::TapPauseControl(Runtime& runtime) {
+  Scene* scene = runtime.scene();
+  if (scene == nullptr) return;
+  GameObject* control = scene->Find("PausePanel") ? scene->Find("ui:Resume") : nullptr;
+  if (control == nullptr) control = scene->Find("PauseButton");
+  if (control == nullptr) return;
+  const glm::vec2 screen = Screen(runtime);
+  const UiRect rect = ui::RectOf(*control, screen);
+  const glm::vec2 centre = (rect.min + rect.max) * 0.5f;
+  ui::Pointer finger;
+  if (finger.Down(*scene, centre, screen)) finger.Up(*scene, centre, screen);
+}
+
 void DeviceInput::Key(const SDL_KeyboardEvent& key, Runtime& runtime) {
   const bool down = key.type == SDL_KEYDOWN;
   switch (key.keysym.sym) {
@@ -77,6 +92,10 @@ void DeviceInput::Key(const SDL_KeyboardEvent& key, Runtime& runtime) {
     case SDLK_a: leftHeld_ = down; break;
     case SDLK_RIGHT:
     case SDLK_d: rightHeld_ = down; break;
+    case SDLK_p:
+    case SDLK_PAUSE:
+      if (down && !key.repeat) TapPauseControl(runtime);
+      break;
     case SDLK_ESCAPE:
     case SDLK_AC_BACK:
     case SDLK_BACKSPACE:

@@ -55,6 +55,7 @@ class DeviceInput {
   void Finger(const SDL_TouchFingerEvent& finger, Runtime& runtime);
   void ControllerButton(const SDL_ControllerButtonEvent& button, Runtime& runtime);
   void QueueSwipe(Runtime& runtime, bool up);
+  void TapPauseControl(Runtime& runtime);
   void OpenController(int index);
   glm::vec3 ControllerTilt() const;
 

@@ -18,7 +18,7 @@ namespace engine::sdl {
 
 namespace {
 
-constexpr int kChannels = 32;
+constexpr int kChannels = 32;  // at start; doubled whenever every channel is busy
 // Every clip is synthesized in mono: the mixer works in mono and the device spreads it to its
 // speakers, so each clip is kept once, as rendered.
 constexpr int kOutputChannels = 1;
@@ -72,8 +72,15 @@ void MixerAudio::Play(const AudioSource& source, const AudioClip& clip, bool one
   auto it = sounds_.find(clip.name);
   if (!open_ || it == sounds_.end() || it->second.chunk == nullptr) return;
   if (!oneShot) Stop(source);
-  const int channel = Mix_PlayChannel(-1, it->second.chunk, !oneShot && source.loop ? -1 : 0);
-  if (channel < 0 || channel >= kChannels) return;
+  const int loops = !oneShot && source.loop ? -1 : 0;
+  int channel = Mix_PlayChannel(-1, it->second.chunk, loops);
+  if (channel < 0) {
+    // Any number of one-shots may overlap: all channels busy, make room for more.
+    voices_.resize(voices_.size() * 2, {nullptr, nullptr});
+    Mix_AllocateChannels(static_cast<int>(voices_.size()));
+    channel = Mix_PlayChannel(-1, it->second.chunk, loops);
+  }
+  if (channel < 0 || channel >= static_cast<int>(voices_.size())) return;
   voices_[static_cast<std::size_t>(channel)] = {&source, it->second.chunk};
   Mix_Volume(channel, VolumeOf(source, source.mute()));
 }
