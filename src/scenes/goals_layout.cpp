@@ -134,8 +134,8 @@ GameObject& BuildObjectivesScreen(engine::Scene& scene, GameObject& canvas,
     const int row = i % 12;
     GameObject& item = scene.CreateObject("Objective_" + std::to_string(i), &screen);
     Place(item,
-          {0.25f + 0.5f * static_cast<float>(column), 0.85f - 0.062f * static_cast<float>(row)},
-          {520.0f, 108.0f});
+          {0.25f + 0.5f * static_cast<float>(column), 0.855f - 0.058f * static_cast<float>(row)},
+          {520.0f, 100.0f});
     Background(item, kRow, "round");
     auto& toggle = item.AddComponent<engine::Toggle>();
     toggle.isOn = false;
@@ -149,7 +149,7 @@ GameObject& BuildObjectivesScreen(engine::Scene& scene, GameObject& canvas,
           engine::TextAlign::kLeft);
     objectives._ListOfObjectives.push_back(&toggle);
   }
-  ButtonAt(screen, "ObjectivesClose", "Close", {0.5f, 0.07f}, {500.0f, 140.0f}, kRed).hide =
+  ButtonAt(screen, "ObjectivesClose", "Close", {0.5f, 0.135f}, {500.0f, 120.0f}, kRed).hide =
       &screen;
   return screen;
 }
@@ -237,13 +237,13 @@ void BuildTimerPanel(engine::Scene& scene, GameObject& area, UpdateDailyChalleng
   Stretch(panel, {0.0f, 0.0f}, {1.0f, 1.0f});
   TextAt(panel, "ui:caption", {0.5f, 0.82f}, {860.0f, 80.0f}, "Challenge done! New one tomorrow",
          48.0f, kGold);
-  timer.hoursText = &TextAt(panel, "hoursText", {0.36f, 0.5f}, {120.0f, 90.0f}, "", 72.0f);
-  TextAt(panel, "ui:colon", {0.43f, 0.5f}, {40.0f, 90.0f}, ":", 72.0f, kPale);
-  timer.MintsText = &TextAt(panel, "MintsText", {0.5f, 0.5f}, {120.0f, 90.0f}, "", 72.0f);
-  TextAt(panel, "ui:colon", {0.57f, 0.5f}, {40.0f, 90.0f}, ":", 72.0f, kPale);
-  timer.secondsText = &TextAt(panel, "secondsText", {0.64f, 0.5f}, {120.0f, 90.0f}, "", 72.0f);
-  engine::Button& reward = ButtonAt(panel, "DailyRewardButton", "Collect reward", {0.5f, 0.17f},
-                                    {560.0f, 110.0f}, kGreen);
+  timer.hoursText = &TextAt(panel, "hoursText", {0.36f, 0.53f}, {120.0f, 90.0f}, "", 72.0f);
+  TextAt(panel, "ui:colon", {0.43f, 0.53f}, {40.0f, 90.0f}, ":", 72.0f, kPale);
+  timer.MintsText = &TextAt(panel, "MintsText", {0.5f, 0.53f}, {120.0f, 90.0f}, "", 72.0f);
+  TextAt(panel, "ui:colon", {0.57f, 0.53f}, {40.0f, 90.0f}, ":", 72.0f, kPale);
+  timer.secondsText = &TextAt(panel, "secondsText", {0.64f, 0.53f}, {120.0f, 90.0f}, "", 72.0f);
+  engine::Button& reward =
+      ButtonAt(panel, "DailyRewardButton", "Collect reward", {0.5f, 0.2f}, {520.0f, 96.0f}, kGreen);
   reward.gameObject().SetActive(false);
   reward.onClick = {"DailyRewardOffer", "ClaimReward", {}};
   panel.AddComponent<DailyRewardOffer>().button = &reward.gameObject();
