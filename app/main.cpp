@@ -128,6 +128,8 @@ int RunGame(const app::Options& options, const engine::ParsedScript& script,
     reason = "error";
     status = kInternalFailure;
   }
+  // What the last frame (or the script after it) wrote is on disk before the run ends.
+  runtime.prefs().Commit();
   runtime.trace().Emit("end", {{"reason", reason}});
   // Unloading the scene comes after the last record.
   runtime.trace().SetSink(nullptr);

@@ -3,6 +3,7 @@
 #   1. release build + ctest
 #   2. asan build (AddressSanitizer + UBSan) + ctest
 #   3. headless smoke run checked against tests/scripts/smoke.txt
+#   3b. the settings store's kill test with 20 killed writers
 #   4. window check: a script played in the window under Xvfb, its captures checked
 #   5. formatting check (clang-format) of src app tests bench
 # Every step runs even when an earlier one fails (a step whose build failed skips its tests);
@@ -81,6 +82,14 @@ if ((release_built == 0)); then
   record "headless smoke" $?
 else
   results+=("skipped headless smoke (the release build failed)")
+fi
+
+if ((release_built == 0)); then
+  section "settings store kill test (release, 20 writers)"
+  bash scripts/kill_test.sh 20 build/release
+  record "kill test" $?
+else
+  results+=("skipped kill test (the release build failed)")
 fi
 
 if ((release_built == 0)); then

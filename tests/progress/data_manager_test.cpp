@@ -134,6 +134,7 @@ class DataManagerTest : public EngineFixture {
   std::vector<std::string> KeysWrittenBy(F call) {
     const std::size_t mark = sink.records.size();
     call();
+    engine::Prefs().Commit();  // as at the end of the frame
     std::vector<std::string> keys;
     for (std::size_t i = mark; i < sink.records.size(); ++i) {
       if (sink.records[i]["kind"] == "store") keys.push_back(sink.records[i]["key"]);

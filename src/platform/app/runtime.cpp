@@ -32,7 +32,10 @@ Runtime& Runtime::Get() {
 
 bool Runtime::Exists() { return current != nullptr; }
 
+void Runtime::EndFrame() { prefs_->Commit(); }
+
 void Runtime::SetPrefs(std::unique_ptr<SettingsStore> store) {
+  prefs_->Commit();
   prefs_ = std::move(store);
   prefs_->SetTrace(&trace());
 }

@@ -28,7 +28,12 @@ class Runtime : public CoreRuntime {
   App& app() { return app_; }
   Audio& audio() { return audio_; }
   SettingsStore& prefs() { return *prefs_; }
+  // The store that was in place is committed first, so no write is lost with it.
   void SetPrefs(std::unique_ptr<SettingsStore> store);
+
+ protected:
+  // Commits the settings written during the frame (see SettingsStore::Commit).
+  void EndFrame() override;
 
  private:
   Input input_;

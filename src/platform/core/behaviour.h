@@ -12,7 +12,7 @@ namespace engine {
 struct Contact;
 
 // A component with game logic. The scene calls its hooks at fixed moments of the frame (see
-// runtime.h for the frame order); every hook is optional.
+// core_runtime.h for the frame order); every hook is optional.
 class Behaviour : public Component {
  public:
   bool enabled() const { return enabled_; }

@@ -62,8 +62,12 @@ Scene& CoreRuntime::LoadScene(std::unique_ptr<Scene> scene) {
 void CoreRuntime::Frame(double realFrameTime, const std::function<void()>& render) {
   ++frame_;
   const double scaledFrameTime = time_.BeginFrame(realFrameTime);
+  if (scene_ != nullptr) RunScene(scaledFrameTime, render);
+  EndFrame();
+}
+
+void CoreRuntime::RunScene(double scaledFrameTime, const std::function<void()>& render) {
   Scene* scene = scene_.get();
-  if (scene == nullptr) return;
   RunPhysicsSteps(scaledFrameTime);
   scene->RunFirstFrameHooks();
   scene->RunFrameHooks();

@@ -28,7 +28,9 @@ class Scene;
 //   6. routines whose wait is over;
 //   7. animators, clip players and tweens;
 //   8. render and interface (the backend, after Frame returns);
-//   9. objects destroyed during the frame are removed.
+//   9. objects destroyed during the frame are removed;
+//  10. the layers above the core finish the frame (EndFrame: the runtime commits the
+//      settings written during the frame).
 class CoreRuntime {
  public:
   explicit CoreRuntime(std::uint64_t seed = 1);
@@ -49,15 +51,18 @@ class CoreRuntime {
   Scene& LoadScene(std::unique_ptr<Scene> scene);
   Scene* scene() { return scene_.get(); }
 
-  // Runs one frame of realFrameTime seconds: steps 2 to 9 above, with render as step 8.
+  // Runs one frame of realFrameTime seconds: steps 2 to 10 above, with render as step 8.
   void Frame(double realFrameTime, const std::function<void()>& render = {});
   long long frame() const { return frame_; }
 
  protected:
+  // Step 10 of every frame, also while no scene is loaded.
+  virtual void EndFrame() {}
   // Unloads the scene while the derived parts still exist (their destructor calls it first).
   void UnloadScene();
 
  private:
+  void RunScene(double scaledFrameTime, const std::function<void()>& render);
   void RunPhysicsSteps(double scaledFrameTime);
 
   Time time_;

@@ -40,16 +40,32 @@ void SettingsStore::SetString(std::string_view key, std::string_view value) {
   Write(key, v);
 }
 
+void SettingsStore::DeleteKey(std::string_view key) {
+  DoDelete(key);
+  dirty_ = true;
+}
+
+void SettingsStore::Commit() {
+  if (!dirty_) return;
+  dirty_ = false;
+  DoCommit();
+  std::vector<Json> records;
+  records.swap(records_);
+  if (trace_ == nullptr) return;
+  for (const Json& fields : records) trace_->Emit("store", fields);
+}
+
 void SettingsStore::Write(std::string_view key, const Value& value) {
   DoSet(key, value);
-  if (trace_ == nullptr) return;
+  dirty_ = true;
+  if (trace_ == nullptr || !trace_->enabled()) return;
   Json fields = {{"key", key}};
   switch (value.type) {
     case Type::kInt: fields["type"] = "int", fields["value"] = value.i; break;
     case Type::kFloat: fields["type"] = "float", fields["value"] = TraceNumber(value.f); break;
     case Type::kString: fields["type"] = "string", fields["value"] = value.s; break;
   }
-  trace_->Emit("store", fields);
+  records_.push_back(std::move(fields));
 }
 
 }  // namespace engine

@@ -2,14 +2,21 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/core/trace.h"
 
 namespace engine {
 
-class Trace;
-
 // The persistent key-value store of 32-bit integers, floats and strings. Reads give the
-// stored value or the default when the key is absent (or holds another type); every write
-// writes a store trace record. Implementations make a write durable before it returns.
+// stored value or the default when the key is absent (or holds another type), and see every
+// write at once.
+//
+// Writes are made durable in batches: Commit writes every write and delete since the last
+// commit to disk together, then each write's store trace record, in the order of the writes,
+// so a store record in the trace means the write is on disk. The runtime commits at the end
+// of every frame: a write made during a frame (or between frames) survives a killed process
+// once that frame has ended. Closing a store commits what is left.
 class SettingsStore {
  public:
   virtual ~SettingsStore() = default;
@@ -22,7 +29,12 @@ class SettingsStore {
   void SetInt(std::string_view key, int value);
   void SetFloat(std::string_view key, float value);
   void SetString(std::string_view key, std::string_view value);
-  void DeleteKey(std::string_view key) { DoDelete(key); }
+  void DeleteKey(std::string_view key);
+
+  // Ends a batch: makes every change since the last commit durable, then traces its writes.
+  void Commit();
+  // Whether changes wait for the next commit.
+  bool pending() const { return dirty_; }
 
   void SetTrace(Trace* trace) { trace_ = trace; }
 
@@ -40,10 +52,14 @@ class SettingsStore {
   virtual void DoSet(std::string_view key, const Value& value) = 0;
   virtual bool DoHasKey(std::string_view key) const = 0;
   virtual void DoDelete(std::string_view key) = 0;
+  // Makes the changes since the last commit durable; a store kept in memory has nothing to do.
+  virtual void DoCommit() {}
 
  private:
   void Write(std::string_view key, const Value& value);
   Trace* trace_ = nullptr;
+  bool dirty_ = false;
+  std::vector<Json> records_;  // store records of the writes not yet committed
 };
 
 }  // namespace engine

@@ -209,7 +209,10 @@ std::unique_ptr<SettingsStore> SqliteStore::Open(const fs::path& folder) {
   return store;
 }
 
-SqliteStore::~SqliteStore() { Close(); }
+SqliteStore::~SqliteStore() {
+  if (!unsaved_.empty()) DoCommit();
+  Close();
+}
 
 void SqliteStore::OpenFile() {
   std::string error;
@@ -273,9 +276,9 @@ int SqliteStore::Configure() {
   int rc = QueryText(db_, "PRAGMA journal_mode=WAL", mode);
   if (rc != SQLITE_OK) return rc;
   if (mode != "wal") Log::Warning("settings store: " + file_.string() + " runs without WAL");
-  // FULL syncs the log on every commit: a write that returned survives a power cut or an OS
-  // crash too, not only a killed process (NORMAL may lose the last writes then). Settings
-  // are written a few times a run, so one sync per write costs nothing that matters.
+  // FULL syncs the log on every commit: a committed frame survives a power cut or an OS crash
+  // too, not only a killed process (NORMAL may lose the last commits then). Only the frames
+  // that wrote something commit, and they do it once, so the sync costs little.
   return sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
 }
 
@@ -397,32 +400,51 @@ bool SqliteStore::DoHasKey(std::string_view key) const {
 
 void SqliteStore::DoSet(std::string_view key, const Value& value) {
   values_.insert_or_assign(std::string(key), value);
-  Save(key);
+  unsaved_.emplace(key);
 }
 
 void SqliteStore::DoDelete(std::string_view key) {
   auto it = values_.find(key);
   if (it != values_.end()) values_.erase(it);
-  Save(key);
+  unsaved_.emplace(key);
 }
 
-// Writes key's present state; a key that could not be written is written again with the
-// next write that succeeds, so a passing outage (a full disk freed) loses nothing.
-void SqliteStore::Save(std::string_view key) {
+// Writes the present state of every key changed since the last commit that succeeded; keys
+// that could not be written are written again with the next commit, so a passing outage (a
+// full disk freed) loses nothing.
+void SqliteStore::DoCommit() {
   if (upsert_ == nullptr) return;  // no database: reported when it was opened
   std::string error;
-  if (!Persist(key, error)) {
-    unsaved_.emplace(key);
+  if (!PersistChanged(error)) {
     ReportFailure("settings store: cannot write " + file_.string() + " (" + error +
                   "); settings are kept in memory only");
     return;
   }
-  if (auto it = unsaved_.find(key); it != unsaved_.end()) unsaved_.erase(it);
-  while (!unsaved_.empty() && Persist(*unsaved_.begin(), error)) unsaved_.erase(unsaved_.begin());
+  unsaved_.clear();
 }
 
-// One statement in autocommit mode is one transaction: committed and synced when it returns,
-// or rolled back as a whole.
+// One transaction for all the keys: committed and synced when COMMIT returns, or rolled back
+// as a whole.
+bool SqliteStore::PersistChanged(std::string& error) {
+  int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  bool written = rc == SQLITE_OK;
+  if (!written) error = Describe(db_, rc);
+  for (auto key = unsaved_.begin(); written && key != unsaved_.end(); ++key) {
+    written = Persist(*key, error);
+  }
+  if (written && (rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr)) != SQLITE_OK) {
+    error = Describe(db_, rc);
+    written = false;
+  }
+  if (!written) {
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
+  }
+  if (StillInPlace()) return true;
+  error = "the file was removed or replaced";
+  return false;
+}
+
 bool SqliteStore::Persist(std::string_view key, std::string& error) {
   auto it = values_.find(key);
   sqlite3_stmt* statement = it != values_.end() ? upsert_ : delete_;
@@ -435,10 +457,7 @@ bool SqliteStore::Persist(std::string_view key, std::string& error) {
   if (rc != SQLITE_DONE) error = Describe(db_, rc);
   sqlite3_reset(statement);
   sqlite3_clear_bindings(statement);
-  if (rc != SQLITE_DONE) return false;
-  if (StillInPlace()) return true;
-  error = "the file was removed or replaced";
-  return false;
+  return rc == SQLITE_DONE;
 }
 
 }  // namespace engine

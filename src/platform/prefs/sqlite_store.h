@@ -15,7 +15,8 @@ namespace engine {
 
 // The desktop settings store: the SQLite database settings.db in the data folder, one row a
 // key in the table entries(key, type, value). Reads are served from a copy loaded at open;
-// every write is its own transaction, synced before the call returns.
+// the keys changed since the last commit are written at Commit in one transaction, synced
+// before Commit returns, so a frame's writes reach the disk all together or not at all.
 //
 // Trouble never reaches the caller: a damaged database is moved aside (never deleted) and a
 // fresh one started; when the file cannot be written the values are kept in memory and the
@@ -34,6 +35,7 @@ class SqliteStore : public SettingsStore {
   void DoSet(std::string_view key, const Value& value) override;
   bool DoHasKey(std::string_view key) const override;
   void DoDelete(std::string_view key) override;
+  void DoCommit() override;
 
  private:
   enum class Outcome { kOk, kDamaged, kUnavailable };
@@ -51,7 +53,7 @@ class SqliteStore : public SettingsStore {
   void RememberIdentity();
   bool StillInPlace() const;
   void Close();
-  void Save(std::string_view key);
+  bool PersistChanged(std::string& error);
   bool Persist(std::string_view key, std::string& error);
   void ReportFailure(const std::string& text);
 
@@ -64,7 +66,7 @@ class SqliteStore : public SettingsStore {
   unsigned long long device_ = 0;
   unsigned long long inode_ = 0;
   std::map<std::string, Value, std::less<>> values_;
-  std::set<std::string, std::less<>> unsaved_;  // failed to reach the file; retried
+  std::set<std::string, std::less<>> unsaved_;  // changed since the last successful commit
 };
 
 }  // namespace engine

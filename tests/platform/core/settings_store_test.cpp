@@ -55,7 +55,7 @@ TEST(MemoryStore, HasKeyFollowsWritesAndDeletes) {
   store.DeleteKey("tutorial");  // deleting what is absent is harmless
 }
 
-TEST(MemoryStore, EveryWriteEmitsAStoreRecord) {
+TEST(MemoryStore, EveryWriteEmitsAStoreRecordWhenItIsCommitted) {
   CapturingSink sink;
   engine::Trace trace;
   trace.SetSink(&sink);
@@ -66,6 +66,9 @@ TEST(MemoryStore, EveryWriteEmitsAStoreRecord) {
   store.SetInt("coins", 12);
   store.SetFloat("volume", 0.3f);
   store.SetString("lang", "French");
+  EXPECT_TRUE(sink.OfKind("store").empty());
+  EXPECT_EQ(store.GetString("lang"), "French");  // reads see a write at once
+  store.Commit();
 
   const auto records = sink.OfKind("store");
   ASSERT_EQ(records.size(), 4u);
@@ -89,26 +92,38 @@ TEST(MemoryStore, ReadsAndDeletesWriteNoStoreRecord) {
   engine::MemoryStore store;
   store.SetTrace(&trace);
   store.SetInt("coins", 1);
+  store.Commit();
   sink.records.clear();
 
   store.GetInt("coins");
   store.HasKey("coins");
   store.DeleteKey("coins");
+  store.Commit();
 
   EXPECT_TRUE(sink.records.empty());
 }
 
-TEST_F(SettingsStore, RuntimeStoreWritesItsRecordsToTheRunsTrace) {
+// A write between frames (a script command, a creation hook) is committed at the end of the
+// next frame, and its record carries that frame.
+TEST_F(SettingsStore, RuntimeCommitsAtTheEndOfEachFrameIntoTheRunsTrace) {
   Frames(4);
   engine::Prefs().SetInt("maxScore", 300);
+  EXPECT_TRUE(engine::Prefs().pending());
+  EXPECT_TRUE(sink.OfKind("store").empty());
+  Frames(1);
   const auto records = sink.OfKind("store");
   ASSERT_EQ(records.size(), 1u);
-  EXPECT_EQ(records[0]["frame"], 4);
+  EXPECT_EQ(records[0]["frame"], 5);
   EXPECT_EQ(records[0]["key"], "maxScore");
+  EXPECT_FALSE(engine::Prefs().pending());
 
+  // Replacing the store commits the one in place first.
+  engine::Prefs().SetInt("coins", 4);
   runtime.SetPrefs(std::make_unique<engine::MemoryStore>());
-  engine::Prefs().SetString("name", "Rose");
   EXPECT_EQ(sink.OfKind("store").size(), 2u);
+  engine::Prefs().SetString("name", "Rose");
+  Frames(1);
+  EXPECT_EQ(sink.OfKind("store").size(), 3u);
   EXPECT_FALSE(engine::Prefs().HasKey("maxScore"));
 }
 

@@ -143,6 +143,7 @@ TEST_F(SqliteStore, StoresIntsAsIntegersFloatsAsRealsAndStringsAsText) {
   store->SetFloat("volume", 0.5f);
   store->SetString("lang", "12");  // text that looks like a number stays text
   store->SetString("count", "7.5");
+  store->Commit();
   EXPECT_EQ(StoredKind("coins"), "integer");
   EXPECT_EQ(StoredKind("volume"), "real");
   EXPECT_EQ(StoredKind("lang"), "text");
@@ -199,6 +200,7 @@ TEST_F(SqliteStore, WritesEmitStoreRecordsThroughTheRuntime) {
   engine::Prefs().SetFloat("volume", 0.5f);
   engine::Prefs().GetInt("maxScore");
   engine::Prefs().DeleteKey("volume");
+  Frames(1);
   const auto records = sink.OfKind("store");
   ASSERT_EQ(records.size(), 2u);
   EXPECT_EQ(records[0]["key"], "maxScore");
@@ -208,6 +210,25 @@ TEST_F(SqliteStore, WritesEmitStoreRecordsThroughTheRuntime) {
   EXPECT_EQ(records[1]["value"], 0.5);
   runtime.SetPrefs(std::make_unique<engine::MemoryStore>());  // closes the database
   EXPECT_EQ(Open()->GetInt("maxScore"), 300);
+}
+
+// Reads see a write at once; the file, and the trace, see the frame's writes at its end.
+TEST_F(SqliteStore, AFramesWritesReachTheFileTogetherWhenItEnds) {
+  runtime.SetPrefs(Open());
+  Frames(2);
+  engine::Prefs().SetInt("coins", 40);
+  engine::Prefs().SetInt("games", 1);
+  engine::Prefs().SetString("lang", "German");
+  EXPECT_EQ(engine::Prefs().GetInt("coins"), 40);
+  EXPECT_EQ(StoredKind("coins"), "absent");
+  EXPECT_TRUE(sink.OfKind("store").empty());
+  Frames(1);
+  EXPECT_EQ(StoredKind("coins"), "integer");
+  EXPECT_EQ(StoredKind("lang"), "text");
+  const auto records = sink.OfKind("store");
+  ASSERT_EQ(records.size(), 3u);
+  for (const auto& record : records) EXPECT_EQ(record["frame"], 3);
+  EXPECT_EQ(records[2]["key"], "lang");
 }
 
 TEST_F(SqliteStore, OpenCreatesTheMissingFolderForTheOwnerOnly) {
@@ -293,11 +314,14 @@ TEST_F(SqliteStore, StoreFileCutShortIsMovedAside) {
 TEST_F(SqliteStore, WritesAfterTheFolderVanishedStayInMemoryAndLogOnce) {
   auto store = Open();
   store->SetInt("coins", 1);
+  store->Commit();
   fs::remove_all(folder());
   store->SetInt("coins", 2);
   store->SetString("name", "Rose");
+  store->Commit();
   store->DeleteKey("coins");
   store->SetInt("best", 3);
+  store->Commit();
   EXPECT_FALSE(store->HasKey("coins"));
   EXPECT_EQ(store->GetString("name"), "Rose");
   EXPECT_EQ(store->GetInt("best"), 3);
@@ -329,12 +353,15 @@ TEST_F(SqliteStore, WritesOnAFullDiskStayInMemoryAndLogOnce) {
   auto store = Open();
   store->SetInt("coins", 1);
   store->SetInt("lives", 3);
+  store->Commit();
   {
     FileSizeLimit full(1);
     store->SetString("name", std::string(10000, 'r'));
     store->SetInt("coins", 2);
+    store->Commit();
     store->DeleteKey("lives");
     store->SetInt("best", 3);
+    store->Commit();
     EXPECT_EQ(store->GetString("name").size(), 10000u);
     EXPECT_FALSE(store->HasKey("lives"));
     EXPECT_EQ(store->GetInt("coins"), 2);
@@ -352,13 +379,17 @@ TEST_F(SqliteStore, WritesThatFailedAreSavedWithTheNextOneThatSucceeds) {
   auto store = Open();
   store->SetInt("coins", 1);
   store->SetInt("lives", 3);
+  store->Commit();
   {
     FileSizeLimit full(1);
     store->SetString("name", std::string(10000, 'r'));
     store->SetInt("coins", 2);
+    store->Commit();
     store->DeleteKey("lives");
+    store->Commit();
   }
   store->SetInt("best", 3);
+  store->Commit();
   store.reset();
   store = Open();
   EXPECT_EQ(store->GetString("name"), std::string(10000, 'r'));
@@ -441,15 +472,22 @@ constexpr int kMaxEntries = 1000000;
 
 int EntryValue(int n) { return n * 7 + 3; }
 
-// The child's whole life: write numbered entries, telling the parent of each one that
-// returned, until killed. It never returns into the test framework.
+// The child's whole life: write numbered entries, a few to a commit as in a frame, telling
+// the parent of each one once its commit returned, until killed. It never returns into the
+// test framework.
 [[noreturn]] void WriteUntilKilled(const fs::path& folder, int pipeOut) {
   prctl(PR_SET_PDEATHSIG, SIGKILL);
   auto store = engine::SqliteStore::Open(folder);
-  for (int n = store->GetInt("count") + 1; n < kMaxEntries; ++n) {
-    store->SetInt("entry." + std::to_string(n), EntryValue(n));
-    store->SetInt("count", n);
-    if (write(pipeOut, &n, sizeof n) != sizeof n) break;
+  for (int n = store->GetInt("count") + 1; n < kMaxEntries;) {
+    const int first = n;
+    for (const int last = n + n % 7; n <= last; ++n) {
+      store->SetInt("entry." + std::to_string(n), EntryValue(n));
+      store->SetInt("count", n);
+    }
+    store->Commit();
+    for (int done = first; done < n; ++done) {
+      if (write(pipeOut, &done, sizeof done) != sizeof done) _exit(0);
+    }
   }
   _exit(0);
 }

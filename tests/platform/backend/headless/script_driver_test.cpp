@@ -353,7 +353,10 @@ TEST_F(ScriptDriverTest, WithoutAScriptTheRunLastsTheLimitOrNothing) {
 }
 
 TEST_F(ScriptDriverTest, PrefSetWritesThroughTheSettingsStore) {
-  Play("pref set Coins int 250\npref set Volume float 0.25\npref set Name string Lily May");
+  // Committed, and so traced, at the end of the next frame.
+  Play(
+      "pref set Coins int 250\npref set Volume float 0.25\npref set Name string Lily May\nframes "
+      "1");
   EXPECT_EQ(runtime.prefs().GetInt("Coins"), 250);
   EXPECT_EQ(runtime.prefs().GetFloat("Volume"), 0.25f);
   EXPECT_EQ(runtime.prefs().GetString("Name"), "Lily May");
