@@ -5,7 +5,7 @@
 #   3. headless smoke run checked against tests/scripts/smoke.txt
 #   3b. the settings store's kill test with 20 killed writers
 #   4. window check: a script played in the window under Xvfb, its captures checked
-#   5. formatting check (clang-format) of src app tests bench
+#   5. formatting check (clang-format) of src app tests bench tools
 # Every step runs even when an earlier one fails (a step whose build failed skips its tests);
 # the summary at the end lists each step, and the exit status is non-zero if any failed.
 set -uo pipefail
@@ -104,7 +104,7 @@ else
 fi
 
 section "formatting"
-mapfile -t sources < <(find src app tests bench -type f \( -name '*.h' -o -name '*.cpp' \) \
+mapfile -t sources < <(find src app tests bench tools -type f \( -name '*.h' -o -name '*.cpp' \) \
   2>/dev/null | sort)
 if ((${#sources[@]} == 0)); then
   echo "no sources to check"
