@@ -71,6 +71,7 @@ void _Player_PickUps::OnShown() {
 
 void _Player_PickUps::OnHidden() {
   if (gameObject().isDestroyed()) return;  // the scene is going away
+  shieldTimerProtects_ = false;            // hiding her ended the timers
   const bool many = deathSprites.size() > 1;
   if (deathByHit || !many) {
     if (!deathSprites.empty()) DeathImage->sprite = deathSprites.front();
@@ -172,6 +173,7 @@ void _Player_PickUps::TakeShield(engine::GameObject& shield) {
     PowerUpTextShow("Shield");
     Show(shieldVisual);
     shieldActive = true;
+    shieldTimerProtects_ = true;
     StartTimer(ResetShieldTime());
   }
   shield.SetActive(false);
@@ -219,7 +221,7 @@ void _Player_PickUps::TakeBack() {
   Show(_girlPlayer);
   Hide(_unicorn);
   Hide(_Boat);
-  shieldActive = false;
+  EndRideProtection();
 }
 
 // A ride's volumes are switched on with it: a game over that came mid-ride switched off the
@@ -234,7 +236,14 @@ void _Player_PickUps::DefaultPlayer() {
   if (_unicorn->activeSelf()) Show_Stars();
   if (!_Boat->activeSelf()) Show(_girlPlayer);
   Hide(_unicorn);
-  shieldActive = false;
+  EndRideProtection();
+}
+
+// A ride clears only what the ride gave: a shield taken before or during it keeps protecting
+// until its own timer ends, and shows again.
+void _Player_PickUps::EndRideProtection() {
+  shieldActive = shieldTimerProtects_;
+  if (shieldTimerProtects_) Show(shieldVisual);
 }
 
 // Reached counts go to the objectives, then to the daily challenge.

@@ -106,7 +106,11 @@ class _Player_PickUps : public engine::Behaviour {
   engine::Routine ResetMagnetTime();
   void CancelTimers();
 
+  // Ends a ride's protection, keeping a shield whose timer still runs (with its visual).
+  void EndRideProtection();
+
   std::vector<engine::RoutineHandle> timers_;  // running power-up timers
+  bool shieldTimerProtects_ = false;           // a shield pickup's timer runs and was not cut short
 };
 
 }  // namespace game

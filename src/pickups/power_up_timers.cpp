@@ -45,6 +45,7 @@ engine::Routine _Player_PickUps::ResetShieldTime() {
   co_await engine::Wait(Duration(&_StoreManagers::_ShieldTime));
   shieldVisual->SetActive(false);
   shieldActive = false;
+  shieldTimerProtects_ = false;
 }
 
 engine::Routine _Player_PickUps::ResetDoubleCoinsTIme() {
@@ -67,6 +68,7 @@ void _Player_PickUps::StopMegnet() {
   Magnetpick = false;
   if (_GameManager::Instance != nullptr) _GameManager::Instance->Magnetpick = false;
   shieldActive = false;
+  shieldTimerProtects_ = false;
   _girlPlayer->SetActive(true);
   _unicorn->SetActive(false);
   _Boat->SetActive(false);
@@ -79,6 +81,7 @@ void _Player_PickUps::StopMegnet() {
 // still runs its own end step later.
 void _Player_PickUps::ResetPowersOnReturnToMainMenu() {
   shieldActive = false;
+  shieldTimerProtects_ = false;
   boostUp = false;
   doubleCoins = false;
   Magnetpick = false;

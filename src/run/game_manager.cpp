@@ -21,7 +21,9 @@
 #include "services/ads_utility.h"
 #include "services/custom_analytics.h"
 #include "services/ot_ads_manager.h"
+#include "world/enemy.h"
 #include "world/path_manager.h"
+#include "world/path_turn.h"
 
 namespace game {
 
@@ -132,7 +134,7 @@ void _GameManager::OnCreate() {
   isPlayerDead = false;
   player->transform().SetPosition(_CheckPoint->position());
   PlaceBearBehindCheckPoint();
-  // later: turn = the scene's PathTurn
+  turn = gameObject().scene().FindObjectOfType<PathTurn>(true);
   if (PlayerInput != nullptr) PlayerInput->SetEnabled(false);
   playerDied = false;
 }
@@ -314,7 +316,7 @@ void _GameManager::WaitGameOver() {
     _GameOver->SetActive(true);
     if (auto* ads = Ads()) ads->HideBanner();
   }
-  // later: turn->PathTurnReset()
+  if (turn != nullptr) turn->PathTurnReset();
   PathManager::get->Destroy_All_activePaths();
   _HudMenu->SetActive(false);
   if (auto* body = player->GetComponent<engine::Rigidbody>()) body->useGravity = false;
@@ -336,7 +338,7 @@ void _GameManager::RevivePlayer() {
   player->transform().SetPosition(_CheckPoint->position());
   bear->SetActive(false);
   PlaceBearBehindCheckPoint();
-  // later: Enemy::Instance->invokeSpeedLesser = false
+  if (Enemy::Instance != nullptr) Enemy::Instance->invokeSpeedLesser = false;
   if (TutorialManager* tutorial = TutorialManager::Instance) tutorial->StartTutorail();
   HidePowerUpVisuals();
   _HudMenu->SetActive(true);
@@ -385,7 +387,7 @@ void _GameManager::RestartCallBackAfterLoading() {
   HideBannerAndNativeAds();
   bear->SetActive(false);
   PlaceBearBehindCheckPoint();
-  // later: Enemy::Instance->invokeSpeedLesser = false, skipped when there is no Enemy
+  if (Enemy::Instance != nullptr) Enemy::Instance->invokeSpeedLesser = false;
   Sounds().Play_Gameplay_Sound();
   Sounds().Play_ButtonClick_Sound();
   StopPowerUps();

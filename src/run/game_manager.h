@@ -12,6 +12,8 @@
 
 namespace game {
 
+class PathTurn;
+
 // The run manager: sequences the life of a run (menu, loading offer, countdown, play, pause,
 // game over, restart, return to the menu) by showing and hiding panels, switching the time
 // scale between 0 and 1 and driving the path. There is no run-state enumeration: the state is
@@ -38,6 +40,7 @@ class _GameManager : public engine::Behaviour {
   engine::GameObject* rateUsPanel = nullptr;
   engine::GameObject* player = nullptr;      // the runner
   engine::GameObject* bear = nullptr;        // the chaser; found by tag when left empty
+  PathTurn* turn = nullptr;                  // the scene's path turns, found at creation
   engine::Transform* _CheckPoint = nullptr;  // start point of a run
   engine::Transform* _CoinPickup = nullptr;  // pickups fly here under the magnet
   engine::CanvasGroup* mainMenuCanvas = nullptr;

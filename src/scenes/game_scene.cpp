@@ -22,10 +22,12 @@
 #include "scenes/pickup_content.h"
 #include "scenes/runner_content.h"
 #include "scenes/ui_layers.h"
+#include "scenes/world_content.h"
 #include "services/google_game_center.h"
 #include "services/ot_ads_manager.h"
 #include "world/path_chunk.h"
 #include "world/path_manager.h"
+#include "world/path_turn.h"
 
 namespace game {
 
@@ -98,8 +100,7 @@ struct Interface {
 
 _GameManager& BuildRunManager(engine::Scene& scene, const Interface& ui,
                               engine::GameObject& runner) {
-  engine::GameObject& bear = MakeHidden(scene, "Bear", nullptr);
-  bear.SetTag("Enemy");
+  engine::GameObject& bear = BuildBear(scene);
   engine::GameObject& checkPoint = scene.CreateObject("_CheckPoint");
   checkPoint.transform().SetPosition(kCheckPoint);
   engine::GameObject& coinPickup = scene.CreateObject("_CoinPickup");
@@ -221,6 +222,9 @@ void BuildPath(engine::Scene& scene) {
   for (int i = 0; i < count; ++i) path.chunks.push_back(MakeChunkTemplate(i));
   AddChunkContent(path, content);
   AddTutorialVolumes(path, content);
+  AddWorldContent(scene, path, content, LoadWorldContent());
+  // Before the run manager, which finds it when it is created.
+  scene.CreateObject("PathTurn").AddComponent<PathTurn>();
 }
 
 }  // namespace
@@ -297,6 +301,7 @@ void WriteGameSnapshot(engine::Json& snapshot) {
   WritePickupSnapshot(snapshot);
   WriteLangSnapshot(snapshot);
   WriteGoalsSnapshot(snapshot);
+  WriteWorldSnapshot(snapshot);
 }
 
 }  // namespace game

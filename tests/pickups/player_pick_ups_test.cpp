@@ -64,10 +64,12 @@ TEST_F(PlayerPickUpsTest, EveryTagOfTheTableActsInItsOrder) {
          EXPECT_FALSE(t.pickUps().shieldVisual->activeSelf());
        }},
       {"boat_pickUp", true, [](PickUpsTest& t) { EXPECT_EQ(t.Model(), "boat"); }},
+      // The shield taken above still runs: the end of the ride keeps it, and shows it again.
       {"Back", false,
        [](PickUpsTest& t) {
          EXPECT_EQ(t.Model(), "princess");
-         EXPECT_FALSE(t.pickUps().shieldActive);
+         EXPECT_TRUE(t.pickUps().shieldActive);
+         EXPECT_TRUE(t.pickUps().shieldVisual->activeSelf());
        }},
       {"Untagged", false, [](PickUpsTest& t) { EXPECT_EQ(t.Model(), "princess"); }},
   };
