@@ -14,6 +14,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/sdk/world_bend.h"
 #include "scenes/interface_layout.h"
+#include "scenes/world_visuals.h"
 #include "world/path_manager.h"
 
 namespace game {
@@ -232,6 +233,7 @@ void DressObstacle(engine::GameObject& object, glm::vec4 colour) {
 
 // Pickups, obstacles and rides are dressed by their tag.
 void DressFigure(engine::GameObject& object) {
+  if (DressWorldFigure(object)) return;
   const std::string& tag = object.tag();
   if (tag == "coin") {
     // Coins sit on the chunks, whose own x runs down the path: the disc faces along it.
@@ -416,6 +418,7 @@ void AddGameVisuals(engine::Scene& scene) {
   });
   if (auto* path = scene.FindObjectOfType<PathManager>(true)) WrapChunkTemplates(*path);
   scene.CreateObject("FigureDresser").AddComponent<FigureDresser>();
+  AddWorldVisuals(scene);
 }
 
 void DressGameScene(engine::Scene& scene) {

@@ -106,6 +106,7 @@ engine::GameObject& BuildRunner(engine::Scene& scene, glm::vec3 checkPoint) {
   auto& body = runner.AddComponent<engine::Rigidbody>();
   body.isKinematic = true;  // placed by her controller every frame, not by gravity
   engine::GameObject& bodyObject = scene.CreateObject("Body", &runner);
+  bodyObject.SetTag("Player");  // what the water and the droppers see of her
   auto& volume = bodyObject.AddComponent<engine::BoxCollider>();
   volume.isTrigger = true;
   volume.center = {0.0f, kBodyHeight / 2.0f, 0.0f};

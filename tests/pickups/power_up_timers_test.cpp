@@ -1,4 +1,6 @@
 // The power-up timers, the run-end and delayed resets, and the power bar.
+#include <vector>
+
 #include "pickups/pickups_fixture.h"
 #include "platform/core/runtime.h"
 #include "run/player_save_me.h"
@@ -160,6 +162,52 @@ TEST_F(PowerUpTimersTest, RunEndLeavesAFullBarShownAsCompletedAtZero) {
   EXPECT_TRUE(pickUps().BarCompleted->activeSelf());
   Take("coin");
   EXPECT_EQ(pickUps().fillBarImage->sprite, pickUps().fillBarEmpty);
+}
+
+// A ride's end clears only what the ride gave: a shield whose timer runs keeps protecting,
+// in either order of shield and ride, and its own end step still ends it on time.
+TEST_F(PowerUpTimersTest, ARideEndsWithoutTakingAwayARunningShield) {
+  struct Row {
+    const char* name;
+    std::vector<const char*> before;  // taken before the shield
+    std::vector<const char*> after;   // taken after it; the last ends the ride
+    double wait = 0.0;                // then this long
+  };
+  const Row rows[] = {
+      {"shield, then the boat and its Back", {}, {"boat_pickUp", "Back"}},
+      {"the boat, a shield on it, then Back", {"boat_pickUp"}, {"Back"}},
+      {"shield, then the unicorn to its end", {}, {"Unicorn"}, 10.1},
+      {"shield, then the unicorn and a Back", {}, {"Unicorn", "Back"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Fresh();
+    Seconds(2.1);  // past the delayed reset of her reappearance
+    store()._ShieldTime = 15.0f;
+    for (const char* tag : row.before) Take(tag);
+    Take("Shield");
+    for (const char* tag : row.after) Take(tag);
+    Seconds(row.wait);
+    EXPECT_EQ(Model(), "princess");
+    EXPECT_TRUE(pickUps().shieldActive);
+    EXPECT_TRUE(pickUps().shieldVisual->activeSelf());
+    Take("hurdle");
+    EXPECT_TRUE(gm().player->activeSelf());  // the hurdle did nothing
+    Seconds(15.2 - row.wait);
+    EXPECT_FALSE(pickUps().shieldActive);  // the shield's own timer ended it
+    EXPECT_FALSE(pickUps().shieldVisual->activeSelf());
+  }
+}
+
+// Without a shield the end of the unicorn ride leaves her unprotected, as before.
+TEST_F(PowerUpTimersTest, TheUnicornsEndClearsTheProtectionItGave) {
+  Seconds(2.1);
+  Take("Unicorn");
+  EXPECT_TRUE(pickUps().shieldActive);
+  Seconds(10.1);
+  EXPECT_EQ(Model(), "princess");
+  EXPECT_FALSE(pickUps().shieldActive);
+  EXPECT_FALSE(pickUps().shieldVisual->activeSelf());
 }
 
 }  // namespace

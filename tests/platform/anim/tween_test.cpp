@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/behaviour.h"
 #include "platform/core/game_object.h"
 #include "support/engine_fixture.h"
 
@@ -96,3 +97,146 @@ TEST_F(TweenTest, MoveToGoesInAStraightWorldLine) {
 }
 
 }  // namespace
+
+// ---- Requests by option table -----------------------------------------------------------
+
+namespace {
+
+// Counts the completion calls it gets.
+class Completions : public engine::Behaviour {
+ public:
+  const engine::OperationTable& operations() const override {
+    static const auto table =
+        engine::OperationTable::Of<Completions>("Completions", {{"Done", &Completions::Done}});
+    return table;
+  }
+  void Done() {
+    ++count;
+    ++total;
+  }
+  int count = 0;
+  inline static int total = 0;  // also counts calls on objects destroyed since
+};
+
+engine::TweenOptions Move(const char* name, glm::vec3 target, float time) {
+  engine::TweenOptions o;
+  o.name = name;
+  o.target = target;
+  o.isLocal = true;
+  o.time = time;
+  return o;
+}
+
+}  // namespace
+
+TEST_F(TweenTest, ARequestMovesLinearlyAndCallsItsCompletionOnce) {
+  engine::GameObject& o = scene().CreateObject("Deer");
+  auto& done = o.AddComponent<Completions>();
+  engine::TweenOptions move = Move("AnimalMove", {4, 0, 8}, 1.0f);
+  move.oncomplete = "Done";
+  move.oncompletetarget = &o;
+  engine::MoveTo(o, move);
+  Frames(2, kEighth);
+  ExpectNear(o.transform().localPosition(), {1, 0, 2});
+  Frames(8, kEighth);
+  ExpectNear(o.transform().localPosition(), {4, 0, 8});
+  EXPECT_EQ(done.count, 1);
+  EXPECT_FALSE(o.GetComponent<engine::TweenRequests>()->isRunning("AnimalMove"));
+}
+
+TEST_F(TweenTest, ANewRequestOfTheSameNameReplacesTheOneInProgress) {
+  engine::GameObject& o = scene().CreateObject("Deer");
+  auto& done = o.AddComponent<Completions>();
+  engine::TweenOptions first = Move("AnimalMove", {8, 0, 0}, 1.0f);
+  first.oncomplete = "Done";
+  first.oncompletetarget = &o;
+  engine::MoveTo(o, first);
+  Frames(4, kEighth);  // halfway: x = 4
+  engine::MoveTo(o, Move("AnimalMove", {4, 0, 4}, 0.5f));
+  engine::ScaleTo(o, Move("Scaler", {2, 2, 2}, 0.5f));  // another name runs beside it
+  EXPECT_EQ(o.GetComponent<engine::TweenRequests>()->count(), 2u);
+  Frames(2, kEighth);
+  ExpectNear(o.transform().localPosition(), {4, 0, 2});  // from (4, 0, 0), half of the way
+  ExpectNear(o.transform().localScale(), {1.5f, 1.5f, 1.5f});
+  Frames(8, kEighth);
+  ExpectNear(o.transform().localPosition(), {4, 0, 4});
+  EXPECT_EQ(done.count, 0);  // the replaced request never completes
+}
+
+// A delay is counted once: a request renewed while the delay runs keeps what is left of it.
+TEST_F(TweenTest, ADelayHoldsTheStartAndARenewedRequestDoesNotStartItAgain) {
+  engine::GameObject& o = scene().CreateObject("Deer");
+  engine::TweenOptions move = Move("AnimalMove", {0, 0, 4}, 1.0f);
+  move.delay = 0.5f;
+  engine::MoveTo(o, move);
+  Frames(3, kEighth);
+  engine::MoveTo(o, move);
+  Frames(1, kEighth);  // the delay is over now
+  ExpectNear(o.transform().localPosition(), {0, 0, 0});
+  Frames(2, kEighth);
+  ExpectNear(o.transform().localPosition(), {0, 0, 1});
+  engine::MoveTo(o, move);  // renewed once moving: it goes on at once
+  Frames(2, kEighth);
+  EXPECT_GT(o.transform().localPosition().z, 1.5f);
+}
+
+TEST_F(TweenTest, ALoopStartsAgainAndAPingPongTurnsBack) {
+  struct Row {
+    engine::LoopType loop;
+    int eighths;
+    float z;
+  };
+  const Row rows[] = {{engine::LoopType::kLoop, 6, 3.0f},
+                      {engine::LoopType::kLoop, 10, 1.0f},
+                      {engine::LoopType::kPingPong, 6, 3.0f},
+                      {engine::LoopType::kPingPong, 10, 3.0f},
+                      {engine::LoopType::kPingPong, 16, 0.0f}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.eighths);
+    engine::GameObject& o = scene().CreateObject("Deer");
+    engine::TweenOptions move = Move("AnimalMove", {0, 0, 4}, 1.0f);
+    move.loopType = row.loop;
+    engine::MoveTo(o, move);
+    Frames(row.eighths, kEighth);
+    EXPECT_NEAR(o.transform().localPosition().z, row.z, 1e-4f);
+    EXPECT_TRUE(o.GetComponent<engine::TweenRequests>()->isRunning("AnimalMove"));
+    scene().Destroy(o);
+  }
+}
+
+TEST_F(TweenTest, AWorldMoveAndAHiddenObjectsWait) {
+  engine::GameObject& parent = scene().CreateObject("Holder");
+  parent.transform().SetPosition({10, 0, 0});
+  engine::GameObject& o = scene().CreateObject("Ball", &parent);
+  engine::TweenOptions move = Move("Throw", {10, 0, 8}, 1.0f);
+  move.isLocal = false;
+  engine::MoveTo(o, move);
+  Frames(4, kEighth);
+  ExpectNear(o.transform().position(), {10, 0, 4});
+  parent.SetActive(false);
+  Frames(4, kEighth);
+  parent.SetActive(true);
+  ExpectNear(o.transform().position(), {10, 0, 4});
+}
+
+// A destroyed object takes no request, and a completion whose target is gone is skipped.
+TEST_F(TweenTest, DestroyedObjectsTakeNoRequestAndGetNoCompletion) {
+  engine::GameObject& gone = scene().CreateObject("Gone");
+  scene().Destroy(gone);
+  engine::MoveTo(gone, Move("AnimalMove", {1, 0, 0}, 1.0f));
+  EXPECT_EQ(gone.GetComponent<engine::TweenRequests>(), nullptr);
+  EXPECT_TRUE(sink.Logged({"Gone", "destroyed"}));
+  Frames(1);
+  engine::GameObject& o = scene().CreateObject("Deer");
+  engine::GameObject& target = scene().CreateObject("Listener");
+  target.AddComponent<Completions>();
+  engine::TweenOptions move = Move("AnimalMove", {1, 0, 0}, 0.25f);
+  move.oncomplete = "Done";
+  move.oncompletetarget = &target;
+  engine::MoveTo(o, move);
+  scene().Destroy(target);
+  const int before = Completions::total;
+  Frames(4, kEighth);
+  ExpectNear(o.transform().localPosition(), {1, 0, 0});
+  EXPECT_EQ(Completions::total, before);
+}
