@@ -1,23 +1,25 @@
 #!/usr/bin/env bash
-# Headless smoke test: plays tests/scripts/smoke.txt with seed 7 and checks the trace against
-# the `# expect:` / `# expect-not:` lines of that script (see scripts/check_trace.py).
-#   bash scripts/smoke.sh BUILD_DIR        e.g. build/release
+# Headless smoke test: plays tests/scripts/smoke.txt (or the script given) with seed 7 and
+# checks the trace against the `# expect:` / `# expect-not:` lines of that script (see
+# scripts/check_trace.py).
+#   bash scripts/smoke.sh BUILD_DIR [SCRIPT]     e.g. build/release tests/scripts/world.txt
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-build_dir="${1:?usage: scripts/smoke.sh BUILD_DIR}"
+build_dir="${1:?usage: scripts/smoke.sh BUILD_DIR [SCRIPT]}"
 bin="$build_dir/meadow-dash"
-script=tests/scripts/smoke.txt
+script="${2:-tests/scripts/smoke.txt}"
+name="$(basename "$script" .txt)"
 
 [[ -x "$bin" ]] || { echo "smoke: $bin not found; build first (scripts/build.sh)" >&2; exit 1; }
 [[ -f "$script" ]] || { echo "smoke: $script not found" >&2; exit 1; }
 
 mkdir -p out
-trace="out/smoke-$(basename "$build_dir").jsonl"
+trace="out/$name-$(basename "$build_dir").jsonl"
 rm -f "$trace"
 
 # A fresh data folder: the run starts from a new installation and leaves nothing elsewhere.
-data="out/smoke-data-$(basename "$build_dir")"
+data="out/$name-data-$(basename "$build_dir")"
 rm -rf "$data"
 
 status=0

@@ -2,7 +2,8 @@
 # Installs what is missing, builds and runs every test; this is what CI runs.
 #   1. release build + ctest
 #   2. asan build (AddressSanitizer + UBSan) + ctest
-#   3. headless smoke run checked against tests/scripts/smoke.txt
+#   3. headless smoke run checked against tests/scripts/smoke.txt, and the world run against
+#      tests/scripts/world.txt
 #   3b. the settings store's kill test with 20 killed writers
 #   4. window check: a script played in the window under Xvfb, its captures checked
 #   5. formatting check (clang-format) of src app tests bench tools
@@ -80,6 +81,9 @@ if ((release_built == 0)); then
   section "headless smoke (release)"
   bash scripts/smoke.sh build/release
   record "headless smoke" $?
+  section "headless world run (release)"
+  bash scripts/smoke.sh build/release tests/scripts/world.txt
+  record "headless world run" $?
 else
   results+=("skipped headless smoke (the release build failed)")
 fi

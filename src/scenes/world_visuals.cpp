@@ -1,5 +1,6 @@
 #include "scenes/world_visuals.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -28,6 +29,7 @@ const glm::vec4 kTrunk{0.55f, 0.37f, 0.20f, 1.0f};
 const glm::vec4 kLeaves{0.20f, 0.55f, 0.22f, 1.0f};
 constexpr float kFlowSpeed = 3.0f;  // units a second the ripples travel towards her
 constexpr float kRippleGap = 6.0f;
+constexpr float kWaterTile = 4.0f;
 
 engine::MeshRenderer& Add(engine::GameObject& object, Shape shape, glm::vec4 colour,
                           glm::vec3 offset, glm::vec3 size) {
@@ -94,9 +96,15 @@ class WaterFlow : public engine::Behaviour {
 void DressWater(engine::GameObject& water) {
   const auto* volume = water.GetComponent<engine::BoxCollider>();
   const glm::vec3 size = volume != nullptr ? volume->size : glm::vec3(10, 1, 8);
-  auto& surface = Add(water, Shape::kPlane, kWater, {0, 0.04f, 0}, {size.x, 1, size.z});
-  surface.texture = "water";
-  surface.textureScale = 0.5f;
+  // In tiles: the world bend is worked out at corners, and one long plane would not follow it.
+  const int tiles = std::max(1, static_cast<int>(std::ceil(size.x / kWaterTile)));
+  const float tile = size.x / static_cast<float>(tiles);
+  for (int i = 0; i < tiles; ++i) {
+    const float x = -size.x / 2 + tile * (static_cast<float>(i) + 0.5f);
+    auto& surface = Add(water, Shape::kPlane, kWater, {x, 0.04f, 0}, {tile, 1, size.z});
+    surface.texture = "water";
+    surface.textureScale = 0.5f;
+  }
   auto& flow = water.AddComponent<WaterFlow>();
   flow.length = size.x;
   for (float x = -size.x / 2; x < size.x / 2; x += kRippleGap) {
