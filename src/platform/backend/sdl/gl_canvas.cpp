@@ -12,6 +12,7 @@
 #include "platform/backend/sdl/gl_renderer.h"
 #include "platform/backend/sdl/text_renderer.h"
 #include "platform/core/scene.h"
+#include "platform/sdk/services.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/text.h"
@@ -118,6 +119,7 @@ bool ClipOf(const GameObject& object, glm::vec2 screen, UiRect& clip) {
 }  // namespace
 
 void GlRenderer::DrawCanvas(const Scene& scene, glm::vec2 screen) {
+  hanForms_ = text_.SetLanguage(LocalizationPackage().currentLanguage());
   bool scissor = false;
   for (const GameObject* object : ui::DrawOrder(scene)) {
     UiRect clip;
@@ -259,27 +261,26 @@ void GlRenderer::DrawElement(const GameObject& object, glm::vec2 screen) {
   }
 }
 
-// Centred on the rectangle's height, placed on its width as aligned. Text too wide or too
-// tall for the rectangle (less a small margin at the sides) is drawn again at the size that
-// fits, so that it stays sharp; what still sticks out after hinting is scaled down.
+// Centred on the rectangle's height, placed on its width as aligned. Text wider than the
+// rectangle (less a small margin at the sides), or a size larger than its height, is drawn
+// again at the size that fits, so that it stays sharp; what still sticks out after hinting is
+// scaled down. The height is the size's, not the line's, whose box is taller than the letters
+// by as much as half of it in some scripts.
 void GlRenderer::Label(const std::string& text, glm::vec2 min, glm::vec2 max, float pixels,
                        glm::vec4 colour, TextAlign align) {
   const Texture* texture = TextTexture(text, pixels);
   if (texture == nullptr) return;
-  // A line's box is taller than its letters: it may reach a little past the rectangle.
-  const glm::vec2 room(std::max(1.0f, (max.x - min.x) * 0.94f),
-                       std::max(1.0f, (max.y - min.y) * 1.15f));
-  const float fit = std::min(room.x / static_cast<float>(texture->width),
-                             room.y / static_cast<float>(texture->height));
+  const float room = std::max(1.0f, (max.x - min.x) * 0.94f);
+  const float fit = std::min(room / static_cast<float>(texture->width),
+                             std::max(1.0f, max.y - min.y) / std::max(1.0f, pixels));
   if (fit < 1.0f) {
     const Texture* smaller = TextTexture(text, std::floor(pixels * fit));
     if (smaller != nullptr) texture = smaller;
   }
   glm::vec2 size(texture->width, texture->height);
-  if (size.x > room.x) size *= room.x / size.x;
-  if (size.y > room.y) size *= room.y / size.y;
+  if (size.x > room) size *= room / size.x;
   glm::vec2 centre = (min + max) * 0.5f;
-  const float margin = ((max.x - min.x) - room.x) * 0.5f;
+  const float margin = ((max.x - min.x) - room) * 0.5f;
   if (align == TextAlign::kLeft) centre.x = min.x + margin + size.x * 0.5f;
   if (align == TextAlign::kRight) centre.x = max.x - margin - size.x * 0.5f;
   TexturedQuad(centre - size * 0.5f, centre + size * 0.5f, colour, texture->id);
@@ -287,7 +288,7 @@ void GlRenderer::Label(const std::string& text, glm::vec2 min, glm::vec2 max, fl
 
 const GlRenderer::Texture* GlRenderer::TextTexture(const std::string& text, float pixels) {
   const int size = std::max(6, static_cast<int>(pixels + 0.5f));
-  const std::string key = fmt::format("{}\x1f{}", size, text);
+  const std::string key = fmt::format("{}\x1f{}\x1f{}", size, hanForms_, text);
   if (auto it = textCache_.find(key); it != textCache_.end()) {
     it->second.lastUse = frame_;
     return &it->second;

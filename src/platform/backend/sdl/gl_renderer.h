@@ -107,6 +107,7 @@ class GlRenderer {
   GLuint MeshTexture(const std::string& name);
 
   TextRenderer& text_;
+  std::size_t hanForms_ = 0;  // the font slot of Han characters this frame (cache key)
   GLuint worldProgram_ = 0;
   GLuint canvasProgram_ = 0;
   std::array<Mesh, 5> meshes_{};

@@ -40,16 +40,6 @@ constexpr const char* kPatterns[] = {"Noto Sans:weight=bold",
 
 bool In(char32_t c, char32_t low, char32_t high) { return c >= low && c <= high; }
 
-// Which forms the line's Han characters take: Japanese with kana, Korean with hangul, else
-// Simplified Chinese.
-std::size_t CjkSlot(const std::u32string& text) {
-  for (char32_t c : text) {
-    if (In(c, 0x3040, 0x30FF)) return 6;
-    if (In(c, 0xAC00, 0xD7AF) || In(c, 0x1100, 0x11FF) || In(c, 0x3130, 0x318F)) return 7;
-  }
-  return static_cast<std::size_t>(ui::Script::kCjk);
-}
-
 }  // namespace
 
 std::vector<int> BidiLevels(const std::u32string& text) {
@@ -88,6 +78,23 @@ TTF_Font* TextRenderer::Font(std::size_t index, int pixels) {
   TTF_Font* font = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), pixels);
   fonts_[key] = font;
   return font;
+}
+
+std::size_t TextRenderer::SetLanguage(std::string_view language) {
+  hanSlot_ = language == "Japanese" ? std::size_t{kJapanese}
+             : language == "Korean" ? std::size_t{kKorean}
+                                    : static_cast<std::size_t>(ui::Script::kCjk);
+  return hanSlot_;
+}
+
+// Which forms the line's Han characters take: Japanese with kana, Korean with hangul, else
+// those of the interface language.
+std::size_t TextRenderer::CjkSlot(const std::u32string& text) const {
+  for (char32_t c : text) {
+    if (In(c, 0x3040, 0x30FF)) return kJapanese;
+    if (In(c, 0xAC00, 0xD7AF) || In(c, 0x1100, 0x11FF) || In(c, 0x3130, 0x318F)) return kKorean;
+  }
+  return hanSlot_;
 }
 
 // The runs cut where a character is missing from the run's font and another font has it.

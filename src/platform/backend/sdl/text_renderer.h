@@ -5,6 +5,7 @@
 #include <array>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -33,6 +34,10 @@ class TextRenderer {
   // White text of the given pixel size; empty when no font was found.
   TextImage Render(const std::string& text, int pixels);
 
+  // The interface language by name: Han characters of a line without kana or hangul take its
+  // forms (Japanese or Korean; Simplified Chinese otherwise). Returns the font slot it picks.
+  std::size_t SetLanguage(std::string_view language);
+
  private:
   // Font slots: one per script (ui::Script), then the Japanese and Korean CJK forms and the
   // fallbacks for signs.
@@ -47,7 +52,10 @@ class TextRenderer {
                             int pixels);
   SDL_Surface* RenderPiece(const std::u32string& text, const Piece& piece, int pixels);
 
+  std::size_t CjkSlot(const std::u32string& text) const;
+
   std::array<std::string, kSlots> files_;  // font file of each slot
+  std::size_t hanSlot_ = static_cast<std::size_t>(ui::Script::kCjk);
   std::map<std::pair<int, int>, TTF_Font*> fonts_;
 };
 
