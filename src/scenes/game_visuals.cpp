@@ -168,14 +168,21 @@ void AddTree(engine::GameObject& chunk, glm::vec3 at, float height) {
 void DressChunk(engine::GameObject& chunk, int index) {
   const float length = PathManager::chunkSize;
   chunk.AddComponent<engine::StaticMeshes>();  // its ground and scenery move only with it
-  Textured(Add(chunk, Shape::kBox, kPathColour, {length / 2, -0.5f, 0}, {length, 1.0f, 8.0f}),
-           "dirt", kGroundRepeat);
-  for (float side : {-1.0f, 1.0f}) {
-    Textured(Add(chunk, Shape::kBox, kGrassColour, {length / 2, -0.55f, side * 20.0f},
-                 {length, 1.0f, 32.0f}),
-             "grass", kGroundRepeat);
-    Add(chunk, Shape::kBox, {0.95f, 0.95f, 0.9f, 1}, {length / 2, 0.05f, side * 4.1f},
-        {length, 0.12f, 0.25f});
+  // In tiles along the path: the world bend is worked out at corners, so a tile is short
+  // enough for the ground to follow a turn.
+  constexpr int kTiles = 6;
+  const float tile = length / kTiles;
+  for (int t = 0; t < kTiles; ++t) {
+    const float x = tile * (static_cast<float>(t) + 0.5f);
+    Textured(Add(chunk, Shape::kBox, kPathColour, {x, -0.5f, 0}, {tile, 1.0f, 8.0f}), "dirt",
+             kGroundRepeat);
+    for (float side : {-1.0f, 1.0f}) {
+      Textured(
+          Add(chunk, Shape::kBox, kGrassColour, {x, -0.55f, side * 20.0f}, {tile, 1.0f, 32.0f}),
+          "grass", kGroundRepeat);
+      Add(chunk, Shape::kBox, {0.95f, 0.95f, 0.9f, 1}, {x, 0.05f, side * 4.1f},
+          {tile, 0.12f, 0.25f});
+    }
   }
   for (int i = 0; i < 8; ++i) {
     const float x = length * (i + Hash(index, i)) / 8.0f;
