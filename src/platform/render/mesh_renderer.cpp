@@ -19,7 +19,8 @@ glm::mat4 Camera::ViewMatrix() const {
   const glm::vec3 eye = t.position();
   const glm::vec3 forward = t.TransformDirection({0.0f, 0.0f, 1.0f});
   const glm::vec3 up = t.TransformDirection({0.0f, 1.0f, 0.0f});
-  return glm::lookAt(eye, eye + forward, up);
+  const glm::mat4 mirror = glm::scale(glm::mat4(1.0f), {-1.0f, 1.0f, 1.0f});
+  return mirror * glm::lookAt(eye, eye + forward, up);
 }
 
 glm::mat4 Camera::Projection(float aspect) const {

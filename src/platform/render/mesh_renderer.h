@@ -59,8 +59,12 @@ class Camera : public Component {
   float fogStart = 90.0f;
   float fogEnd = 290.0f;
 
+  // World to view space. The world is left-handed (x to the right of the way she runs, y up) and
+  // GL's view space right-handed, so the view mirrors x to draw +x on the right of the screen;
+  // that turns every triangle's winding over (front faces are clockwise on screen).
   glm::mat4 ViewMatrix() const;
   glm::mat4 Projection(float aspect) const;
+  glm::mat4 ViewProjection(float aspect) const { return Projection(aspect) * ViewMatrix(); }
   std::string_view className() const override { return "Camera"; }
 };
 

@@ -249,8 +249,10 @@ void GlRenderer::DrawWorld(const Scene& scene, float aspect) {
   glEnable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
+  // The view mirrors one axis (Camera::ViewMatrix), so the shapes' front faces turn clockwise.
+  glFrontFace(GL_CW);
   glUseProgram(worldProgram_);
-  const glm::mat4 vp = camera.Projection(aspect) * camera.ViewMatrix();
+  const glm::mat4 vp = camera.ViewProjection(aspect);
   glUniformMatrix4fv(At(worldProgram_, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(vp));
   glUniform2fv(At(worldProgram_, "uBend"), 1, glm::value_ptr(bend ? bend->bend : glm::vec2(0.0f)));
   glUniform3fv(At(worldProgram_, "uPivot"), 1,
@@ -304,6 +306,7 @@ void GlRenderer::DrawWorld(const Scene& scene, float aspect) {
   glDepthMask(GL_FALSE);
   DrawMeshes(passes_[2]);
   glDepthMask(GL_TRUE);
+  glFrontFace(GL_CCW);
   DropUnusedBatches();
 }
 
