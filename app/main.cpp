@@ -87,6 +87,7 @@ void SetUpServices(engine::Runtime& runtime, const app::Options& options) {
       std::make_unique<engine::LocalLocalization>(engine::FindAsset("lang"), options.lang));
   const std::filesystem::path folder = DataFolder(options);
   if (folder.empty()) return;
+  runtime.app().SetScreenshotFolder(folder / "screenshots");
   services.SetAnalytics(
       std::make_unique<engine::LocalAnalytics>(folder / engine::LocalAnalytics::kFileName));
 }

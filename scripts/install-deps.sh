@@ -10,8 +10,8 @@ PACKAGES=(
   build-essential g++ cmake ninja-build pkg-config git
   # window, input, audio, GL loading, maths
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libepoxy-dev libglm-dev
-  # settings store, web request, text shaping and fonts lookup
-  libsqlite3-dev libcurl4-openssl-dev libfribidi-dev libfontconfig-dev libharfbuzz-dev
+  # settings store, web request, PNG files, text shaping and fonts lookup
+  libsqlite3-dev libcurl4-openssl-dev libpng-dev libfribidi-dev libfontconfig-dev libharfbuzz-dev
   # JSON, command line, formatting
   nlohmann-json3-dev libcli11-dev libfmt-dev
   # tests and benchmarks

@@ -4,17 +4,26 @@
 #include <cstdint>
 #include <string>
 #include <tuple>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
 
+#include "frontend/taking_screen_shots.h"
+#include "platform/app/application.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/log.h"
+#include "platform/core/runtime.h"
 #include "platform/physics/box_collider.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/sdk/world_bend.h"
+#include "scenes/figures.h"
 #include "scenes/interface_layout.h"
 #include "scenes/world_visuals.h"
+#include "world/object_handler.h"
+#include "world/path_chunk.h"
 #include "world/path_manager.h"
 
 namespace game {
@@ -30,11 +39,9 @@ constexpr float kCameraPitch = 27.0f;
 constexpr float kDownBend = -0.6f;  // the far path sinks a little, as over a hill
 
 const glm::vec4 kPink{0.96f, 0.45f, 0.68f, 1.0f};
-const glm::vec4 kSkin{0.98f, 0.82f, 0.70f, 1.0f};
 const glm::vec4 kGold{1.0f, 0.80f, 0.15f, 1.0f};
-const glm::vec4 kBrown{0.45f, 0.28f, 0.14f, 1.0f};
 const glm::vec4 kWhite{0.97f, 0.97f, 1.0f, 1.0f};
-const glm::vec4 kWood{0.62f, 0.42f, 0.24f, 1.0f};  // lighter than kBrown: the grain darkens it
+const glm::vec4 kWood{0.62f, 0.42f, 0.24f, 1.0f};  // the grain darkens it
 const glm::vec4 kPathColour{0.96f, 0.84f, 0.62f, 1.0f};
 const glm::vec4 kGrassColour{0.46f, 0.82f, 0.34f, 1.0f};
 constexpr float kGroundRepeat = 0.25f;  // ground textures repeat every 4 units
@@ -50,95 +57,7 @@ engine::MeshRenderer& Add(engine::GameObject& object, Shape shape, glm::vec4 col
   return mesh;
 }
 
-// Which colour of a look a piece of her figure wears.
-enum class Tint { kDress, kBodice, kSkin, kHair, kCrown };
-
-struct FigurePiece {
-  Shape shape;
-  Tint tint;
-  glm::vec3 offset;
-  glm::vec3 size;
-  glm::vec3 rotation{0.0f};
-};
-
-// She faces +z, down the path; the pieces ride on Body, which jumps and falls. A look
-// recolours them by their tint, so the order here is the order of her renderers.
-constexpr FigurePiece kPrincessPieces[] = {
-    {Shape::kCone, Tint::kDress, {0, 0.55f, 0}, {0.95f, 1.1f, 0.95f}},
-    {Shape::kCylinder, Tint::kBodice, {0, 1.22f, 0}, {0.42f, 0.45f, 0.34f}},
-    {Shape::kSphere, Tint::kSkin, {0, 1.62f, 0}, {0.44f, 0.46f, 0.44f}},
-    {Shape::kSphere, Tint::kHair, {0, 1.70f, -0.06f}, {0.5f, 0.36f, 0.5f}},
-    {Shape::kCylinder, Tint::kHair, {0, 1.38f, -0.2f}, {0.36f, 0.6f, 0.12f}},
-    {Shape::kCone, Tint::kCrown, {0, 1.95f, 0}, {0.22f, 0.18f, 0.22f}},
-    {Shape::kCylinder, Tint::kSkin, {-0.3f, 1.15f, 0.05f}, {0.1f, 0.5f, 0.1f}, {0, 0, -20.0f}},
-    {Shape::kCylinder, Tint::kSkin, {0.3f, 1.15f, 0.05f}, {0.1f, 0.5f, 0.1f}, {0, 0, 20.0f}},
-};
-
-// Her looks, the first her own: rose with golden hair, then sky, mint, violet and sunset.
-const PrincessLook kPrincessLooks[] = {
-    {"rose", kPink, {1.0f, 0.62f, 0.80f, 1}, kGold, kGold},
-    {"sky",
-     {0.35f, 0.60f, 0.95f, 1},
-     {0.72f, 0.86f, 1.0f, 1},
-     {0.38f, 0.22f, 0.10f, 1},
-     {0.86f, 0.88f, 0.95f, 1}},
-    {"mint", {0.30f, 0.78f, 0.58f, 1}, {0.78f, 0.95f, 0.86f, 1}, {0.80f, 0.36f, 0.14f, 1}, kGold},
-    {"violet",
-     {0.58f, 0.34f, 0.86f, 1},
-     {0.86f, 0.72f, 1.0f, 1},
-     {0.14f, 0.11f, 0.10f, 1},
-     {0.86f, 0.88f, 0.95f, 1}},
-    {"sunset",
-     {1.0f, 0.52f, 0.20f, 1},
-     {1.0f, 0.84f, 0.42f, 1},
-     {0.95f, 0.90f, 0.74f, 1},
-     {0.90f, 0.20f, 0.30f, 1}},
-};
-
-glm::vec4 ColourOf(Tint tint, const PrincessLook& look) {
-  switch (tint) {
-    case Tint::kDress: return look.dress;
-    case Tint::kBodice: return look.bodice;
-    case Tint::kSkin: return kSkin;
-    case Tint::kHair: return look.hair;
-    case Tint::kCrown: return look.crown;
-  }
-  return kSkin;
-}
-
-void DressPrincess(engine::GameObject& body) {
-  for (const FigurePiece& piece : kPrincessPieces) {
-    auto& mesh =
-        Add(body, piece.shape, ColourOf(piece.tint, kPrincessLooks[0]), piece.offset, piece.size);
-    mesh.rotation = piece.rotation;
-    if (piece.tint == Tint::kDress || piece.tint == Tint::kBodice) {
-      mesh.texture = "fabric";
-      mesh.textureScale = 1.5f;
-    }
-  }
-}
-
-void DressBear(engine::GameObject& bear) {
-  Add(bear, Shape::kSphere, kBrown, {0, 1.0f, 0}, {1.5f, 1.4f, 2.0f});
-  Add(bear, Shape::kSphere, kBrown, {0, 1.7f, 1.0f}, {0.9f, 0.85f, 0.9f});
-  Add(bear, Shape::kSphere, {0.75f, 0.58f, 0.40f, 1}, {0, 1.6f, 1.45f}, {0.4f, 0.32f, 0.3f});
-  Add(bear, Shape::kSphere, {0.1f, 0.06f, 0.04f, 1}, {0, 1.68f, 1.6f}, {0.14f, 0.1f, 0.1f});
-  for (float side : {-1.0f, 1.0f}) {
-    Add(bear, Shape::kSphere, kBrown, {side * 0.35f, 2.1f, 0.95f}, {0.28f, 0.28f, 0.16f});
-    for (float z : {-0.6f, 0.6f})
-      Add(bear, Shape::kCylinder, kBrown, {side * 0.45f, 0.35f, z}, {0.4f, 0.7f, 0.4f});
-  }
-}
-
-void DressUnicorn(engine::GameObject& unicorn) {
-  Add(unicorn, Shape::kSphere, kWhite, {0, 1.0f, 0}, {0.9f, 0.8f, 1.6f});
-  Add(unicorn, Shape::kSphere, kWhite, {0, 1.65f, 0.85f}, {0.45f, 0.5f, 0.7f});
-  Add(unicorn, Shape::kCone, kGold, {0, 2.05f, 1.05f}, {0.1f, 0.45f, 0.1f}).rotation = {35, 0, 0};
-  Add(unicorn, Shape::kSphere, {0.75f, 0.5f, 0.95f, 1}, {0, 1.6f, 0.45f}, {0.2f, 0.5f, 0.5f});
-  for (float side : {-1.0f, 1.0f})
-    for (float z : {-0.5f, 0.5f})
-      Add(unicorn, Shape::kCylinder, kWhite, {side * 0.3f, 0.35f, z}, {0.18f, 0.7f, 0.18f});
-}
+void DressPrincess(engine::GameObject& body) { DressPrincessFigure(body); }
 
 // A value from 0 to 1 that depends only on its inputs, so scenery never draws game randoms.
 float Hash(int a, int b) {
@@ -194,20 +113,6 @@ void DressChunk(engine::GameObject& chunk, int index) {
   }
 }
 
-// Each chunk template builds as before, then gets its ground and scenery.
-void WrapChunkTemplates(PathManager& path) {
-  for (std::size_t i = 0; i < path.chunks.size(); ++i) {
-    engine::ObjectTemplate dressed = *path.chunks[i];
-    const auto build = dressed.build;
-    const int index = static_cast<int>(i);
-    dressed.build = [build, index](engine::GameObject& object) {
-      if (build) build(object);
-      DressChunk(object, index);
-    };
-    path.chunks[i] = engine::MakeTemplate(std::move(dressed));
-  }
-}
-
 void AddCamera(engine::Scene& scene) {
   engine::GameObject& object = scene.CreateObject("MainCamera");
   object.transform().SetPosition(kCameraPosition);
@@ -260,7 +165,7 @@ void DressFigure(engine::GameObject& object) {
     DressObstacle(object, tag == "hurdle" ? glm::vec4(0.8f, 0.25f, 0.2f, 1)
                                           : glm::vec4(0.55f, 0.1f, 0.6f, 1));
   } else if (tag == "Unicorn") {
-    DressUnicorn(object);
+    DressUnicornFigure(object, false, false);
   } else if (tag == "boat_pickUp") {
     // The boat waits on a pool, just above the path so the two never fight.
     Textured(Add(object, Shape::kPlane, {0.45f, 0.70f, 0.95f, 1}, {0, 0.03f, 0}, {3.0f, 1, 3.4f}),
@@ -271,23 +176,69 @@ void DressFigure(engine::GameObject& object) {
   }
 }
 
-// Pickups, obstacles and rides come from templates made by other parts of the game; they get
-// their figure when they first appear.
-class FigureDresser : public engine::Behaviour {
- protected:
-  void OnFrame() override {
-    const auto& objects = gameObject().scene().objects();
-    if (objects.size() == seen_) return;
-    seen_ = objects.size();
-    for (const auto& object : objects) {
-      if (!object->isDestroyed() && object->GetComponent<engine::MeshRenderer>() == nullptr)
-        DressFigure(*object);
+// The figures of an object built from a template and of what it holds, skipping any that has
+// one. The children are listed first: a figure may add objects of its own.
+void DressTree(engine::GameObject& object) {
+  if (object.GetComponent<engine::MeshRenderer>() == nullptr) DressFigure(object);
+  const std::vector<engine::Transform*> children = object.transform().children();
+  for (engine::Transform* child : children) DressTree(child->gameObject());
+}
+
+// The coin groups and power-ups a chunk makes each time it comes round, as templates that
+// dress what they build: one dressed copy of each, shared by every chunk.
+class ItemFigures {
+ public:
+  engine::TemplateRef Dressed(const engine::TemplateRef& recipe) {
+    if (recipe == nullptr || made_.contains(recipe.get())) return recipe;
+    auto [it, added] = dressed_.try_emplace(recipe.get());
+    if (!added) return it->second.second;
+    engine::ObjectTemplate copy = *recipe;
+    copy.build = [build = recipe->build](engine::GameObject& object) {
+      if (build) build(object);
+      DressTree(object);
+    };
+    it->second = {recipe, engine::MakeTemplate(std::move(copy))};
+    made_.insert(it->second.second.get());
+    return it->second.second;
+  }
+  // What the chunk makes later: its coin groups and power-ups, and what its spawners throw.
+  void DressItemsOf(engine::GameObject& chunk) {
+    if (auto* path = chunk.GetComponent<Path_Chunk>()) {
+      for (engine::TemplateRef& coins : path->coins) coins = Dressed(coins);
+      for (engine::TemplateRef& item : path->powerUps) item = Dressed(item);
     }
+    for (ObjectHandler* spawner : chunk.GetComponentsInChildren<ObjectHandler>(true))
+      for (engine::TemplateRef& thrown : spawner->objectsToSpwn) thrown = Dressed(thrown);
   }
 
  private:
-  std::size_t seen_ = 0;
+  // By the template they dress, which is kept so its address is never reused.
+  std::unordered_map<const engine::ObjectTemplate*,
+                     std::pair<engine::TemplateRef, engine::TemplateRef>>
+      dressed_;
+  std::unordered_set<const engine::ObjectTemplate*> made_;
 };
+
+// Each chunk template builds as before, then gets its ground and scenery. In the window its
+// obstacles and volumes get their figures, and so do the items it makes later, as they are
+// made: nothing scans the scene for objects to dress.
+void WrapChunkTemplates(PathManager& path) {
+  auto items = std::make_shared<ItemFigures>();
+  for (std::size_t i = 0; i < path.chunks.size(); ++i) {
+    engine::ObjectTemplate dressed = *path.chunks[i];
+    const auto build = dressed.build;
+    const int index = static_cast<int>(i);
+    dressed.build = [build, index, items](engine::GameObject& object) {
+      if (build) build(object);
+      if (engine::Application().drawn()) {
+        DressTree(object);
+        items->DressItemsOf(object);
+      }
+      DressChunk(object, index);
+    };
+    path.chunks[i] = engine::MakeTemplate(std::move(dressed));
+  }
+}
 
 // The boat ride, drawn instead of her: a wooden hull with a pointed bow, a seat, oars and a
 // small sail, and the princess sitting in it (a figure of her own, so a look can dress it).
@@ -382,17 +333,29 @@ void AddScenery(engine::Scene& scene) {
 }
 
 // The matches are found first: a figure may add objects of its own (the boat's rider).
-void DressByName(engine::Scene& scene, const char* name, void (*dress)(engine::GameObject&)) {
+std::vector<engine::GameObject*> Named(engine::Scene& scene, const char* name) {
   std::vector<engine::GameObject*> found;
   for (const auto& object : scene.objects()) {
     if (object->name() == name) found.push_back(object.get());
   }
-  for (engine::GameObject* object : found) dress(*object);
+  return found;
+}
+
+void DressByName(engine::Scene& scene, const char* name, void (*dress)(engine::GameObject&)) {
+  for (engine::GameObject* object : Named(scene, name)) dress(*object);
+}
+
+// Her figure on the runner's body, posed after its animator in the window, with a shadow on
+// the runner that stays on the ground as the body jumps.
+void DressRunner(engine::GameObject& body) {
+  DressPrincessFigure(body);
+  engine::GameObject* runner = body.parentObject();
+  if (runner == nullptr || !engine::Application().drawn()) return;
+  engine::GameObject& shade = body.scene().CreateObject("Shadow", runner);
+  AddPrincessPose(body, &AddBlobShadow(shade, {0, 0.03f, 0}, {0.95f, 0.8f}));
 }
 
 }  // namespace
-
-std::span<const PrincessLook> PrincessLooks() { return kPrincessLooks; }
 
 void DressPrincessVariant(engine::GameObject& body, int variant) {
   const std::span<const PrincessLook> looks = PrincessLooks();
@@ -401,35 +364,47 @@ void DressPrincessVariant(engine::GameObject& body, int variant) {
         fmt::format("princess look {} does not exist; she keeps her look", variant));
     return;
   }
-  const auto meshes = body.GetComponents<engine::MeshRenderer>();
-  if (meshes.size() != std::size(kPrincessPieces)) {
+  auto* figure = body.GetComponent<PrincessFigure>();
+  if (figure == nullptr) {
     engine::Log::Warning(
         fmt::format("'{}' is not dressed as the princess; no look to change", body.name()));
     return;
   }
   const PrincessLook& look = looks[static_cast<std::size_t>(variant)];
-  for (std::size_t i = 0; i < meshes.size(); ++i)
-    meshes[i]->colour = ColourOf(kPrincessPieces[i].tint, look);
+  for (const PrincessFigure::Piece& piece : figure->pieces)
+    piece.mesh->colour = ColourOf(piece.tint, look);
+}
+
+std::vector<engine::GameObject*> PrincessFigures(engine::Scene& scene) {
+  std::vector<engine::GameObject*> found;
+  for (const auto& object : scene.objects())
+    if (!object->isDestroyed() && object->GetComponent<PrincessFigure>() != nullptr)
+      found.push_back(object.get());
+  return found;
 }
 
 void AddGameVisuals(engine::Scene& scene) {
   AddCamera(scene);
   AddScenery(scene);
-  DressByName(scene, "Body", DressPrincess);
+  const bool drawn = engine::Application().drawn();
+  DressByName(scene, "Body", [](engine::GameObject& body) { DressRunner(body); });
   DressByName(scene, "Boat", DressBoat);
   DressByName(scene, "BoosterFire", DressBoosterFire);
-  DressByName(scene, "Bear", DressBear);
-  DressByName(scene, "Unicorn", DressUnicorn);
+  for (engine::GameObject* bear : Named(scene, "Bear")) DressBearFigure(*bear, drawn);
+  for (engine::GameObject* unicorn : Named(scene, "Unicorn"))
+    DressUnicornFigure(*unicorn, drawn, true);
   DressByName(scene, "Shield", [](engine::GameObject& o) {
     Add(o, Shape::kSphere, {0.4f, 0.8f, 1.0f, 0.35f}, {0, 1.0f, 0}, {1.6f, 2.2f, 1.6f});
   });
   if (auto* path = scene.FindObjectOfType<PathManager>(true)) WrapChunkTemplates(*path);
-  scene.CreateObject("FigureDresser").AddComponent<FigureDresser>();
   AddWorldVisuals(scene);
 }
 
 void DressGameScene(engine::Scene& scene) {
   AddGameVisuals(scene);
+  engine::GameObject& shots = scene.CreateObject("ScreenShots");
+  shots.AddComponent<ScreenShots>();
+  shots.AddComponent<TakingScreenShots>();
   AddInterfaceLayout(scene);
 }
 

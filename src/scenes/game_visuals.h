@@ -2,27 +2,20 @@
 
 #include <glm/glm.hpp>
 #include <span>
+#include <vector>
 
 #include "platform/core/scene.h"
+#include "scenes/figures.h"
 
 namespace game {
-
-// A look of the princess: the colours the character screen can re-dress the runner in. Her
-// skin stays; the first look is her own.
-struct PrincessLook {
-  const char* name;
-  glm::vec4 dress;   // the skirt
-  glm::vec4 bodice;  // the top
-  glm::vec4 hair;    // the hair and its tail down her back
-  glm::vec4 crown;
-};
-
-std::span<const PrincessLook> PrincessLooks();
 
 // Recolours the figure of the princess on body (the runner's "Body", or the one sitting in the
 // boat) in the look with this index; it adds and removes no renderers. An index out of range,
 // or an object that is not dressed as her, logs a warning and keeps the look she has.
 void DressPrincessVariant(engine::GameObject& body, int variant);
+// Every figure of her in the scene (the runner's body, the boat's and the unicorn's riders, the
+// menu's), for a look to dress them all.
+std::vector<engine::GameObject*> PrincessFigures(engine::Scene& scene);
 
 // Dresses the game scene for the window: the camera and its light, the world bend, figures
 // of coloured shapes for the runner, the bear, the unicorn, the shield, the boat ride and the
@@ -32,8 +25,8 @@ void DressPrincessVariant(engine::GameObject& body, int variant);
 // state.
 void AddGameVisuals(engine::Scene& scene);
 
-// The figures above and the interface layout (scenes/interface_layout.h): what BuildGameScene
-// calls once its objects exist.
+// The figures above, the interface layout (scenes/interface_layout.h) and the developer's
+// screenshot capture: what BuildGameScene calls once its objects exist.
 void DressGameScene(engine::Scene& scene);
 
 }  // namespace game

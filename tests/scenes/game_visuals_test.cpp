@@ -4,12 +4,15 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/render/mesh_batch.h"
 #include "platform/render/mesh_renderer.h"
 #include "support/game_scene_fixture.h"
+#include "world/path_chunk.h"
 
 namespace game::testing {
 namespace {
@@ -22,10 +25,13 @@ class GameVisualsTest : public GameSceneTest {
     ADD_FAILURE() << "no object named " << name;
     return *runtime_->scene()->objects().front();
   }
+  // The figure's pieces hang on joints below the object.
+  static std::vector<engine::MeshRenderer*> Meshes(const engine::GameObject& object) {
+    return object.GetComponentsInChildren<engine::MeshRenderer>(true);
+  }
   static std::vector<glm::vec4> Colours(const engine::GameObject& object) {
     std::vector<glm::vec4> colours;
-    for (const auto* mesh : object.GetComponents<engine::MeshRenderer>())
-      colours.push_back(mesh->colour);
+    for (const auto* mesh : Meshes(object)) colours.push_back(mesh->colour);
     return colours;
   }
   int Warnings() const {
@@ -41,14 +47,14 @@ TEST_F(GameVisualsTest, EachLookRecoloursHerDressAndHairButNotHerSkin) {
   ASSERT_GE(looks.size(), 4u);
   for (const char* name : {"Body", "BoatPrincess"}) {
     engine::GameObject& figure = Named(name);
-    const auto meshes = figure.GetComponents<engine::MeshRenderer>();
+    const auto meshes = Meshes(figure);
     ASSERT_FALSE(meshes.empty()) << name;
     // Dressed as made, she wears the first look: its colours tell her dress, hair and skin apart.
     const std::vector<glm::vec4> first = Colours(figure);
     for (int v = 0; v < static_cast<int>(looks.size()); ++v) {
       const PrincessLook& look = looks[static_cast<std::size_t>(v)];
       DressPrincessVariant(figure, v);
-      const auto after = figure.GetComponents<engine::MeshRenderer>();
+      const auto after = Meshes(figure);
       ASSERT_EQ(after, meshes) << name << " look " << v << ": renderers added or removed";
       int dress = 0, hair = 0;
       for (std::size_t i = 0; i < meshes.size(); ++i) {
@@ -159,6 +165,43 @@ TEST_F(GameVisualsTest, OnlyGroundAndSceneryAreMergedAndTheyStayAsDressed) {
     ++kept;
   }
   EXPECT_GT(kept, 0);
+}
+
+// Items get their figures as they are built, in the window only: headless nothing is dressed,
+// and nothing looks for objects to dress frame after frame.
+TEST_F(GameVisualsTest, ItemsAreDressedAsTheyAreMadeAndOnlyWhenFramesAreDrawn) {
+  static const std::set<std::string> kFigures = {"coin",    "BigDiamond", "Magnet",
+                                                 "Booster", "Shield",     "Sunglasses",
+                                                 "hurdle",  "Devil",      "Unicorn"};
+  // Each item of a figure tag in the path: whether all have a figure, and whether any has.
+  auto dressed = [&] {
+    int items = 0, figures = 0;
+    for (const auto& object : runtime_->scene()->objects()) {
+      if (object->isDestroyed() || !kFigures.contains(object->tag())) continue;
+      if (object->GetComponentInParent<Path_Chunk>() == nullptr) continue;
+      ++items;
+      figures += object->GetComponent<engine::MeshRenderer>() != nullptr ? 1 : 0;
+    }
+    return std::pair{items, figures};
+  };
+  StartRun();
+  Seconds(3.0);
+  const auto [headlessItems, headlessFigures] = dressed();
+  ASSERT_GT(headlessItems, 0);
+  EXPECT_EQ(headlessFigures, 0) << "headless nothing is drawn";
+  for (const auto& object : runtime_->scene()->objects())
+    EXPECT_NE(object->name(), "FigureDresser");
+
+  runtime_->app().SetDrawn(true);
+  path().Destroy_All_activePaths();
+  StartRun();
+  for (int frame = 0; frame < 8 * 60; ++frame) {
+    Frames(1);
+    // Every item is dressed in the frame it appears, the ones made as chunks come round too.
+    const auto [items, figures] = dressed();
+    ASSERT_EQ(figures, items) << "frame " << frame;
+  }
+  EXPECT_GT(dressed().first, 0);
 }
 
 }  // namespace

@@ -59,6 +59,47 @@ bool App::OpenURL(std::string_view address) {
   return true;
 }
 
+namespace {
+
+// A name of one file, so that a capture can land nowhere but in its folder.
+bool IsPlainFileName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." &&
+         name.find_first_of("/\\") == std::string::npos &&
+         std::none_of(name.begin(), name.end(),
+                      [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+}
+
+}  // namespace
+
+bool App::CaptureScreenshot(const std::string& fileName, float scale) {
+  if (!IsPlainFileName(fileName)) {
+    Log::Error(fmt::format("screenshot: '{}' is not a plain file name; nothing written", fileName));
+    return false;
+  }
+  if (screenshotFolder_.empty()) {
+    Log::Warning("screenshot: no screenshot folder; nothing written");
+    return false;
+  }
+  if (!captureHandler_) {
+    Log::Info(fmt::format("screenshot: no screen to capture {} from", fileName));
+    return false;
+  }
+  std::error_code error;
+  std::filesystem::create_directories(screenshotFolder_, error);
+  if (error) {
+    Log::Error(
+        fmt::format("screenshot: cannot make {}: {}", screenshotFolder_.string(), error.message()));
+    return false;
+  }
+  const std::filesystem::path path = screenshotFolder_ / fileName;
+  if (const std::string why = captureHandler_(path, scale); !why.empty()) {
+    Log::Error(fmt::format("screenshot {}: {}", path.string(), why));
+    return false;
+  }
+  if (Runtime::Exists()) Runtime::Get().trace().Emit("screenshot", {{"path", path.string()}});
+  return true;
+}
+
 std::filesystem::path FindAsset(std::string_view relative) {
   const std::filesystem::path local = std::filesystem::path("assets") / relative;
   std::error_code error;

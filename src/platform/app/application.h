@@ -29,6 +29,11 @@ class App {
   void SetScreenNeverSleeps(bool neverSleeps) { screenNeverSleeps_ = neverSleeps; }
   bool screenNeverSleeps() const { return screenNeverSleeps_; }
 
+  // Whether frames are drawn: a window sets it when it attaches; headless nothing is, and the
+  // game may skip work that only shows.
+  bool drawn() const { return drawn_; }
+  void SetDrawn(bool drawn) { drawn_ = drawn; }
+
   int screenWidth() const { return screenWidth_; }
   int screenHeight() const { return screenHeight_; }
   void SetScreenSize(int width, int height) {
@@ -50,6 +55,18 @@ class App {
     urlHandler_ = std::move(handler);
   }
 
+  // Developer captures go only into this folder (made when first needed); empty: none are
+  // written. The game sets the data folder's "screenshots".
+  void SetScreenshotFolder(std::filesystem::path folder) { screenshotFolder_ = std::move(folder); }
+  const std::filesystem::path& screenshotFolder() const { return screenshotFolder_; }
+  // The backend's way to draw the screen at scale times its size into a PNG file: "" or why it
+  // could not. Headless there is none.
+  using CaptureHandler = std::function<std::string(const std::filesystem::path&, float scale)>;
+  void SetCaptureHandler(CaptureHandler handler) { captureHandler_ = std::move(handler); }
+  // Captures the screen as the file fileName (a plain name) in the screenshot folder, and
+  // traces each file written (kind "screenshot"). False, logged, when nothing was written.
+  bool CaptureScreenshot(const std::string& fileName, float scale);
+
   // Numbers the launches of this process (one per runtime), so that game state that lives
   // for one launch can tell when a new one has begun.
   std::uint64_t launch() const { return launch_; }
@@ -61,11 +78,14 @@ class App {
 
  private:
   std::function<void(const std::string&)> urlHandler_;
+  CaptureHandler captureHandler_;
+  std::filesystem::path screenshotFolder_;
   std::uint64_t launch_;
   std::unique_ptr<Services> services_;
   DeviceClock clock_;
   bool quitRequested_ = false;
   bool screenNeverSleeps_ = false;
+  bool drawn_ = false;
   int screenWidth_ = 1080;
   int screenHeight_ = 1920;
 };

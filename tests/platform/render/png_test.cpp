@@ -3,64 +3,77 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 namespace {
 
-std::uint32_t Read32(const std::vector<std::uint8_t>& b, std::size_t at) {
-  return (std::uint32_t{b[at]} << 24) | (std::uint32_t{b[at + 1]} << 16) |
-         (std::uint32_t{b[at + 2]} << 8) | b[at + 3];
+class PngTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = std::filesystem::temp_directory_path() /
+              ("png_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+               "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(folder_);
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+  std::filesystem::path folder_;
+};
+
+engine::PngPixels Pattern(int width, int height, int channels) {
+  engine::PngPixels p{width, height, channels, {}};
+  p.data.resize(static_cast<std::size_t>(width) * height * channels);
+  for (std::size_t i = 0; i < p.data.size(); ++i)
+    p.data[i] = static_cast<std::uint8_t>(i * 31 % 251);
+  return p;
 }
 
-// The pixel rows back from the stored deflate blocks of the IDAT chunk, filter bytes dropped.
-std::vector<std::uint8_t> StoredPixels(const std::vector<std::uint8_t>& png, int width) {
-  std::size_t at = 8;
-  std::vector<std::uint8_t> zlib;
-  while (at < png.size()) {
-    const std::uint32_t length = Read32(png, at);
-    if (std::string(png.begin() + at + 4, png.begin() + at + 8) == "IDAT")
-      zlib.insert(zlib.end(), png.begin() + at + 8, png.begin() + at + 8 + length);
-    at += 12 + length;
+// What is written reads back pixel for pixel, in either row order and channel count.
+TEST_F(PngTest, EveryPixelReadsBackInEitherRowOrder) {
+  for (int channels : {3, 4}) {
+    for (bool bottomUp : {false, true}) {
+      const engine::PngPixels written = Pattern(37, 11, channels);
+      const auto path = folder_ / "p.png";
+      ASSERT_EQ(engine::WritePng(path, written, bottomUp), "");
+      const auto read = engine::ReadPng(path);
+      ASSERT_TRUE(read) << channels << " " << bottomUp;
+      ASSERT_EQ(read->width, 37);
+      ASSERT_EQ(read->height, 11);
+      for (int y = 0; y < 11; ++y) {
+        const int from = bottomUp ? 10 - y : y;
+        for (int x = 0; x < 37; ++x) {
+          for (int c = 0; c < 4; ++c) {
+            const std::size_t in = (static_cast<std::size_t>(from) * 37 + x) * channels + c;
+            const std::uint8_t expected = c < channels ? written.data[in] : 255;
+            ASSERT_EQ(read->data[(static_cast<std::size_t>(y) * 37 + x) * 4 + c], expected)
+                << "channels " << channels << " bottomUp " << bottomUp << " at " << x << "," << y;
+          }
+        }
+      }
+    }
   }
-  std::vector<std::uint8_t> raw;
-  for (std::size_t p = 2; p + 5 <= zlib.size() - 4;) {
-    const bool last = zlib[p] & 1;
-    const std::size_t n = zlib[p + 1] | (zlib[p + 2] << 8);
-    EXPECT_EQ(n ^ 0xFFFF, static_cast<std::size_t>(zlib[p + 3] | (zlib[p + 4] << 8)));
-    raw.insert(raw.end(), zlib.begin() + p + 5, zlib.begin() + p + 5 + n);
-    p += 5 + n;
-    if (last) break;
-  }
-  std::vector<std::uint8_t> pixels;
-  const std::size_t stride = static_cast<std::size_t>(width) * 4 + 1;
-  for (std::size_t row = 0; row * stride < raw.size(); ++row) {
-    EXPECT_EQ(raw[row * stride], 0);
-    pixels.insert(pixels.end(), raw.begin() + row * stride + 1, raw.begin() + (row + 1) * stride);
-  }
-  return pixels;
 }
 
-TEST(Png, HasTheSignatureAndTheSizeInItsHeader) {
-  const std::vector<std::uint8_t> png = engine::EncodePng(3, 2, std::vector<std::uint8_t>(24, 7));
-  ASSERT_GT(png.size(), 33u);
-  EXPECT_EQ(std::vector<std::uint8_t>(png.begin(), png.begin() + 8),
-            (std::vector<std::uint8_t>{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}));
-  EXPECT_EQ(Read32(png, 8), 13u);
-  EXPECT_EQ(std::string(png.begin() + 12, png.begin() + 16), "IHDR");
-  EXPECT_EQ(Read32(png, 16), 3u);
-  EXPECT_EQ(Read32(png, 20), 2u);
-  EXPECT_EQ(png[24], 8);  // bits per channel
-  EXPECT_EQ(png[25], 6);  // RGBA
-  // The CRC of "IHDR" and this header, as zlib's crc32 computes it.
-  EXPECT_EQ(Read32(png, 29), 0x9D74661Au);
-  EXPECT_EQ(std::string(png.end() - 8, png.end() - 4), "IEND");
+// A capture of a game screen is mostly flat colour: it must come out far smaller than its
+// pixels (a frame at 540x960 is 2 MB of RGBA).
+TEST_F(PngTest, AFlatPictureIsCompressed) {
+  engine::PngPixels flat{540, 960, 4, std::vector<std::uint8_t>(540 * 960 * 4, 200)};
+  const auto path = folder_ / "flat.png";
+  ASSERT_EQ(engine::WritePng(path, flat), "");
+  EXPECT_LT(std::filesystem::file_size(path), 50'000u);
 }
 
-TEST(Png, KeepsEveryPixelAcrossSeveralStoredBlocks) {
-  const int width = 200, height = 120;  // 96 kB of rows: two deflate blocks
-  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
-  for (std::size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<std::uint8_t>(i * 31 % 251);
-  EXPECT_EQ(StoredPixels(engine::EncodePng(width, height, rgba), width), rgba);
+TEST_F(PngTest, APictureThatCannotBeWrittenSaysWhyAndLeavesNoFile) {
+  EXPECT_NE(engine::WritePng(folder_ / "none" / "p.png", Pattern(4, 4, 4)), "");
+  EXPECT_NE(engine::WritePng(folder_ / "empty.png", engine::PngPixels{}), "");
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "empty.png"));
+  engine::PngPixels short_ = Pattern(4, 4, 4);
+  short_.data.resize(10);
+  EXPECT_NE(engine::WritePng(folder_ / "short.png", short_), "");
+  std::ofstream(folder_ / "bad.png") << "not a picture";
+  EXPECT_FALSE(engine::ReadPng(folder_ / "bad.png"));
+  EXPECT_FALSE(engine::ReadPng(folder_ / "missing.png"));
 }
 
 }  // namespace

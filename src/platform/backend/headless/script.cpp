@@ -252,6 +252,13 @@ Outcome ParseBare(std::string_view name, std::string_view rest) {
   return Ok(Command{});
 }
 
+Outcome ParseClick(std::string_view rest) {
+  const std::string_view word = NextWord(rest);
+  if (word != "right") return Fail(fmt::format("click: expected right, got {}", Got(word)));
+  if (auto extra = ExtraWords("click", "one button name", rest); !extra.empty()) return Fail(extra);
+  return Ok(ClickCommand{1});
+}
+
 Outcome ParseCapture(std::string_view rest) {
   if (rest.empty()) return Fail("capture: expected a FILE to write, got nothing");
   return Ok(CaptureCommand{std::string(rest)});
@@ -259,7 +266,7 @@ Outcome ParseCapture(std::string_view rest) {
 
 // Commands of the harness that arrive with the runner, the services and the window.
 bool IsNotAvailableYet(std::string_view name) {
-  static constexpr std::array<std::string_view, 2> kLater{"click", "network"};
+  static constexpr std::array<std::string_view, 1> kLater{"network"};
   for (std::string_view later : kLater) {
     if (name == later) return true;
   }
@@ -277,6 +284,7 @@ Outcome ParseCommand(std::string_view name, std::string_view rest) {
   if (name == "touch") return ParseTouch(rest);
   if (name == "pref") return ParsePref(rest);
   if (name == "ads") return ParseAds(rest);
+  if (name == "click") return ParseClick(rest);
   if (name == "capture") return ParseCapture(rest);
   if (name == "snapshot") return ParseBare<SnapshotCommand>(name, rest);
   if (name == "quit") return ParseBare<QuitCommand>(name, rest);

@@ -62,6 +62,10 @@ struct TouchCommand {
   glm::vec2 position{0.0f};
   int finger = 0;
 };
+// A mouse button goes down this frame: the secondary one (1) for `click right`.
+struct ClickCommand {
+  int button = 1;
+};
 // Writes the current frame as a PNG; only the window has frames to write.
 struct CaptureCommand {
   std::string path;
@@ -69,9 +73,10 @@ struct CaptureCommand {
 struct SnapshotCommand {};
 struct QuitCommand {};
 
-using ScriptAction = std::variant<WaitCommand, FramesCommand, PressCommand, KeyCommand, TiltCommand,
-                                  ContactCommand, PrefSetCommand, AdsCommand, SwipeCommand,
-                                  TouchCommand, CaptureCommand, SnapshotCommand, QuitCommand>;
+using ScriptAction =
+    std::variant<WaitCommand, FramesCommand, PressCommand, KeyCommand, TiltCommand, ContactCommand,
+                 PrefSetCommand, AdsCommand, SwipeCommand, TouchCommand, ClickCommand,
+                 CaptureCommand, SnapshotCommand, QuitCommand>;
 
 struct ScriptCommand {
   int line = 0;  // 1-based line of the script it came from

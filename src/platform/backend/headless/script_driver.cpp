@@ -125,6 +125,8 @@ void ScriptDriver::ApplyInput() {
   keysToRelease_ = std::move(keysToPress_);
   keysToPress_.clear();
   for (Key key : keysToRelease_) input.PressKey(key);
+  for (int button : clicksToPress_) input.PressMouseButton(button);
+  clicksToPress_.clear();
   if (touches_.empty()) return;
   for (const TouchEvent& e : touches_.front()) {
     if (options_.touch) {
@@ -172,6 +174,7 @@ void ScriptDriver::Apply(const ScriptCommand& command) {
                  [&](const AdsCommand& c) { SetAdsReady(c, command.line); },
                  [&](const SwipeCommand& c) { QueueSwipe(c); },
                  [&](const TouchCommand& c) { QueueTouch(c, 0); },
+                 [&](const ClickCommand& c) { clicksToPress_.push_back(c.button); },
                  [&](const CaptureCommand& c) { Capture(c); },
                  [&](const SnapshotCommand&) { WriteSnapshot(); },
                  [&](const QuitCommand&) { runtime_.app().Quit(); },

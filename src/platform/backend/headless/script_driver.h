@@ -83,6 +83,7 @@ class ScriptDriver {
   long long frameLimit_ = -1;  // frames the seconds limit allows; < 0: no limit
   long long framesRun_ = 0;
   std::vector<Key> keysToPress_;    // go down at the next frame
+  std::vector<int> clicksToPress_;  // mouse buttons, likewise
   std::vector<Key> keysToRelease_;  // went down last frame; go up at the next
   std::vector<PendingContact> contacts_;
   std::deque<std::vector<TouchEvent>> touches_;  // front: the next frame's events

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <new>
 
 #include "platform/backend/sdl/gl_renderer.h"
 #include "platform/backend/sdl/mixer_audio.h"
@@ -83,6 +84,10 @@ void GameWindow::UpdateSize(Runtime& runtime) {
 
 void GameWindow::Attach(Runtime& runtime) {
   attached_ = true;
+  runtime.app().SetDrawn(true);
+  runtime.app().SetCaptureHandler([this, &runtime](const std::filesystem::path& path, float scale) {
+    return CaptureScaled(runtime, path, scale);
+  });
   UpdateSize(runtime);
   if (audio_->ready()) runtime.audio().SetBackend(audio_.get());
   runtime.app().SetUrlHandler([](const std::string& address) { SDL_OpenURL(address.c_str()); });
@@ -128,21 +133,90 @@ void GameWindow::Present(Runtime& runtime) {
 // The frame is drawn again, as it stands, into the back buffer and read back.
 void GameWindow::Capture(Runtime& runtime, const std::string& path) {
   Draw(runtime);
-  glFinish();
-  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width_) * height_ * 4);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-  const std::size_t row = static_cast<std::size_t>(width_) * 4;
-  std::vector<std::uint8_t> flipped(pixels.size());
-  for (int y = 0; y < height_; ++y)
-    std::copy_n(pixels.data() + row * static_cast<std::size_t>(height_ - 1 - y), row,
-                flipped.data() + row * static_cast<std::size_t>(y));
-  for (std::size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
-  if (std::string why = WritePng(path, width_, height_, flipped); !why.empty()) {
+  if (std::string why = WriteFrame(path, width_, height_); !why.empty()) {
     Log::Error(fmt::format("capture {}: {}", path, why));
     return;
   }
   runtime.trace().Emit("screenshot", {{"path", path}});
+}
+
+// What is drawn, read back and written as a PNG file: "" or why it could not be.
+std::string GameWindow::WriteFrame(const std::filesystem::path& path, int width, int height) {
+  glFinish();
+  PngPixels pixels{width, height, 3, {}};
+  try {
+    pixels.data.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
+  } catch (const std::bad_alloc&) {
+    return fmt::format("no memory for {}x{} pixels", width, height);
+  }
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data.data());
+  return WritePng(path, pixels, true);
+}
+
+namespace {
+
+// A developer capture draws into a frame buffer of its own and reads it back whole: about
+// 11 bytes a pixel (colour, depth, the copy read back), 270 MB at this many pixels.
+constexpr double kMaxCapturePixels = 24e6;
+
+// The largest scale up to the one asked for that the GL and the pixel budget allow.
+float CaptureScale(float asked, int width, int height) {
+  GLint renderbuffer = 0;
+  GLint viewport[2] = {0, 0};
+  glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
+  glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+  const double side = std::min({renderbuffer, viewport[0], viewport[1]});
+  const double area = static_cast<double>(width) * height;
+  const double fit = std::min({static_cast<double>(asked), side / width, side / height,
+                               std::sqrt(kMaxCapturePixels / area)});
+  return static_cast<float>(std::max(1.0, fit));
+}
+
+}  // namespace
+
+// The frame drawn again at a larger size, into a frame buffer that exists only meanwhile.
+std::string GameWindow::CaptureScaled(Runtime& runtime, const std::filesystem::path& path,
+                                      float scale) {
+  const float fit = CaptureScale(scale, width_, height_);
+  const int width = static_cast<int>(std::lround(width_ * fit));
+  const int height = static_cast<int>(std::lround(height_ * fit));
+  if (fit < scale)
+    Log::Info(
+        fmt::format("screenshot at {:.2f} times the screen ({}x{}): the most this GL and "
+                    "memory allow, not {:g}",
+                    fit, width, height, scale));
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  GLuint frame = 0;
+  GLuint buffers[2] = {0, 0};
+  glGenFramebuffers(1, &frame);
+  glGenRenderbuffers(2, buffers);
+  glBindFramebuffer(GL_FRAMEBUFFER, frame);
+  glBindRenderbuffer(GL_RENDERBUFFER, buffers[0]);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, buffers[0]);
+  glBindRenderbuffer(GL_RENDERBUFFER, buffers[1]);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, buffers[1]);
+  std::string why;
+  if (glGetError() != GL_NO_ERROR ||
+      glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    why = fmt::format("no frame buffer of {}x{}", width, height);
+  } else {
+    const int shownWidth = width_, shownHeight = height_;
+    width_ = width;
+    height_ = height;
+    Draw(runtime);
+    width_ = shownWidth;
+    height_ = shownHeight;
+    why = WriteFrame(path, width, height);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDeleteRenderbuffers(2, buffers);
+  glDeleteFramebuffers(1, &frame);
+  glViewport(0, 0, width_, height_);
+  return why;
 }
 
 std::string GameWindow::PlayFree(Runtime& runtime, const ScriptDriverOptions& options) {

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,6 +50,8 @@ class GameWindow {
   bool AdTouch(Runtime& runtime, glm::vec2 pixel);
   void Present(Runtime& runtime);
   void Capture(Runtime& runtime, const std::string& path);
+  std::string CaptureScaled(Runtime& runtime, const std::filesystem::path& path, float scale);
+  static std::string WriteFrame(const std::filesystem::path& path, int width, int height);
   void UpdateSize(Runtime& runtime);
   std::string PlayFree(Runtime& runtime, const ScriptDriverOptions& options);
   void ReportFrameTimes();

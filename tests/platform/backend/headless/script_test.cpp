@@ -68,6 +68,7 @@ std::string Describe(const engine::ScriptAction& action) {
             return fmt::format("touch {} {} {} {}", static_cast<int>(c.phase), c.position.x,
                                c.position.y, c.finger);
           },
+          [](const engine::ClickCommand& c) { return fmt::format("click {}", c.button); },
           [](const engine::CaptureCommand& c) { return fmt::format("capture {}", c.path); },
           [](const engine::SnapshotCommand&) { return std::string("snapshot"); },
           [](const engine::QuitCommand&) { return std::string("quit"); },
@@ -119,6 +120,7 @@ TEST(ParseScript, ReadsEachCommandOfThisBuild) {
       {"touch begin 10 20", "touch 0 10 20 0"},
       {"touch move 10.5 30 1", "touch 1 10.5 30 1"},
       {"touch end 0 0 2", "touch 3 0 0 2"},
+      {"click right", "click 1"},
       {"capture out/menu shot.png", "capture out/menu shot.png"},
       {"snapshot", "snapshot"},
       {"quit", "quit"},
@@ -204,7 +206,9 @@ TEST(ParseScript, RejectsBadLinesSayingWhatWasExpected) {
       {"touch press 1 2", "touch: expected begin, move or end, got 'press'"},
       {"touch begin 1", "touch: expected begin|move|end X Y [FINGER], got nothing for Y"},
       {"touch end 1 2 -1", "touch: expected a finger number 0 or more, got '-1'"},
-      {"click right", "'click' is not available in this build yet"},
+      {"click left", "click: expected right, got 'left'"},
+      {"click", "click: expected right, got nothing"},
+      {"click right twice", "click: expected only one button name, got extra 'twice'"},
       {"ads", "ads: expected rewarded or interstitial, got nothing"},
       {"ads banner on", "ads: expected rewarded or interstitial, got 'banner'"},
       {"ads rewarded yes", "ads rewarded: expected on or off, got 'yes'"},
@@ -225,11 +229,11 @@ TEST(ParseScript, RejectsBadLinesSayingWhatWasExpected) {
 
 TEST(ParseScript, ABadLineRejectsTheWholeScriptWithItsFileAndLine) {
   const engine::ParsedScript script =
-      ParseScript("wait 1\n# note\nsnapshot\n\nclick right\nquit\nframes x\n", "run.txt");
+      ParseScript("wait 1\n# note\nsnapshot\n\nclick middle\nquit\nframes x\n", "run.txt");
   ASSERT_TRUE(script.error);
   EXPECT_TRUE(script.commands.empty());
   EXPECT_EQ(script.error->line, 5);
-  EXPECT_EQ(script.error->Message(), "run.txt:5: 'click' is not available in this build yet");
+  EXPECT_EQ(script.error->Message(), "run.txt:5: click: expected right, got 'middle'");
 }
 
 }  // namespace
