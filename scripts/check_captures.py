@@ -9,32 +9,68 @@ import sys
 import zlib
 
 
+def unfilter(raw, width, height, channels):
+    """The rows of raw PNG scanlines with their filters (none, sub, up, average, Paeth) undone."""
+    stride = width * channels
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        kind = raw[y * (stride + 1)]
+        row = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        if kind == 1:
+            for i in range(channels, stride):
+                row[i] = (row[i] + row[i - channels]) & 0xFF
+        elif kind == 2:
+            row = bytearray((a + b) & 0xFF for a, b in zip(row, previous))
+        elif kind == 3:
+            for i in range(stride):
+                left = row[i - channels] if i >= channels else 0
+                row[i] = (row[i] + ((left + previous[i]) >> 1)) & 0xFF
+        elif kind == 4:
+            for i in range(stride):
+                a = row[i - channels] if i >= channels else 0
+                b = previous[i]
+                c = previous[i - channels] if i >= channels else 0
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                pred = a if pa <= pb and pa <= pc else (b if pb <= pc else c)
+                row[i] = (row[i] + pred) & 0xFF
+        elif kind != 0:
+            raise ValueError(f"unknown PNG filter {kind}")
+        rows.append(bytes(row))
+        previous = row
+    return rows
+
+
 def read_png(path):
-    """Returns (width, height, rows of raw RGBA bytes) of an 8-bit RGBA PNG without filters
-    other than none (as the game writes them)."""
+    """Returns (width, height, RGBA bytes) of an 8-bit RGB or RGBA PNG."""
     with open(path, "rb") as f:
         data = f.read()
     if data[:8] != b"\x89PNG\r\n\x1a\n":
         raise ValueError(f"{path}: not a PNG file")
-    at, width, height, idat = 8, 0, 0, b""
+    at, width, height, channels, idat = 8, 0, 0, 4, b""
     while at < len(data):
         length, kind = struct.unpack(">I4s", data[at:at + 8])
         body = data[at + 8:at + 8 + length]
         if kind == b"IHDR":
             width, height, depth, colour = struct.unpack(">IIBB", body[:10])
-            if (depth, colour) != (8, 6):
-                raise ValueError(f"{path}: expected 8-bit RGBA, got depth {depth} type {colour}")
+            if depth != 8 or colour not in (2, 6) or body[12] != 0:
+                raise ValueError(f"{path}: expected 8-bit RGB or RGBA, not interlaced, got "
+                                 f"depth {depth} type {colour}")
+            channels = 4 if colour == 6 else 3
         elif kind == b"IDAT":
             idat += body
         at += 12 + length
     raw = zlib.decompress(idat)
-    stride = width * 4 + 1
-    if len(raw) != stride * height:
-        raise ValueError(f"{path}: pixel data is {len(raw)} bytes, expected {stride * height}")
-    rows = [raw[y * stride:(y + 1) * stride] for y in range(height)]
-    if any(row[0] != 0 for row in rows):
-        raise ValueError(f"{path}: filtered rows are not supported by this check")
-    return width, height, b"".join(row[1:] for row in rows)
+    if len(raw) != (width * channels + 1) * height:
+        raise ValueError(f"{path}: pixel data is {len(raw)} bytes for {width}x{height}")
+    rows = unfilter(raw, width, height, channels)
+    if channels == 4:
+        return width, height, b"".join(rows)
+    rgba = bytearray()
+    for row in rows:
+        for x in range(0, len(row), 3):
+            rgba += row[x:x + 3] + b"\xff"
+    return width, height, bytes(rgba)
 
 
 def colours(pixels):

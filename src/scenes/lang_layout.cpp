@@ -486,11 +486,11 @@ void AddLangLayout(engine::Scene& scene) {
   LayOutCharacterScreen(scene);
   LayOutLanguagePanel(scene);
   AddMenuButtons(scene);
-  // The figures exist once the scene is dressed: the runner's and the boat's princess.
+  // The figures exist once the scene is dressed: the runner's, the boat's and the unicorn's
+  // princess.
   if (auto* selection = scene.FindObjectOfType<Character_Selection>(true)) {
     if (PlayerMaterial* material = selection->CurrentPlayerActive) {
-      for (const char* name : {"Body", "BoatPrincess"})
-        if (GameObject* figure = Named(scene, name)) material->AddFigure(*figure);
+      for (GameObject* figure : PrincessFigures(scene)) material->AddFigure(*figure);
     }
   }
   if (auto* localization = scene.FindObjectOfType<LocalizationScript>(true))

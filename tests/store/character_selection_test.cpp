@@ -21,9 +21,10 @@ class CharacterSelectionTest : public LaunchTest {
     ASSERT_NE(button, nullptr);
     ASSERT_TRUE(engine::Invoke(button->GetComponent<engine::Button>()->onClick));
   }
-  // The skirt's colour of a princess figure: the first of her renderers.
+  // The skirt's colour of a princess figure: the first of her renderers, which hang on the
+  // figure's joints.
   glm::vec4 Dress(const char* figure) {
-    return Object(figure)->GetComponents<engine::MeshRenderer>().front()->colour;
+    return Object(figure)->GetComponentsInChildren<engine::MeshRenderer>(true).front()->colour;
   }
   int Interstitials(std::size_t from) {
     int n = 0;
