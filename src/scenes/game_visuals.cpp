@@ -11,14 +11,19 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <fstream>
+
 #include "frontend/taking_screen_shots.h"
 #include "platform/app/application.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
+#include "platform/core/trace.h"
 #include "platform/physics/box_collider.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/sdk/world_bend.h"
+#include "run/game_manager.h"
 #include "scenes/figures.h"
 #include "scenes/interface_layout.h"
 #include "scenes/world_visuals.h"
@@ -32,10 +37,11 @@ namespace {
 
 using engine::Shape;
 
-// High and looking well down: the bear chases 4 units behind her, between her and the camera,
-// and she must show over it with the path ahead filling the view.
-constexpr glm::vec3 kCameraPosition{0.0f, 10.0f, -25.0f};
-constexpr float kCameraPitch = 27.0f;
+// Behind and above her: she runs in the lower third, the bear 4 units behind her shows whole
+// below her feet (the camera is high enough that its head never reaches them on screen), and
+// the path ahead reaches the horizon near the top.
+constexpr glm::vec3 kCameraPosition{0.0f, 11.0f, -29.0f};
+constexpr float kCameraPitch = 25.0f;
 constexpr float kDownBend = -0.6f;  // the far path sinks a little, as over a hill
 
 const glm::vec4 kPink{0.96f, 0.45f, 0.68f, 1.0f};
@@ -83,9 +89,60 @@ void AddTree(engine::GameObject& chunk, glm::vec3 at, float height) {
       {2.2f, height * 0.8f, 2.2f});
 }
 
-// Chunk axes: +x along the path (0 to the chunk size), z across it, y up.
+// What grows and stands beside a chunk's path (assets/scenery.json).
+struct SceneryLook {
+  int trees = 8, rocks = 2, tufts = 8, flowers = 8;
+  bool fence[2] = {false, false};  // left (-z), right (+z)
+};
+
+const std::vector<SceneryLook>& SceneryLooks() {
+  static const std::vector<SceneryLook> looks = [] {
+    std::vector<SceneryLook> found;
+    std::ifstream in(engine::FindAsset("scenery.json"));
+    const engine::Json document = engine::Json::parse(in, nullptr, false);
+    if (!document.is_object() || !document.contains("looks") || !document["looks"].is_array()) {
+      engine::Log::Warning("scenery: cannot read scenery.json; every chunk looks alike");
+      return std::vector<SceneryLook>{SceneryLook{}};
+    }
+    for (const engine::Json& j : document["looks"]) {
+      if (!j.is_object()) continue;
+      SceneryLook look;
+      look.trees = std::clamp(j.value("trees", look.trees), 0, 24);
+      look.rocks = std::clamp(j.value("rocks", look.rocks), 0, 24);
+      look.tufts = std::clamp(j.value("tufts", look.tufts), 0, 32);
+      look.flowers = std::clamp(j.value("flowers", look.flowers), 0, 32);
+      const std::string fence = j.value("fence", "none");
+      look.fence[0] = fence == "left" || fence == "both";
+      look.fence[1] = fence == "right" || fence == "both";
+      found.push_back(look);
+    }
+    if (found.empty()) found.emplace_back();
+    return found;
+  }();
+  return looks;
+}
+
+void AddRock(engine::GameObject& chunk, glm::vec3 at, float size) {
+  Add(chunk, Shape::kSphere, {0.6f, 0.6f, 0.62f, 1}, at + glm::vec3(0, size * 0.25f, 0),
+      {size * 1.3f, size * 0.8f, size});
+}
+
+void AddFence(engine::GameObject& chunk, float side, float length) {
+  const float z = side * 5.2f;
+  for (float x = 2.0f; x < length; x += 4.0f)
+    Textured(Add(chunk, Shape::kBox, kWood, {x, 0.5f, z}, {0.16f, 1.0f, 0.16f}), "wood", 1.0f);
+  // Rails between every other pair of posts, short enough to follow the world's bend.
+  for (float x = 2.0f; x + 4.0f < length; x += 8.0f)
+    for (float y : {0.45f, 0.85f})
+      Textured(Add(chunk, Shape::kBox, kWood, {x + 2.0f, y, z}, {4.0f, 0.1f, 0.06f}), "wood", 0.5f);
+}
+
+// Chunk axes: +x along the path (0 to the chunk size), z across it, y up. Everything is placed
+// by hashes of the chunk's index, so a chunk looks the same each time it comes round.
 void DressChunk(engine::GameObject& chunk, int index) {
   const float length = PathManager::chunkSize;
+  const auto& looks = SceneryLooks();
+  const SceneryLook& look = looks[static_cast<std::size_t>(index) % looks.size()];
   chunk.AddComponent<engine::StaticMeshes>();  // its ground and scenery move only with it
   // In tiles along the path: the world bend is worked out at corners, so a tile is short
   // enough for the ground to follow a turn.
@@ -103,13 +160,33 @@ void DressChunk(engine::GameObject& chunk, int index) {
           {tile, 0.12f, 0.25f});
     }
   }
-  for (int i = 0; i < 8; ++i) {
-    const float x = length * (i + Hash(index, i)) / 8.0f;
+  for (float side : {-1.0f, 1.0f})
+    if (look.fence[side > 0 ? 1 : 0]) AddFence(chunk, side, length);
+  for (int i = 0; i < look.trees; ++i) {
+    const float x = length * (i + Hash(index, i)) / look.trees;
     const float side = i % 2 == 0 ? -1.0f : 1.0f;
-    AddTree(chunk, {x, 0, side * (8.0f + 10.0f * Hash(i, index))}, 4.0f + 3.0f * Hash(index, -i));
-    const glm::vec4 flower = i % 3 == 0 ? kGold : i % 3 == 1 ? kWhite : kPink;
-    Add(chunk, Shape::kCylinder, flower, {x + 3.0f, 0.15f, -side * (5.0f + 3.0f * Hash(i, i))},
-        {0.35f, 0.35f, 0.35f});
+    AddTree(chunk, {x, 0, side * (8.0f + 12.0f * Hash(i, index))}, 4.0f + 3.5f * Hash(index, -i));
+  }
+  for (int i = 0; i < look.rocks; ++i) {
+    const float side = Hash(i, index * 3) < 0.5f ? -1.0f : 1.0f;
+    AddRock(chunk, {length * Hash(index, i + 50), 0, side * (5.6f + 9.0f * Hash(i + 9, index))},
+            0.5f + 0.9f * Hash(i, index + 17));
+  }
+  const glm::vec4 tuft{0.30f, 0.62f, 0.20f, 1};
+  for (int i = 0; i < look.tufts; ++i) {
+    const float side = i % 2 == 0 ? -1.0f : 1.0f;
+    Add(chunk, Shape::kCone, tuft,
+        {length * Hash(index + 5, i), 0.2f, side * (4.6f + 6.0f * Hash(i, index + 5))},
+        {0.35f, 0.45f, 0.35f});
+  }
+  const glm::vec4 colours[] = {kGold, kWhite, kPink, {0.62f, 0.45f, 0.95f, 1}};
+  for (int i = 0; i < look.flowers; ++i) {
+    const float side = i % 2 == 0 ? 1.0f : -1.0f;
+    const glm::vec3 at{length * Hash(index + 11, i), 0.0f,
+                       side * (4.7f + 5.0f * Hash(i + 3, index + 11))};
+    Add(chunk, Shape::kCylinder, {0.25f, 0.55f, 0.2f, 1}, at + glm::vec3(0, 0.18f, 0),
+        {0.05f, 0.36f, 0.05f});
+    Add(chunk, Shape::kSphere, colours[i % 4], at + glm::vec3(0, 0.4f, 0), {0.26f, 0.16f, 0.26f});
   }
 }
 
@@ -117,53 +194,189 @@ void AddCamera(engine::Scene& scene) {
   engine::GameObject& object = scene.CreateObject("MainCamera");
   object.transform().SetPosition(kCameraPosition);
   object.transform().SetLocalRotation(engine::Euler({kCameraPitch, 0.0f, 0.0f}));
-  object.AddComponent<engine::Camera>();
+  // A warm late-morning sun from behind her, over her left shoulder; a deep blue sky above a pale
+  // horizon.
+  auto& camera = object.AddComponent<engine::Camera>();
+  camera.skyColour = {0.80f, 0.89f, 0.96f};
+  camera.skyTop = {0.30f, 0.56f, 0.92f};
+  camera.lightColour = {1.0f, 0.92f, 0.78f};
+  camera.ambient = {0.46f, 0.46f, 0.50f};
+  camera.lightDirection = {0.45f, -1.0f, 0.55f};
   auto& bend = scene.CreateObject("WorldBend").AddComponent<engine::WorldBend>();
   bend.pivot = kCameraPosition;
   bend.bias = 12.0f;
   bend.bend = {0.0f, kDownBend};
 }
 
-// An obstacle is drawn as exactly the volume that stops her, so what the player sees is what
-// she must clear: a low hurdle to jump, a high bar on posts to slide under.
-void DressObstacle(engine::GameObject& object, glm::vec4 colour) {
-  const auto* volume = object.GetComponent<engine::BoxCollider>();
-  if (volume == nullptr) {
-    Add(object, Shape::kBox, colour, {0, 0.5f, 0}, {0.4f, 1.0f, 3.0f});
-    return;
+// Pickups turn and bob where they float, their shadows held on the ground below: one behaviour
+// for all of them, in the window only, told of each item as it is dressed.
+class ItemMotion : public engine::Behaviour {
+ public:
+  static ItemMotion* instance;
+
+  void Track(engine::GameObject& item, engine::MeshRenderer* shadow, bool spins) {
+    Item entry{&item, shadow, spins, {}, {}, Hash(static_cast<int>(items_.size()), 7) * 6.28f};
+    for (engine::MeshRenderer* mesh : item.GetComponents<engine::MeshRenderer>()) {
+      if (mesh == shadow) continue;
+      entry.parts.push_back(mesh);
+      entry.rest.push_back({mesh->offset, mesh->rotation});
+    }
+    items_.push_back(std::move(entry));
   }
-  Add(object, Shape::kBox, colour, volume->center, volume->size);
-  const float bottom = volume->center.y - volume->size.y / 2.0f;
-  if (bottom <= 0.05f) return;
-  constexpr float kPost = 0.2f;
-  // Posts under a high bar stand at its two ends, across the path (the chunk's own z).
+
+ protected:
+  void OnCreate() override { instance = this; }
+  void OnDestroyed() override {
+    if (instance == this) instance = nullptr;
+  }
+  void OnFrame() override {
+    const float t = static_cast<float>(engine::GameTime().time());
+    std::erase_if(items_, [](const Item& item) { return !item.object; });
+    for (Item& item : items_) {
+      if (!item.object->activeInHierarchy()) continue;
+      const float bob = 0.12f * std::sin(2.6f * t + item.phase);
+      const float turn = item.spins ? std::fmod(140.0f * t + item.phase * 57.3f, 360.0f) : 0.0f;
+      for (std::size_t i = 0; i < item.parts.size(); ++i) {
+        item.parts[i]->offset = item.rest[i].first + glm::vec3(0.0f, bob, 0.0f);
+        item.parts[i]->rotation = item.rest[i].second + glm::vec3(0.0f, turn, 0.0f);
+      }
+      if (item.shadow != nullptr)
+        item.shadow->offset.y = 0.03f - item.object->transform().position().y;
+    }
+  }
+
+ private:
+  struct Item {
+    engine::ObjectRef object;
+    engine::MeshRenderer* shadow;
+    bool spins;
+    std::vector<engine::MeshRenderer*> parts;
+    std::vector<std::pair<glm::vec3, glm::vec3>> rest;  // offset and rotation as dressed
+    float phase;
+  };
+  std::vector<Item> items_;
+};
+
+ItemMotion* ItemMotion::instance = nullptr;
+
+void Moving(engine::GameObject& object, glm::vec2 shadow, bool spins = true) {
+  engine::MeshRenderer* shade = &AddBlobShadow(object, {0, -1.0f, 0}, shadow);
+  if (ItemMotion::instance != nullptr) ItemMotion::instance->Track(object, shade, spins);
+}
+
+// Obstacles stand on the chunk, whose own x runs down the path and z across it. A low hurdle
+// is a striped bar on two posts, to jump; a high one the same bar up on tall posts, to slide
+// under.
+void DressHurdle(engine::GameObject& object, const engine::BoxCollider& volume) {
+  const float bottom = volume.center.y - volume.size.y / 2.0f;
+  const float top = volume.center.y + volume.size.y / 2.0f;
+  const bool high = bottom > 0.05f;
+  const float barHeight = high ? std::min(0.5f, top - bottom) : 0.28f;
+  const float barY = high ? bottom + barHeight / 2.0f : top - barHeight / 2.0f;
+  Textured(Add(object, Shape::kBox, kWhite, {volume.center.x, barY, volume.center.z},
+               {volume.size.x * 0.6f, barHeight, volume.size.z}),
+           "stripes", 1.0f);
+  if (!high) {
+    // A second, lower bar: a fence to clear, not a rope to duck.
+    Textured(Add(object, Shape::kBox, kWhite, {volume.center.x, top * 0.4f, volume.center.z},
+                 {volume.size.x * 0.4f, 0.14f, volume.size.z * 0.96f}),
+             "stripes", 1.0f);
+  }
+  constexpr float kPost = 0.18f;
   for (float side : {-1.0f, 1.0f}) {
-    const float z = volume->center.z + side * (volume->size.z / 2.0f - kPost / 2.0f);
-    Add(object, Shape::kBox, kWhite, {volume->center.x, bottom / 2.0f, z}, {kPost, bottom, kPost});
+    const float z = volume.center.z + side * (volume.size.z / 2.0f + kPost / 2.0f);
+    const float postTop = high ? bottom + barHeight : top;
+    Add(object, Shape::kCylinder, {0.35f, 0.35f, 0.4f, 1}, {volume.center.x, postTop / 2.0f, z},
+        {kPost, postTop, kPost});
+    Add(object, Shape::kSphere, kGold, {volume.center.x, postTop + 0.06f, z}, glm::vec3(0.24f));
   }
+  AddBlobShadow(object, {volume.center.x, 0.03f, volume.center.z},
+                {volume.size.x + 0.6f, volume.size.z + 0.4f});
+}
+
+// A devil to steer round: a round red face with horns, angry eyes and a grin, on a dark body.
+void DressDevil(engine::GameObject& object, const engine::BoxCollider& volume) {
+  const glm::vec4 red{0.85f, 0.12f, 0.16f, 1}, dark{0.28f, 0.05f, 0.10f, 1};
+  const glm::vec3 c = volume.center;
+  const float h = volume.size.y;
+  // The face looks along the chunk's +x, towards her.
+  Add(object, Shape::kCone, dark, {c.x, h * 0.3f, c.z},
+      {volume.size.x * 0.9f, h * 0.6f, volume.size.z * 0.8f});
+  Add(object, Shape::kSphere, red, {c.x, h * 0.72f, c.z}, {0.8f, 0.8f, 0.85f});
+  for (float side : {-1.0f, 1.0f}) {
+    Add(object, Shape::kCone, kWhite, {c.x, h * 0.98f, c.z + side * 0.28f}, {0.14f, 0.34f, 0.14f})
+        .rotation = {side * -25.0f, 0, 0};
+    Add(object, Shape::kSphere, kGold, {c.x + 0.36f, h * 0.78f, c.z + side * 0.16f},
+        {0.1f, 0.14f, 0.14f});
+    Add(object, Shape::kBox, dark, {c.x + 0.38f, h * 0.86f, c.z + side * 0.16f},
+        {0.04f, 0.05f, 0.22f})
+        .rotation = {side * 25.0f, 0, 0};
+  }
+  Add(object, Shape::kBox, kWhite, {c.x + 0.37f, h * 0.6f, c.z}, {0.05f, 0.07f, 0.38f});
+  AddBlobShadow(object, {c.x, 0.03f, c.z}, {volume.size.x + 0.3f, volume.size.z + 0.2f});
+}
+
+// Each pickup a shape and colour of its own, turning and bobbing with a shadow below.
+void DressPowerUp(engine::GameObject& object, const std::string& tag) {
+  if (tag == "Magnet") {
+    // A red horseshoe with silver tips, open end up.
+    const glm::vec4 red{0.9f, 0.12f, 0.12f, 1}, steel{0.85f, 0.88f, 0.92f, 1};
+    Add(object, Shape::kBox, red, {0, -0.3f, 0}, {0.7f, 0.2f, 0.22f});
+    for (float side : {-1.0f, 1.0f}) {
+      Add(object, Shape::kBox, red, {side * 0.25f, 0.0f, 0}, {0.2f, 0.45f, 0.22f});
+      Add(object, Shape::kBox, steel, {side * 0.25f, 0.3f, 0}, {0.2f, 0.18f, 0.22f});
+    }
+  } else if (tag == "Booster") {
+    // A blue rocket with a red nose and a flame under it.
+    Add(object, Shape::kCylinder, {0.2f, 0.55f, 1.0f, 1}, {0, 0, 0}, {0.34f, 0.6f, 0.34f});
+    Add(object, Shape::kCone, {0.95f, 0.2f, 0.2f, 1}, {0, 0.45f, 0}, {0.34f, 0.3f, 0.34f});
+    for (float side : {-1.0f, 1.0f})
+      Add(object, Shape::kBox, {0.95f, 0.2f, 0.2f, 1}, {side * 0.2f, -0.22f, 0},
+          {0.12f, 0.24f, 0.06f});
+    Add(object, Shape::kCone, {1.0f, 0.7f, 0.15f, 1}, {0, -0.45f, 0}, {0.26f, 0.3f, 0.26f})
+        .rotation = {180, 0, 0};
+  } else if (tag == "Shield") {
+    // A round green shield with a gold rim and boss, facing her.
+    Add(object, Shape::kCylinder, kGold, {0, 0, 0}, {0.84f, 0.1f, 0.84f}).rotation = {0, 0, 90};
+    Add(object, Shape::kCylinder, {0.25f, 0.8f, 0.45f, 1}, {0, 0, 0}, {0.72f, 0.14f, 0.72f})
+        .rotation = {0, 0, 90};
+    Add(object, Shape::kSphere, kGold, {0, 0, 0}, {0.24f, 0.24f, 0.24f});
+  } else if (tag == "Sunglasses") {
+    // Two dark lenses on a gold frame.
+    for (float side : {-1.0f, 1.0f}) {
+      Add(object, Shape::kCylinder, {0.1f, 0.1f, 0.16f, 1}, {0, 0, side * 0.24f},
+          {0.4f, 0.08f, 0.4f})
+          .rotation = {0, 0, 90};
+      Add(object, Shape::kBox, kGold, {-0.25f, 0.08f, side * 0.44f}, {0.5f, 0.05f, 0.05f});
+    }
+    Add(object, Shape::kBox, kGold, {0, 0.08f, 0}, {0.05f, 0.05f, 0.14f});
+  } else {
+    // The red diamond: a cut gem of two cones.
+    const glm::vec4 ruby{0.92f, 0.1f, 0.2f, 1};
+    Add(object, Shape::kCone, ruby, {0, 0.12f, 0}, {0.75f, 0.25f, 0.75f});
+    Add(object, Shape::kCone, ruby, {0, -0.25f, 0}, {0.75f, 0.5f, 0.75f}).rotation = {180, 0, 0};
+  }
+  Moving(object, {0.8f, 0.8f});
 }
 
 // Pickups, obstacles and rides are dressed by their tag.
 void DressFigure(engine::GameObject& object) {
   if (DressWorldFigure(object)) return;
   const std::string& tag = object.tag();
+  const auto* volume = object.GetComponent<engine::BoxCollider>();
   if (tag == "coin") {
     // Coins sit on the chunks, whose own x runs down the path: the disc faces along it.
-    Add(object, Shape::kCylinder, kGold, {0, 0, 0}, {0.7f, 0.12f, 0.7f}).rotation = {0, 0, 90};
-  } else if (tag == "BigDiamond") {
-    Add(object, Shape::kCone, {0.9f, 0.1f, 0.15f, 1}, {0, 0.25f, 0}, {0.7f, 0.5f, 0.7f});
-    Add(object, Shape::kCone, {0.9f, 0.1f, 0.15f, 1}, {0, -0.25f, 0}, {0.7f, 0.5f, 0.7f})
-        .rotation = {180, 0, 0};
-  } else if (tag == "Magnet" || tag == "Booster" || tag == "Shield" || tag == "Sunglasses") {
-    const glm::vec4 colour = tag == "Magnet"    ? glm::vec4(0.9f, 0.15f, 0.15f, 1)
-                             : tag == "Booster" ? glm::vec4(0.2f, 0.6f, 1.0f, 1)
-                             : tag == "Shield"  ? glm::vec4(0.3f, 0.9f, 0.5f, 1)
-                                                : glm::vec4(0.15f, 0.15f, 0.2f, 1);
-    Add(object, Shape::kSphere, colour, {0, 0, 0}, glm::vec3(0.8f));
-    Add(object, Shape::kBox, kWhite, {0, 0, 0}, {0.3f, 0.3f, 0.9f});
-  } else if (tag == "hurdle" || tag == "Devil") {
-    DressObstacle(object, tag == "hurdle" ? glm::vec4(0.8f, 0.25f, 0.2f, 1)
-                                          : glm::vec4(0.55f, 0.1f, 0.6f, 1));
+    Add(object, Shape::kCylinder, kGold, {0, 0, 0}, {0.7f, 0.1f, 0.7f}).rotation = {0, 0, 90};
+    Add(object, Shape::kCylinder, {1.0f, 0.93f, 0.45f, 1}, {0, 0, 0}, {0.46f, 0.14f, 0.46f})
+        .rotation = {0, 0, 90};
+    Moving(object, {0.45f, 0.45f});
+  } else if (tag == "BigDiamond" || tag == "Magnet" || tag == "Booster" || tag == "Shield" ||
+             tag == "Sunglasses") {
+    DressPowerUp(object, tag);
+  } else if (tag == "hurdle" && volume != nullptr) {
+    DressHurdle(object, *volume);
+  } else if (tag == "Devil" && volume != nullptr) {
+    DressDevil(object, *volume);
   } else if (tag == "Unicorn") {
     DressUnicornFigure(object, false, false);
   } else if (tag == "boat_pickUp") {
@@ -306,6 +519,41 @@ class MenuPath : public engine::Behaviour {
   }
 };
 
+// Clouds drift slowly across the sky and come round again.
+class Drift : public engine::Behaviour {
+ protected:
+  void OnFrame() override {
+    glm::vec3 p = transform().localPosition();
+    p.x += 1.2f * engine::GameTime().unscaledDeltaTime();
+    if (p.x > 60.0f) p.x -= 120.0f;
+    transform().SetLocalPosition(p);
+  }
+};
+
+// Far hills under the fog give the meadow depth; a few clouds hang above the horizon.
+void AddHillsAndClouds(engine::Scene& scene, engine::GameObject& scenery) {
+  for (int i = 0; i < 9; ++i) {
+    const float x = -140.0f + 35.0f * static_cast<float>(i) + 12.0f * Hash(i, 3);
+    const float z = 170.0f + 70.0f * Hash(i, 4);
+    const glm::vec4 green =
+        glm::mix(glm::vec4(0.36f, 0.66f, 0.30f, 1), glm::vec4(0.5f, 0.74f, 0.4f, 1), Hash(i, 5));
+    Add(scenery, Shape::kSphere, green, {x, -6.0f, z},
+        {50.0f + 30.0f * Hash(i, 6), 38.0f + 22.0f * Hash(i, 7), 40.0f});
+  }
+  for (int i = 0; i < 5; ++i) {
+    engine::GameObject& cloud = scene.CreateObject("Cloud", &scenery);
+    cloud.transform().SetLocalPosition({-50.0f + 24.0f * static_cast<float>(i),
+                                        17.0f + 7.0f * Hash(i, 8), 95.0f + 40.0f * Hash(i, 9)});
+    for (int puff = 0; puff < 4; ++puff) {
+      const float size = 5.0f + 3.0f * Hash(i, puff);
+      Add(cloud, Shape::kSphere, kWhite, {(puff - 1.5f) * 3.2f, Hash(puff, i) * 1.5f, 0},
+          {size * 1.4f, size * 0.7f, size})
+          .unlit = true;
+    }
+    if (engine::Application().drawn()) cloud.AddComponent<Drift>();
+  }
+}
+
 // Scenery that does not move: a meadow as wide as the view below the chunks' ground, so that
 // the sky never shows under the horizon, and a copy of the first chunks for the menu. The
 // meadow is in tiles, as the light, the fog and the world bend are worked out at corners.
@@ -330,6 +578,7 @@ void AddScenery(engine::Scene& scene) {
     DressChunk(chunk, i);
   }
   scenery.AddComponent<MenuPath>().path = &path;
+  AddHillsAndClouds(scene, scenery);
 }
 
 // The matches are found first: a figure may add objects of its own (the boat's rider).
@@ -398,6 +647,7 @@ void AddGameVisuals(engine::Scene& scene) {
   });
   if (auto* path = scene.FindObjectOfType<PathManager>(true)) WrapChunkTemplates(*path);
   AddWorldVisuals(scene);
+  if (drawn) scene.CreateObject("ItemMotion").AddComponent<ItemMotion>();
 }
 
 void DressGameScene(engine::Scene& scene) {

@@ -52,7 +52,8 @@ class Camera : public Component {
   float fieldOfView = 60.0f;  // vertical, degrees
   float nearPlane = 0.3f;
   float farPlane = 320.0f;
-  glm::vec3 skyColour{0.55f, 0.78f, 0.95f};
+  glm::vec3 skyColour{0.55f, 0.78f, 0.95f};      // at the horizon, where the fog fades to it
+  glm::vec3 skyTop{0.55f, 0.78f, 0.95f};         // at the top of the screen
   glm::vec3 lightDirection{-0.4f, -1.0f, 0.6f};  // the way the light travels: from behind the view
   glm::vec3 lightColour{1.0f, 0.96f, 0.88f};
   glm::vec3 ambient{0.42f, 0.46f, 0.52f};

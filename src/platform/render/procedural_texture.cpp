@@ -120,7 +120,15 @@ glm::vec3 Fabric(int x, int y, float u, float v, int) {
   return glm::vec3(value);
 }
 
+// Red and white bands across the diagonal, twice per repeat: a warning on a bar.
+glm::vec3 Stripes(int, int, float u, float v, int) {
+  const float band = std::fmod((u + v) * 2.0f, 1.0f);
+  const float edge = std::clamp((std::abs(band - 0.5f) - 0.2f) * 40.0f, 0.0f, 1.0f);
+  return glm::mix(glm::vec3(0.92f, 0.18f, 0.14f), glm::vec3(0.97f), edge);
+}
+
 Shader ShaderFor(std::string_view name) {
+  if (name == "stripes") return Stripes;
   if (name == "grass") return Grass;
   if (name == "dirt") return Dirt;
   if (name == "wood") return Wood;

@@ -15,8 +15,8 @@ struct TextureImage {
 
 // The textures a mesh renderer may name. They are light and mostly grey, so that the
 // renderer's colour tints them, and they tile seamlessly at their repeat.
-inline constexpr std::array<std::string_view, 5> kProceduralTextures = {"grass", "dirt", "wood",
-                                                                        "water", "fabric"};
+inline constexpr std::array<std::string_view, 6> kProceduralTextures = {
+    "grass", "dirt", "wood", "water", "fabric", "stripes"};
 
 // Builds the named texture at size x size pixels; the same name and size always give the same
 // pixels. An unknown name, or a size that is not a power of two from 4 to 1024 (the mipmaps

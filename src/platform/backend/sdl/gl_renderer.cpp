@@ -237,10 +237,36 @@ void GlRenderer::Draw(const Scene& scene, int width, int height) {
   const glm::vec3 sky = camera ? camera->skyColour : glm::vec3(0.1f);
   glClearColor(sky.r, sky.g, sky.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (camera != nullptr) DrawWorld(scene, static_cast<float>(width) / std::max(1, height));
+  if (camera != nullptr) {
+    DrawSky(*camera, width, height);
+    DrawWorld(scene, static_cast<float>(width) / std::max(1, height));
+  }
   BeginOverlay(width, height);
   DrawCanvas(scene, screen_);
   DropUnusedTextures();
+}
+
+// The sky fades from its top colour to the horizon's in bands, above where the horizon is drawn;
+// the world covers the rest.
+void GlRenderer::DrawSky(const Camera& camera, int width, int height) {
+  if (camera.skyTop == camera.skyColour) return;
+  const glm::mat4 vp = camera.ViewProjection(static_cast<float>(width) / std::max(1, height));
+  glm::vec3 ahead = camera.transform().TransformDirection({0.0f, 0.0f, 1.0f});
+  ahead.y = 0.0f;
+  if (glm::length(ahead) < 1e-3f) return;
+  const glm::vec4 far =
+      vp * glm::vec4(camera.transform().position() + glm::normalize(ahead) * 1e4f, 1.0f);
+  if (far.w <= 0.0f) return;
+  const float top = static_cast<float>(height);
+  const float horizon = std::clamp((far.y / far.w * 0.5f + 0.5f) * top, 0.0f, top);
+  BeginOverlay(width, height);
+  constexpr int kBands = 24;
+  for (int i = 0; i < kBands; ++i) {
+    const float a = static_cast<float>(i) / kBands, b = static_cast<float>(i + 1) / kBands;
+    const glm::vec3 colour = glm::mix(camera.skyTop, camera.skyColour, std::pow(a, 0.7f));
+    Rect({0.0f, top - (top - horizon) * b - 1.0f},
+         {static_cast<float>(width), top - (top - horizon) * a}, glm::vec4(colour, 1.0f));
+  }
 }
 
 void GlRenderer::DrawWorld(const Scene& scene, float aspect) {

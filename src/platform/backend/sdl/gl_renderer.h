@@ -16,6 +16,7 @@
 
 namespace engine {
 class Scene;
+class Camera;
 class GameObject;
 class Image;
 class Slider;
@@ -67,6 +68,7 @@ class GlRenderer {
     int lastUse = 0;
   };
 
+  void DrawSky(const Camera& camera, int width, int height);
   void DrawWorld(const Scene& scene, float aspect);
   // A merged batch of a static object's shapes (see StaticMeshes), in the object's space.
   struct BatchMesh {
