@@ -64,7 +64,7 @@ TEST(Synth, EveryClipTheGameNamesHasARecipe) {
   for (const char* name :
        {"MenuSounds", "_gameplaySounds", "tickSound", "_coinsPickIp", "_objectPickUp", "_jumpSound",
         "_SlideSound", "_deathSound", "_WaterFall", "_FallScreaming", "rain", "herd",
-        "_buttonClickSound", "_Running"}) {
+        "_buttonClickSound", "_Running", "BearRoar"}) {
     SCOPED_TRACE(name);
     ASSERT_EQ(clips.count(name), 1u);
     EXPECT_GT(Peak(clips.at(name), 0, clips.at(name).size()), 1000);
