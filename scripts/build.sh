@@ -13,8 +13,13 @@ case "$config" in
   release) build_type=RelWithDebInfo; extra=(-DMEADOW_SANITIZE=OFF) ;;
   debug) build_type=Debug; extra=(-DMEADOW_SANITIZE=OFF) ;;
   asan) build_type=Debug; extra=(-DMEADOW_SANITIZE=ON) ;;
+  # The libFuzzer targets only (scripts/fuzz.sh), built with clang.
+  fuzz)
+    build_type=RelWithDebInfo
+    extra=(-DMEADOW_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DMEADOW_BUILD_TESTS=OFF -DMEADOW_BUILD_BENCH=OFF)
+    ;;
   *)
-    echo "build: unknown configuration '$config' (expected release, debug or asan)" >&2
+    echo "build: unknown configuration '$config' (expected release, debug, asan or fuzz)" >&2
     exit 2
     ;;
 esac
@@ -29,5 +34,7 @@ jobs="$(nproc 2>/dev/null || echo 2)"
 echo "build: configuring $config in $dir ($build_type)"
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" "${extra[@]}" "$@"
 echo "build: building $config with $jobs jobs"
-cmake --build "$dir" -j "$jobs"
+targets=()
+[[ "$config" == fuzz ]] && targets=(--target fuzz)
+cmake --build "$dir" -j "$jobs" "${targets[@]}"
 echo "build: $config done ($dir)"

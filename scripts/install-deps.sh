@@ -16,6 +16,8 @@ PACKAGES=(
   nlohmann-json3-dev libcli11-dev libfmt-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
+  # fuzzing: clang with libFuzzer and the sanitizers' runtime
+  clang libclang-rt-14-dev
   # fonts for the eleven interface languages
   fonts-noto-core fonts-noto-cjk
   # a virtual display and Mesa's software OpenGL for window tests, formatting, trace checks

@@ -5,8 +5,9 @@
 #   3. headless smoke run checked against tests/scripts/smoke.txt, and the world run against
 #      tests/scripts/world.txt
 #   3b. the settings store's kill test with 20 killed writers
+#   3c. every libFuzzer target for a minute (scripts/fuzz.sh)
 #   4. window check: a script played in the window under Xvfb, its captures checked
-#   5. formatting check (clang-format) of src app tests bench tools
+#   5. formatting check (clang-format) of src app tests bench tools fuzz
 # Every step runs even when an earlier one fails (a step whose build failed skips its tests);
 # the summary at the end lists each step, and the exit status is non-zero if any failed.
 set -uo pipefail
@@ -96,6 +97,11 @@ else
   results+=("skipped kill test (the release build failed)")
 fi
 
+# Every fuzz target for a minute (FUZZ_SECONDS), two at a time to keep within the time budget.
+section "fuzzing (clang, libFuzzer)"
+FUZZ_JOBS="${FUZZ_JOBS:-2}" bash scripts/fuzz.sh "${FUZZ_SECONDS:-60}"
+record "fuzzing" $?
+
 if ((release_built == 0)); then
   section "window check (release, Xvfb)"
   bash scripts/window_check.sh build/release
@@ -108,7 +114,7 @@ else
 fi
 
 section "formatting"
-mapfile -t sources < <(find src app tests bench tools -type f \( -name '*.h' -o -name '*.cpp' \) \
+mapfile -t sources < <(find src app tests bench tools fuzz -type f \( -name '*.h' -o -name '*.cpp' \) \
   2>/dev/null | sort)
 if ((${#sources[@]} == 0)); then
   echo "no sources to check"

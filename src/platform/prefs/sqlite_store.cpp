@@ -23,6 +23,8 @@ namespace fs = std::filesystem;
 constexpr const char* kFileName = "settings.db";
 // Our own code for "a database, but not ours": handled like damage.
 constexpr int kWrongSchema = -1;
+// Ours too: the file written to is no longer the one opened.
+constexpr int kReplaced = -2;
 constexpr int kBusyTimeoutMs = 500;
 
 // The type column's codes; stored on disk, so never renumbered.
@@ -43,8 +45,15 @@ bool IsDamage(int rc) {
   return rc == kWrongSchema || primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
+// An error while reading the file's schema and entries. Our statements are fixed and valid,
+// so a plain SQL error there comes from the file's contents (a header that claims an unknown
+// format, say): the file is unreadable for good, and must not keep every later launch
+// from saving.
+bool IsUnreadable(int rc) { return IsDamage(rc) || (rc & 0xff) == SQLITE_ERROR; }
+
 std::string Describe(sqlite3* db, int rc) {
   if (rc == kWrongSchema) return "not a settings database";
+  if (rc == kReplaced) return "the file was removed or replaced";
   std::string text = sqlite3_errstr(rc);
   if (db != nullptr && sqlite3_errcode(db) == rc) text += std::string(": ") + sqlite3_errmsg(db);
   return text;
@@ -249,21 +258,26 @@ SqliteStore::Outcome SqliteStore::Connect(std::string& error) {
   // Checks first, changes after: a file that is not ours is moved aside as it was found.
   if (rc == SQLITE_OK) rc = Check(error);
   if (rc == SQLITE_OK) rc = CheckSchema(error);
+  bool damaged = IsUnreadable(rc);
   if (rc == SQLITE_OK) rc = Configure();
   if (rc == SQLITE_OK) rc = CreateTable();
   if (rc == SQLITE_OK) rc = Load(error);
+  damaged = damaged || (rc != SQLITE_OK && IsUnreadable(rc));
   if (rc == SQLITE_OK) rc = PrepareWrites();
   if (rc == SQLITE_OK) RememberIdentity();
   if (rc == SQLITE_OK) return Outcome::kOk;
   if (error.empty()) error = Describe(db_, rc);
-  return IsDamage(rc) ? Outcome::kDamaged : Outcome::kUnavailable;
+  return damaged || IsDamage(rc) ? Outcome::kDamaged : Outcome::kUnavailable;
 }
 
 int SqliteStore::Check(std::string& error) {
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+  // The full check, not the quick one: it also compares the key index with the table, whose
+  // damage the quick check misses and later writes then lose silently. A settings file is a
+  // few hundred rows, so it costs well under a millisecond.
   std::string check;
-  const int rc = QueryText(db_, "PRAGMA quick_check", check);
+  const int rc = QueryText(db_, "PRAGMA integrity_check(1)", check);
   if (rc == SQLITE_OK && check != "ok") {
     error = "integrity check: " + check;
     return SQLITE_CORRUPT;
@@ -415,7 +429,7 @@ void SqliteStore::DoDelete(std::string_view key) {
 void SqliteStore::DoCommit() {
   if (upsert_ == nullptr) return;  // no database: reported when it was opened
   std::string error;
-  if (!PersistChanged(error)) {
+  if (PersistChanged(error) != SQLITE_OK) {
     ReportFailure("settings store: cannot write " + file_.string() + " (" + error +
                   "); settings are kept in memory only");
     return;
@@ -424,28 +438,24 @@ void SqliteStore::DoCommit() {
 }
 
 // One transaction for all the keys: committed and synced when COMMIT returns, or rolled back
-// as a whole.
-bool SqliteStore::PersistChanged(std::string& error) {
+// as a whole. Returns SQLite's code, or kReplaced.
+int SqliteStore::PersistChanged(std::string& error) {
   int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-  bool written = rc == SQLITE_OK;
-  if (!written) error = Describe(db_, rc);
-  for (auto key = unsaved_.begin(); written && key != unsaved_.end(); ++key) {
-    written = Persist(*key, error);
+  for (auto key = unsaved_.begin(); rc == SQLITE_OK && key != unsaved_.end(); ++key) {
+    rc = Persist(*key);
   }
-  if (written && (rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr)) != SQLITE_OK) {
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) {
     error = Describe(db_, rc);
-    written = false;
-  }
-  if (!written) {
     if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    return false;
+    return rc;
   }
-  if (StillInPlace()) return true;
+  if (StillInPlace()) return SQLITE_OK;
   error = "the file was removed or replaced";
-  return false;
+  return kReplaced;
 }
 
-bool SqliteStore::Persist(std::string_view key, std::string& error) {
+int SqliteStore::Persist(std::string_view key) {
   auto it = values_.find(key);
   sqlite3_stmt* statement = it != values_.end() ? upsert_ : delete_;
   sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
@@ -454,10 +464,9 @@ bool SqliteStore::Persist(std::string_view key, std::string& error) {
     BindValue(statement, 3, it->second);
   }
   const int rc = sqlite3_step(statement);
-  if (rc != SQLITE_DONE) error = Describe(db_, rc);
   sqlite3_reset(statement);
   sqlite3_clear_bindings(statement);
-  return rc == SQLITE_DONE;
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
 }  // namespace engine

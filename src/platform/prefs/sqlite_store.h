@@ -53,8 +53,8 @@ class SqliteStore : public SettingsStore {
   void RememberIdentity();
   bool StillInPlace() const;
   void Close();
-  bool PersistChanged(std::string& error);
-  bool Persist(std::string_view key, std::string& error);
+  int PersistChanged(std::string& error);
+  int Persist(std::string_view key);
   void ReportFailure(const std::string& text);
 
   std::filesystem::path file_;

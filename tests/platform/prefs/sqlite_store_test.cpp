@@ -299,6 +299,42 @@ TEST_F(SqliteStore, EntriesTableOfAnotherShapeIsMovedAside) {
   ExpectMovedAsideAndFresh(folder(), DamagedFiles(), original);
 }
 
+// A header that claims a schema format SQLite does not know: not moved aside, the file kept
+// every later launch from saving anything.
+TEST_F(SqliteStore, StoreFileOfAnUnknownFormatIsMovedAsideAndLaterWritesLast) {
+  auto store = Open();
+  store->SetInt("coins", 5);
+  store.reset();
+  std::string bytes = ReadBytes(file());
+  ASSERT_GT(bytes.size(), 48u);
+  bytes[47] = 9;  // the schema format number, big-endian at offset 44
+  WriteBytes(file(), bytes);
+  store = Open();
+  EXPECT_EQ(DamagedFiles().size(), 1u);
+  EXPECT_FALSE(store->HasKey("coins"));
+  store->SetInt("coins", 6);
+  store.reset();
+  EXPECT_EQ(Open()->GetInt("coins"), 6);
+}
+
+// Found by fuzzing: a key index that disagrees with the table passes the quick check, and
+// later writes into such a file were lost without a word. The full check moves it aside, and
+// the settings written afterwards last.
+TEST_F(SqliteStore, IndexThatDisagreesWithTheTableIsMovedAside) {
+  fs::create_directories(folder());
+  fs::copy_file(fs::path(MEADOW_TESTS_DIR) / "platform/prefs/data/damaged_on_write.db", file());
+  auto store = Open();
+  EXPECT_EQ(DamagedFiles().size(), 1u);
+  store->SetInt("GP", 7);
+  store->SetString("CurrentLang", "German");
+  store->Commit();
+  store.reset();
+  store = Open();
+  EXPECT_EQ(store->GetInt("GP"), 7);
+  EXPECT_EQ(store->GetString("CurrentLang"), "German");
+  EXPECT_EQ(DamagedFiles().size(), 1u);
+}
+
 TEST_F(SqliteStore, StoreFileCutShortIsMovedAside) {
   auto store = Open();
   for (int i = 0; i < 400; ++i) store->SetString("key" + std::to_string(i), std::string(64, 'x'));

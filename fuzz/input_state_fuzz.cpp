@@ -1,0 +1,144 @@
+// The input state of a running game: touches (anywhere, any finger, in any order), tilt
+// readings (extreme and not-a-number ones included), keys and swipes, fed through the
+// harness's driver to the game scene, from the menu or from a run already going. Nothing
+// a device can report may crash the game.
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "fuzz_support.h"
+#include "platform/backend/headless/script.h"
+#include "platform/backend/headless/script_driver.h"
+#include "platform/core/log.h"
+#include "platform/core/runtime.h"
+#include "platform/core/scene.h"
+#include "platform/ui/layout.h"
+#include "run/game_manager.h"
+#include "scenes/game_scene.h"
+
+namespace {
+
+constexpr int kWidth = 1080;
+constexpr int kHeight = 1920;
+constexpr std::size_t kMaxCommands = 256;
+
+using meadow_fuzz::Bytes;
+
+// A coordinate on the screen most of the time, and now and then far off it.
+float Coordinate(Bytes& in, int extent) {
+  const std::uint16_t raw = in.Short();
+  if (raw >= 0xfff0) return in.Float();
+  return static_cast<float>(raw % (extent + 64)) - 32.0f;
+}
+
+// A reading in units of gravity: within +-4 g, or any float at all.
+float Reading(Bytes& in) {
+  const std::uint8_t raw = in.Byte();
+  if (raw == 0xff) return in.Float();
+  return (static_cast<float>(raw) - 127.0f) / 32.0f;
+}
+
+engine::ScriptAction Touch(Bytes& in, engine::TouchPhase phase) {
+  engine::TouchCommand touch;
+  touch.phase = phase;
+  touch.position = {Coordinate(in, kWidth), Coordinate(in, kHeight)};
+  touch.finger = in.Byte() % 4;
+  return touch;
+}
+
+engine::ScriptAction Next(Bytes& in) {
+  switch (in.Byte() % 8) {
+    case 0: return Touch(in, engine::TouchPhase::kBegan);
+    case 1: return Touch(in, engine::TouchPhase::kMoved);
+    case 2: return Touch(in, engine::TouchPhase::kEnded);
+    case 3: return engine::TiltCommand{{Reading(in), Reading(in), Reading(in)}};
+    case 4: return engine::KeyCommand{static_cast<engine::Key>(in.Byte() % 5)};
+    case 5: {
+      engine::SwipeCommand swipe;
+      swipe.up = in.Byte() % 2 == 0;
+      swipe.pixels = static_cast<float>(in.Short() % 2000);
+      swipe.milliseconds = in.Byte() % 250;
+      return swipe;
+    }
+    case 6: return engine::FramesCommand{1 + in.Byte() % 40};
+    default: return engine::SnapshotCommand{};
+  }
+}
+
+std::vector<engine::ScriptCommand> Commands(Bytes& in) {
+  std::vector<engine::ScriptCommand> commands;
+  while (!in.empty() && commands.size() < kMaxCommands) {
+    commands.push_back({static_cast<int>(commands.size()) + 1, Next(in)});
+  }
+  commands.push_back({static_cast<int>(commands.size()) + 1, engine::FramesCommand{30}});
+  return commands;
+}
+
+// Touches as the window hands them on: one finger at a time works the interface, and a finger
+// whose press the interface took does not reach the input state until it lifts.
+class InterfaceFirst {
+ public:
+  explicit InterfaceFirst(engine::Runtime& runtime) : runtime_(runtime) {}
+
+  void operator()(engine::TouchPhase phase, glm::vec2 pixel, int finger) {
+    engine::Scene& scene = *runtime_.scene();
+    const glm::vec2 screen(kWidth, kHeight);
+    if (phase == engine::TouchPhase::kBegan) {
+      const bool free = pointerFinger_ < 0;
+      taken_[finger] = free && pointer_.Down(scene, pixel, screen);
+      if (taken_[finger]) pointerFinger_ = finger;
+    } else if (finger == pointerFinger_) {
+      if (phase == engine::TouchPhase::kMoved) pointer_.Move(scene, pixel, screen);
+      if (phase == engine::TouchPhase::kEnded) {
+        pointer_.Up(scene, pixel, screen);
+        pointerFinger_ = -1;
+      }
+    }
+    const bool taken = taken_[finger];
+    if (phase == engine::TouchPhase::kEnded) taken_.erase(finger);
+    if (!taken) runtime_.input().TouchEvent(phase, pixel, finger);
+  }
+
+ private:
+  engine::Runtime& runtime_;
+  engine::ui::Pointer pointer_;
+  int pointerFinger_ = -1;
+  std::map<int, bool> taken_;
+};
+
+void Frames(engine::Runtime& runtime, int n) {
+  for (int i = 0; i < n; ++i) {
+    runtime.input().BeginFrame();
+    runtime.Frame(1.0 / 60.0);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  engine::Log::SetEchoToStderr(false);
+  Bytes in(data, size);
+  const bool inRun = in.Byte() % 2 == 1;
+  auto trace = meadow_fuzz::NullTrace();
+  engine::Runtime runtime(in.Short());
+  runtime.app().SetScreenSize(kWidth, kHeight);
+  runtime.trace().SetSink(&trace);
+  runtime.LoadScene(game::BuildGameScene());
+  Frames(runtime, 1);
+  if (inRun) {
+    game::_GameManager::Instance->PlayGame();
+    game::_GameManager::Instance->NoButtononLoadingFinal();
+    Frames(runtime, 60 * 6);
+  }
+  engine::ScriptDriverOptions options;
+  options.gameSnapshot = game::WriteGameSnapshot;
+  InterfaceFirst touches(runtime);
+  options.touch = [&](engine::TouchPhase phase, glm::vec2 pixel, int finger) {
+    touches(phase, pixel, finger);
+  };
+  engine::ScriptDriver driver(runtime, options);
+  driver.Run(Commands(in));
+  runtime.trace().SetSink(nullptr);
+  return 0;
+}

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Runs every libFuzzer target for SECONDS each, starting from the seed corpora in
+# fuzz/corpus/TARGET (never written to; what the fuzzer learns goes to out/fuzz/TARGET).
+# A crash leaves its input in out/fuzz/TARGET/ (crash-*, leak-*, timeout-*) and fails the run;
+# a crash found becomes a test: put its input in tests/fuzz_regressions/TARGET/.
+#   bash scripts/fuzz.sh SECONDS [TARGET...]      (default: every fuzz/*_fuzz.cpp)
+# Builds build/fuzz with clang first (scripts/build.sh fuzz). FUZZ_JOBS=N runs N targets at
+# once (default 1).
+set -uo pipefail
+cd "$(dirname "$0")/.." || exit 1
+
+seconds="${1:?usage: fuzz.sh SECONDS [TARGET...]}"
+shift
+if (($# > 0)); then
+  targets=("$@")
+else
+  mapfile -t targets < <(find fuzz -maxdepth 1 -name '*_fuzz.cpp' -printf '%f\n' | sed 's/_fuzz\.cpp$//' | sort)
+fi
+jobs="${FUZZ_JOBS:-1}"
+
+bash scripts/build.sh fuzz >out/fuzz-build.log 2>&1 || {
+  tail -n 30 out/fuzz-build.log
+  echo "fuzz: the fuzz build failed (out/fuzz-build.log)" >&2
+  exit 1
+}
+
+run_one() {  # run_one TARGET
+  local target="$1" work="out/fuzz/$1"
+  mkdir -p "$work/corpus"
+  rm -f "$work"/crash-* "$work"/leak-* "$work"/timeout-* "$work"/oom-*
+  local -a seeds=()
+  [[ -d "fuzz/corpus/$target" ]] && seeds=("fuzz/corpus/$target")
+  [[ -d "tests/fuzz_regressions/$target" ]] && seeds+=("tests/fuzz_regressions/$target")
+  ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 \
+    "build/fuzz/${target}_fuzz" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=1024 \
+    -print_final_stats=1 -artifact_prefix="$work/" "$work/corpus" "${seeds[@]}" \
+    >"$work/log.txt" 2>&1
+  local status=$?
+  local runs
+  runs="$(grep -oE 'stat::number_of_executed_units: *[0-9]+' "$work/log.txt" | grep -oE '[0-9]+$')"
+  if ((status == 0)); then
+    echo "fuzz: $target: ${runs:-?} inputs in ${seconds} s, no crash"
+  else
+    echo "fuzz: $target: FAILED (status $status); see $work/log.txt and $work/crash-*" >&2
+    grep -E 'ERROR|SUMMARY|runtime error' "$work/log.txt" | head -n 5 >&2
+  fi
+  return "$status"
+}
+
+failed=0
+pids=()
+for target in "${targets[@]}"; do
+  if ((jobs > 1)); then
+    run_one "$target" &
+    pids+=($!)
+    while (($(jobs -rp | wc -l) >= jobs)); do wait -n; done
+  else
+    run_one "$target" || failed=1
+  fi
+done
+for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
+if ((failed)); then
+  echo "fuzz: FAILED" >&2
+  exit 1
+fi
+echo "fuzz: ${#targets[@]} targets, ${seconds} s each: no crash"
