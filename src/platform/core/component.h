@@ -24,6 +24,8 @@ class Component {
   // removed from the scene. Engine modules use them to register with the scene's systems.
   virtual void OnAttached() {}
   virtual void OnRemoved() {}
+  // Called when the object becomes active in the hierarchy, or stops being so.
+  virtual void OnActivation(bool /*active*/) {}
 
  private:
   friend class GameObject;

@@ -112,6 +112,7 @@ void Scene::OnActivationChanged(GameObject& /*root*/,
     const bool nowActive = object->activeInHierarchy();
     if (wasActive == nowActive) continue;
     for (const auto& component : object->components()) {
+      component->OnActivation(nowActive);
       auto* b = dynamic_cast<Behaviour*>(component.get());
       if (b == nullptr) continue;
       if (nowActive) {

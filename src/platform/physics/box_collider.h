@@ -2,6 +2,7 @@
 
 #include <glm/glm.hpp>
 #include <string_view>
+#include <utility>
 
 #include "platform/core/component.h"
 
@@ -29,13 +30,18 @@ class BoxCollider : public Component {
   bool participating() const;
   // The world-space box enclosing the rotated, scaled volume.
   Aabb WorldBounds() const;
+  // Engine side: whether the object was shown since the physics world last asked; a box
+  // hidden and shown again elsewhere within one step has jumped there, not moved.
+  bool TakeReappeared() { return std::exchange(reappeared_, false); }
 
  protected:
   void OnAttached() override;
   void OnRemoved() override;
+  void OnActivation(bool active) override { reappeared_ = reappeared_ || active; }
 
  private:
   bool enabled_ = true;
+  bool reappeared_ = false;
 };
 
 }  // namespace engine

@@ -122,6 +122,7 @@ void PhysicsWorld::State::TakeSnapshot() {
   snapshot.clear();
   for (std::size_t slot = 0; slot < colliders.size(); ++slot) {
     Registered& r = colliders[slot];
+    if (r.collider->TakeReappeared()) r.hasPrevious = false;
     if (!r.collider->participating()) {
       // A collider coming back starts from where it reappears, not from where it left.
       r.hasPrevious = false;

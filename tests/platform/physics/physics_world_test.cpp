@@ -267,6 +267,25 @@ TEST_F(PhysicsWorldTest, ShownAgainStartsFromWhereItReappears) {
   EXPECT_THAT(RecOf(runner).heard, IsEmpty());
 }
 
+// A recycled path chunk: hidden and shown again far away within one step, with the runner
+// between the two places, it jumps there and touches nothing on the way.
+TEST_F(PhysicsWorldTest, HiddenAndShownInOneStepDoesNotSweepTheGap) {
+  engine::GameObject& runner = Body("Runner", glm::vec3(0));
+  engine::GameObject& chunk = scene().CreateObject("Chunk");
+  chunk.transform().SetPosition({0, 0, -50});
+  Box("Hurdle", glm::vec3(0, 0, -50), glm::vec3(4, 1, 0.4f), &chunk);
+  Step();
+  chunk.SetActive(false);
+  chunk.transform().SetPosition({0, 0, 200});
+  chunk.SetActive(true);
+  Step(2);
+  EXPECT_THAT(RecOf(runner).heard, IsEmpty());
+  // Moved there by steps of the same length, it is heard on the way.
+  chunk.transform().SetPosition({0, 0, -50});
+  Step();
+  EXPECT_THAT(RecOf(runner).heard, ElementsAre("enter:Hurdle"));
+}
+
 // --- Handlers that change the scene ---------------------------------------------------------
 
 TEST_F(PhysicsWorldTest, HandlerDestroyingTheOtherObjectEndsThatContactQuietly) {
