@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "autopilot/autopilot.h"
 #include "options.h"
 #include "platform/backend/headless/script.h"
 #include "platform/backend/headless/script_driver.h"
@@ -97,7 +98,10 @@ std::string PlayGame(engine::Runtime& runtime, const app::Options& options,
                      const engine::ParsedScript& script, engine::sdl::GameWindow* window) {
   if (window != nullptr) window->Attach(runtime);
   runtime.LoadScene(game::BuildGameScene());
+  game::Autopilot autopilot(runtime);
   engine::ScriptDriverOptions driverOptions;
+  driverOptions.autoplay = [&autopilot] { autopilot.Play(); };
+  driverOptions.autoplayOn = options.autoplay;
   driverOptions.fps = options.fps;
   driverOptions.seconds = options.seconds;
   driverOptions.gameSnapshot = game::WriteGameSnapshot;

@@ -101,6 +101,9 @@ void AddOptions(CLI::App& cli, Options& o, std::string& screen, std::uint64_t& s
                 std::string& date) {
   cli.add_flag("--headless", o.headless,
                "no window and no audio device; frames are simulated as fast as possible");
+  cli.add_flag("--autoplay", o.autoplay,
+               "the autopilot plays: starts runs, jumps, slides and steers, takes the first "
+               "revive of a run and starts again after each game over");
   cli.add_option("--script", o.scriptPath, "commands to play; - reads standard input")
       ->type_name("FILE");
   cli.add_option("--trace", o.tracePath, "write the trace (JSON lines) to FILE; - is stdout")

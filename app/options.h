@@ -11,6 +11,7 @@ namespace app {
 // The command line of meadow-dash, as this build accepts it (docs/harness.md).
 struct Options {
   bool headless = false;
+  bool autoplay = false;   // the autopilot plays from the start
   std::string scriptPath;  // "" = no script, "-" = standard input
   std::string tracePath;   // "" = no trace, "-" = standard output
   double seconds = -1.0;   // < 0: no time limit

@@ -264,6 +264,14 @@ Outcome ParseCapture(std::string_view rest) {
   return Ok(CaptureCommand{std::string(rest)});
 }
 
+Outcome ParseAutoplay(std::string_view rest) {
+  std::string_view state = NextWord(rest);
+  if (state != "on" && state != "off")
+    return Fail(fmt::format("autoplay: expected on or off, got {}", Got(state)));
+  if (auto extra = ExtraWords("autoplay", "on|off", rest); !extra.empty()) return Fail(extra);
+  return Ok(AutoplayCommand{state == "on"});
+}
+
 // Commands of the harness that arrive with the runner, the services and the window.
 bool IsNotAvailableYet(std::string_view name) {
   static constexpr std::array<std::string_view, 1> kLater{"network"};
@@ -286,6 +294,7 @@ Outcome ParseCommand(std::string_view name, std::string_view rest) {
   if (name == "ads") return ParseAds(rest);
   if (name == "click") return ParseClick(rest);
   if (name == "capture") return ParseCapture(rest);
+  if (name == "autoplay") return ParseAutoplay(rest);
   if (name == "snapshot") return ParseBare<SnapshotCommand>(name, rest);
   if (name == "quit") return ParseBare<QuitCommand>(name, rest);
   if (IsNotAvailableYet(name)) {

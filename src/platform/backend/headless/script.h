@@ -70,13 +70,17 @@ struct ClickCommand {
 struct CaptureCommand {
   std::string path;
 };
+// Switches the autopilot on or off.
+struct AutoplayCommand {
+  bool on = true;
+};
 struct SnapshotCommand {};
 struct QuitCommand {};
 
 using ScriptAction =
     std::variant<WaitCommand, FramesCommand, PressCommand, KeyCommand, TiltCommand, ContactCommand,
                  PrefSetCommand, AdsCommand, SwipeCommand, TouchCommand, ClickCommand,
-                 CaptureCommand, SnapshotCommand, QuitCommand>;
+                 CaptureCommand, AutoplayCommand, SnapshotCommand, QuitCommand>;
 
 struct ScriptCommand {
   int line = 0;  // 1-based line of the script it came from

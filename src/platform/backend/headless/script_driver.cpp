@@ -127,6 +127,12 @@ void ScriptDriver::ApplyInput() {
   for (Key key : keysToRelease_) input.PressKey(key);
   for (int button : clicksToPress_) input.PressMouseButton(button);
   clicksToPress_.clear();
+  ApplyTouches();
+  if (options_.autoplayOn && options_.autoplay) options_.autoplay();
+}
+
+void ScriptDriver::ApplyTouches() {
+  Input& input = runtime_.input();
   if (touches_.empty()) return;
   for (const TouchEvent& e : touches_.front()) {
     if (options_.touch) {
@@ -176,6 +182,7 @@ void ScriptDriver::Apply(const ScriptCommand& command) {
                  [&](const TouchCommand& c) { QueueTouch(c, 0); },
                  [&](const ClickCommand& c) { clicksToPress_.push_back(c.button); },
                  [&](const CaptureCommand& c) { Capture(c); },
+                 [&](const AutoplayCommand& c) { SetAutoplay(c, command.line); },
                  [&](const SnapshotCommand&) { WriteSnapshot(); },
                  [&](const QuitCommand&) { runtime_.app().Quit(); },
                  [&](const WaitCommand&) {},
@@ -259,6 +266,14 @@ void ScriptDriver::SetAdsReady(const AdsCommand& ads, int line) {
   standIn->SetReady(
       rewarded ? LocalAdMediation::Kind::kRewarded : LocalAdMediation::Kind::kInterstitial,
       ads.ready);
+}
+
+void ScriptDriver::SetAutoplay(const AutoplayCommand& autoplay, int line) {
+  if (!options_.autoplay) {
+    Log::Error(fmt::format("autoplay (script line {}): there is no autopilot in this run", line));
+    return;
+  }
+  options_.autoplayOn = autoplay.on;
 }
 
 void ScriptDriver::SetPref(const PrefSetCommand& pref) {

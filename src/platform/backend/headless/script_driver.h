@@ -26,6 +26,10 @@ struct ScriptDriverOptions {
   // In the window: where the script's touches and swipes go (screen pixels, origin bottom
   // left), so that they reach the interface as a player's would. Empty: the input state.
   std::function<void(TouchPhase, glm::vec2, int finger)> touch = nullptr;
+  // A player made of code, called once a frame after the frame's input is written while it is
+  // switched on (from the start with autoplay, or by the script's autoplay command).
+  std::function<void()> autoplay = nullptr;
+  bool autoplayOn = false;
 };
 
 // Plays a parsed script against a runtime, frame by frame, as the headless backend: it writes
@@ -54,6 +58,7 @@ class ScriptDriver {
   Stop RunFrames(long long count);
   void RunFrame();
   void ApplyInput();
+  void ApplyTouches();
   void Apply(const ScriptCommand& command);
   void Press(const PressCommand& press, int line);
   void StartContact(const ContactCommand& contact, int line);
@@ -62,6 +67,7 @@ class ScriptDriver {
   void Capture(const CaptureCommand& capture);
   void SetPref(const PrefSetCommand& pref);
   void SetAdsReady(const AdsCommand& ads, int line);
+  void SetAutoplay(const AutoplayCommand& autoplay, int line);
   void QueueSwipe(const SwipeCommand& swipe);
   void QueueTouch(const TouchCommand& touch, std::size_t frameOffset);
 

@@ -226,6 +226,7 @@ std::string GameWindow::PlayFree(Runtime& runtime, const ScriptDriverOptions& op
     if (options.seconds >= 0.0 && runtime.time().realtime() >= options.seconds) return "seconds";
     runtime.input().BeginFrame();
     PumpEvents(runtime);
+    if (options.autoplayOn && options.autoplay) options.autoplay();
     const std::uint64_t now = SDL_GetPerformanceCounter();
     const double dt = static_cast<double>(now - last) / static_cast<double>(frequency);
     last = now;

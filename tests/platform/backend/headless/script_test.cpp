@@ -70,6 +70,7 @@ std::string Describe(const engine::ScriptAction& action) {
           },
           [](const engine::ClickCommand& c) { return fmt::format("click {}", c.button); },
           [](const engine::CaptureCommand& c) { return fmt::format("capture {}", c.path); },
+          [](const engine::AutoplayCommand& c) { return fmt::format("autoplay {}", c.on); },
           [](const engine::SnapshotCommand&) { return std::string("snapshot"); },
           [](const engine::QuitCommand&) { return std::string("quit"); },
       },
@@ -122,6 +123,8 @@ TEST(ParseScript, ReadsEachCommandOfThisBuild) {
       {"touch end 0 0 2", "touch 3 0 0 2"},
       {"click right", "click 1"},
       {"capture out/menu shot.png", "capture out/menu shot.png"},
+      {"autoplay on", "autoplay true"},
+      {"autoplay  off", "autoplay false"},
       {"snapshot", "snapshot"},
       {"quit", "quit"},
   };
@@ -216,6 +219,9 @@ TEST(ParseScript, RejectsBadLinesSayingWhatWasExpected) {
       {"ads rewarded on now", "ads: expected only rewarded|interstitial on|off, got extra 'now'"},
       {"network off", "'network' is not available in this build yet"},
       {"capture", "capture: expected a FILE to write, got nothing"},
+      {"autoplay", "autoplay: expected on or off, got nothing"},
+      {"autoplay yes", "autoplay: expected on or off, got 'yes'"},
+      {"autoplay on now", "autoplay: expected only on|off, got extra 'now'"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
