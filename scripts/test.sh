@@ -7,7 +7,8 @@
 #   3b. the settings store's kill test with 20 killed writers
 #   3c. every libFuzzer target for a minute (scripts/fuzz.sh)
 #   4. window check: a script played in the window under Xvfb, its captures checked
-#   5. formatting check (clang-format) of src app tests bench tools fuzz
+#   5. soak: autoplay headless, 2 simulated minutes under the sanitizers, an hour in release
+#   6. formatting check (clang-format) of src app tests bench tools fuzz
 # Every step runs even when an earlier one fails (a step whose build failed skips its tests);
 # the summary at the end lists each step, and the exit status is non-zero if any failed.
 set -uo pipefail
@@ -87,6 +88,20 @@ if ((release_built == 0)); then
   record "headless world run" $?
 else
   results+=("skipped headless smoke (the release build failed)")
+fi
+
+# Two simulated minutes of autoplay under the sanitizers (LeakSanitizer at the exit), and an
+# hour of it in the release build with the resident memory held flat.
+if ((asan_built == 0)); then
+  section "soak (asan, 2 simulated minutes)"
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    bash scripts/soak.sh 0.034 build/asan
+  record "soak (asan)" $?
+fi
+if ((release_built == 0)); then
+  section "soak (release, 1 simulated hour)"
+  bash scripts/soak.sh 1 build/release
+  record "soak (release)" $?
 fi
 
 if ((release_built == 0)); then

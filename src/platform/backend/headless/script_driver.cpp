@@ -2,7 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdio>
 #include <stdexcept>
 #include <unordered_set>
 
@@ -36,6 +39,16 @@ BoxCollider* RunnerVolume(const GameObject& runner) {
     if (collider->isTrigger && collider->enabled()) return collider;
   }
   return colliders.empty() ? nullptr : colliders.front();
+}
+
+// The process's resident memory in kilobytes, as the kernel counts it; 0 where unknown.
+long ResidentKb() {
+  std::FILE* statm = std::fopen("/proc/self/statm", "r");
+  if (statm == nullptr) return 0;
+  long pages = 0, resident = 0;
+  const bool read = std::fscanf(statm, "%ld %ld", &pages, &resident) == 2;
+  std::fclose(statm);
+  return read ? resident * (::sysconf(_SC_PAGESIZE) / 1024) : 0;
 }
 
 // The shown panels in drawing order, the bottom one first; panels off the interface canvas
@@ -248,6 +261,7 @@ void ScriptDriver::WriteSnapshot() {
   fields["timeScale"] = TraceNumber(runtime_.time().timeScale());
   if (options_.gameSnapshot) options_.gameSnapshot(fields);
   fields["panels"] = ShownPanels(scene);
+  fields["residentKb"] = ResidentKb();
   runtime_.trace().Emit("snapshot", fields);
 }
 

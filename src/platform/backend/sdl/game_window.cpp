@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <chrono>
 #include <fstream>
 #include <new>
+#include <thread>
 
 #include "platform/backend/sdl/gl_renderer.h"
 #include "platform/backend/sdl/mixer_audio.h"
@@ -60,6 +62,10 @@ std::unique_ptr<GameWindow> GameWindow::Open(int width, int height, std::string&
   if (window->context_ == nullptr)
     return error = fmt::format("no OpenGL 3.3 core context: {}", SDL_GetError()), nullptr;
   SDL_GL_SetSwapInterval(1);
+  SDL_DisplayMode mode;
+  const int display = SDL_GetWindowDisplayIndex(window->window_);
+  if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+    window->refreshRate_ = mode.refresh_rate;
   window->text_ = std::make_unique<TextRenderer>();
   window->renderer_ = std::make_unique<GlRenderer>(*window->text_);
   window->audio_ = std::make_unique<MixerAudio>();
@@ -128,6 +134,43 @@ void GameWindow::Present(Runtime& runtime) {
   const double ms = 1000.0 * static_cast<double>(SDL_GetPerformanceCounter() - frameStart_) /
                     static_cast<double>(SDL_GetPerformanceFrequency());
   frameTimes_.push_back(static_cast<float>(ms));
+  Pace();
+}
+
+// Where vsync does not hold the swap (software GL, a virtual display, some drivers), frames
+// would follow each other as fast as the machine allows; the loop waits for the display's next
+// frame instead. Where vsync holds it the wait is nil. A frame that came late starts the count
+// again rather than hurrying the next ones.
+void GameWindow::Pace() {
+  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  const auto period = static_cast<std::uint64_t>(frequency / refreshRate_);
+  const std::uint64_t now = SDL_GetPerformanceCounter();
+  if (nextFrameAt_ == 0 || now >= nextFrameAt_ + period) {
+    nextFrameAt_ = now + period;
+    return;
+  }
+  if (now < nextFrameAt_) {
+    const double seconds = static_cast<double>(nextFrameAt_ - now) / frequency;
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+  }
+  nextFrameAt_ += period;
+}
+
+// The floor under the game's frame time at this size on this machine: frames of the same
+// window with nothing of the world, only the clear, the interface and the swap.
+void GameWindow::MeasureFloorFrames(Runtime& runtime) {
+  constexpr int kFloorFrames = 120;
+  const Scene* scene = runtime.scene();
+  if (scene == nullptr || frameTimes_.empty()) return;
+  for (int i = 0; i < kFloorFrames; ++i) {
+    const std::uint64_t start = SDL_GetPerformanceCounter();
+    renderer_->Draw(*scene, width_, height_, /*world=*/false);
+    SDL_GL_SwapWindow(window_);
+    const double ms = 1000.0 * static_cast<double>(SDL_GetPerformanceCounter() - start) /
+                      static_cast<double>(SDL_GetPerformanceFrequency());
+    floorTimes_.push_back(static_cast<float>(ms));
+    Pace();
+  }
 }
 
 // The frame is drawn again, as it stands, into the back buffer and read back.
@@ -251,6 +294,7 @@ std::string GameWindow::Play(Runtime& runtime, ScriptDriverOptions options,
     ScriptDriver driver(runtime, options);
     reason = driver.Run(*script);
   }
+  MeasureFloorFrames(runtime);
   ReportFrameTimes();
   return reason;
 }
@@ -271,20 +315,29 @@ long PeakMemoryKb() {
   return 0;
 }
 
+// The value below which fraction q of the times fall.
+float Percentile(std::vector<float> times, double q) {
+  std::sort(times.begin(), times.end());
+  return times[std::min(times.size() - 1, static_cast<std::size_t>(q * times.size()))];
+}
+
 }  // namespace
 
-// Whole frames (events, game frame, drawing and the swap) and the peak memory, as a log line
-// at the end.
+// Whole frames (events, game frame, drawing and the swap) and the peak memory, then the floor
+// frames and the ratio of the two, as log lines at the end.
 void GameWindow::ReportFrameTimes() {
   if (frameTimes_.empty()) return;
-  std::vector<float> sorted = frameTimes_;
-  std::sort(sorted.begin(), sorted.end());
-  const auto at = [&](double q) {
-    return sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(q * sorted.size()))];
-  };
+  const float p50 = Percentile(frameTimes_, 0.5), p99 = Percentile(frameTimes_, 0.99);
   Log::Info(fmt::format(
       "frame times over {} frames: p50 {:.2f} ms, p99 {:.2f} ms, max {:.2f} ms; peak memory {} MB",
-      sorted.size(), at(0.5), at(0.99), sorted.back(), (PeakMemoryKb() + 512) / 1024));
+      frameTimes_.size(), p50, p99, Percentile(frameTimes_, 1.0), (PeakMemoryKb() + 512) / 1024));
+  if (floorTimes_.empty()) return;
+  const float floor50 = Percentile(floorTimes_, 0.5), floor99 = Percentile(floorTimes_, 0.99);
+  Log::Info(fmt::format(
+      "floor frame (clear, interface, swap) over {} frames at {}x{}: p50 {:.2f} ms, p99 {:.2f} "
+      "ms; game / floor: p50 {:.2f}, p99 {:.2f}; paced to {:g} Hz",
+      floorTimes_.size(), width_, height_, floor50, floor99, p50 / std::max(floor50, 0.001f),
+      p99 / std::max(floor99, 0.001f), refreshRate_));
 }
 
 }  // namespace engine::sdl

@@ -55,6 +55,8 @@ class GameWindow {
   void UpdateSize(Runtime& runtime);
   std::string PlayFree(Runtime& runtime, const ScriptDriverOptions& options);
   void ReportFrameTimes();
+  void Pace();
+  void MeasureFloorFrames(Runtime& runtime);
 
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
@@ -65,6 +67,9 @@ class GameWindow {
   int width_ = 0;  // drawable pixels
   int height_ = 0;
   std::vector<float> frameTimes_;  // milliseconds, whole frames
+  std::vector<float> floorTimes_;  // milliseconds: clear, interface and swap only
+  double refreshRate_ = 60.0;      // the display's frames a second (60 when it does not say)
+  std::uint64_t nextFrameAt_ = 0;  // performance counter at which the next frame may begin
   std::uint64_t frameStart_ = 0;
   bool attached_ = false;
 };

@@ -230,14 +230,14 @@ GlRenderer::~GlRenderer() {
   glDeleteProgram(canvasProgram_);
 }
 
-void GlRenderer::Draw(const Scene& scene, int width, int height) {
+void GlRenderer::Draw(const Scene& scene, int width, int height, bool world) {
   ++frame_;
   glViewport(0, 0, width, height);
   const Camera* camera = scene.FindObjectOfType<Camera>();
   const glm::vec3 sky = camera ? camera->skyColour : glm::vec3(0.1f);
   glClearColor(sky.r, sky.g, sky.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (camera != nullptr) {
+  if (world && camera != nullptr) {
     DrawSky(*camera, width, height);
     DrawWorld(scene, static_cast<float>(width) / std::max(1, height));
   }

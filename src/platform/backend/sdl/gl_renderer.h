@@ -37,7 +37,8 @@ class GlRenderer {
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;
 
-  void Draw(const Scene& scene, int width, int height);
+  // Without world, only the clear and the interface: the floor under a frame's cost.
+  void Draw(const Scene& scene, int width, int height, bool world = true);
   // A filled rectangle in screen pixels (origin bottom left), for the ad placeholders.
   void Rect(glm::vec2 min, glm::vec2 max, glm::vec4 colour);
   void Label(const std::string& text, glm::vec2 min, glm::vec2 max, float pixels, glm::vec4 colour,

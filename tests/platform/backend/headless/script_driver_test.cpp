@@ -286,7 +286,9 @@ TEST_F(ScriptDriverTest, SnapshotWritesSceneTimeScaleGameFieldsAndShownPanelsInS
   ASSERT_EQ(snapshots.size(), 1u);
   engine::Json record = snapshots[0];
   EXPECT_NEAR(record["t"].get<double>(), 3.0 / 60.0, 1e-12);
+  EXPECT_GT(record["residentKb"].get<long>(), 0);
   record.erase("t");
+  record.erase("residentKb");
   const engine::Json expected = {{"frame", 3},      {"kind", "snapshot"},
                                  {"scene", "test"}, {"timeScale", 0.5},
                                  {"coins", 5},      {"panels", {"_Menu", "_Hud"}}};
@@ -300,7 +302,8 @@ TEST_F(ScriptDriverTest, SnapshotWithoutGameFieldsHoldsTheEngineFields) {
   EXPECT_EQ(snapshots[0]["scene"], "test");
   EXPECT_EQ(snapshots[0]["timeScale"], 1.0);
   EXPECT_EQ(snapshots[0]["panels"], engine::Json::array());
-  EXPECT_EQ(snapshots[0].size(), 6u);
+  EXPECT_GT(snapshots[0]["residentKb"].get<long>(), 0);
+  EXPECT_EQ(snapshots[0].size(), 7u);
 }
 
 TEST_F(ScriptDriverTest, QuitEndsTheScriptBeforeItsNextCommand) {

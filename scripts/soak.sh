@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Soak: HOURS of simulated play by the autopilot, headless, with the trace written and the
+# settings in their database; a snapshot every simulated minute holds the resident memory.
+# Passes when the resident memory stays within 1 MB from the end of the first run on (and,
+# with a sanitizer build, when LeakSanitizer finds nothing at the exit).
+#   bash scripts/soak.sh HOURS [BUILD_DIR]        default build/release
+set -euo pipefail
+cd "$(dirname "$0")/.."
+hours="${1:?usage: soak.sh HOURS [BUILD_DIR]}"
+build="${2:-build/release}"
+game="$build/meadow-dash"
+[[ -x "$game" ]] || { echo "soak: no $game (build it first)" >&2; exit 2; }
+out="out/soak-$(basename "$build")"
+rm -rf "$out"
+mkdir -p "$out"
+minutes=$(python3 -c "import math; print(max(1, math.ceil(float('$hours') * 60)))")
+{
+  echo "autoplay on"
+  for ((i = 0; i < minutes; ++i)); do printf 'wait 60\nsnapshot\n'; done
+} > "$out/soak.txt"
+started=$(date +%s.%N)
+"$game" --headless --seed 11 --data-dir "$out/data" --script "$out/soak.txt" \
+  --trace "$out/trace.jsonl" 2> "$out/stderr.txt" || {
+  status=$?
+  tail -20 "$out/stderr.txt" >&2
+  echo "soak: FAILED: the game exited with status $status" >&2
+  exit 1
+}
+took=$(python3 -c "import time; print(round(time.time() - $started, 1))")
+python3 - "$out/trace.jsonl" "$hours" "$took" "$(nproc)" <<'EOF'
+import json, re, sys
+path, hours, took, cores = sys.argv[1], float(sys.argv[2]), sys.argv[3], sys.argv[4]
+samples, runs, first_run_over = [], 0, None
+for line in open(path):
+    record = json.loads(line)
+    if record["kind"] == "log" and re.match(r"autopilot: run \d+ over", record.get("text", "")):
+        runs += 1
+        if first_run_over is None:
+            first_run_over = record["t"]
+    elif record["kind"] == "snapshot":
+        samples.append((record["t"], record["residentKb"]))
+after = [kb for t, kb in samples if first_run_over is not None and t >= first_run_over]
+print(f"soak: {hours:g} simulated hours in {took} s on {cores} cores, {runs} runs ended, "
+      f"{len(samples)} memory samples")
+if not samples:
+    sys.exit("soak: FAILED: no snapshot in the trace")
+print(f"soak: resident memory {samples[0][1] / 1024:.1f} MB at the first minute, "
+      f"peak {max(kb for _, kb in samples) / 1024:.1f} MB")
+if not after:
+    print("soak: no run ended, so there is no flatness figure after the first run")
+    sys.exit(0)
+spread = max(after) - min(after)
+print(f"soak: after the first run ({len(after)} samples) {min(after) / 1024:.2f} to "
+      f"{max(after) / 1024:.2f} MB, a spread of {spread} kB (limit 1024 kB)")
+if spread > 1024:
+    sys.exit("soak: FAILED: resident memory grew by more than 1 MB after the first run")
+print("soak: passed")
+EOF
