@@ -79,10 +79,12 @@ bool AdOnScreen(engine::Runtime& runtime) {
 
 // The shown, interactable button under panel whose click runs operation.
 GameObject* FindButton(const engine::Scene& scene, const GameObject* panel,
-                       std::string_view operation) {
+                       std::initializer_list<std::string_view> operations) {
   for (GameObject* object : engine::ui::DrawOrder(scene)) {
     const auto* button = object->GetComponent<engine::Button>();
-    if (button == nullptr || !button->interactable || button->onClick.operation != operation)
+    if (button == nullptr || !button->interactable ||
+        std::find(operations.begin(), operations.end(), button->onClick.operation) ==
+            operations.end())
       continue;
     for (const GameObject* up = object; up != nullptr; up = up->parentObject()) {
       if (up == panel && engine::ui::Interactable(*object)) return object;
@@ -167,19 +169,20 @@ bool Autopilot::WorkInterface(engine::Scene& scene) {
     return true;
   }
   saveMeSince_ = -1.0;
-  if (Shown(gm->_ExitPanel)) return TapPanelButton(scene, gm->_ExitPanel, "GameNotExit"), true;
+  if (Shown(gm->_ExitPanel)) return TapPanelButton(scene, gm->_ExitPanel, {"GameNotExit"}), true;
   if (Shown(gm->popup2xLoading)) {
-    if (TapPanelButton(scene, gm->popup2xLoading, "NoButtononLoadingFinal")) StartRun();
+    if (TapPanelButton(scene, gm->popup2xLoading, {"NoButtononLoadingFinal", "onNoButtonClicked"}))
+      StartRun();
     return true;
   }
   if (Shown(gm->_Loading)) return true;
   if (gm->isPlayerDead) {
     for (const GameObject* over : {gm->_ShowObjPanel, gm->_GameOver}) {
-      if (Shown(over)) return TapPanelButton(scene, over, "Restart"), true;
+      if (Shown(over)) return TapPanelButton(scene, over, {"Restart"}), true;
     }
     return true;
   }
-  if (Shown(gm->_MainMenu)) return TapPanelButton(scene, gm->_MainMenu, "PlayGame"), true;
+  if (Shown(gm->_MainMenu)) return TapPanelButton(scene, gm->_MainMenu, {"PlayGame"}), true;
   return false;
 }
 
@@ -199,19 +202,19 @@ void Autopilot::OnSaveMe(engine::Scene& scene, const GameObject* panel) {
     ++deathsThisRun_;
   }
   if (!reviveTried_ && deathsThisRun_ == 1) {
-    if (TapPanelButton(scene, panel, "PlayRewardedVideo")) reviveTried_ = true;
+    if (TapPanelButton(scene, panel, {"PlayRewardedVideo"})) reviveTried_ = true;
     return;
   }
   if (reviveTried_ && deathsThisRun_ == 1 && now - saveMeSince_ < kReviveGiveUp) return;
-  TapPanelButton(scene, panel, "NotRevive");
+  TapPanelButton(scene, panel, {"NotRevive"});
 }
 
 // A finger down and up at the middle of the control, through the interface's own pointer.
 bool Autopilot::TapPanelButton(engine::Scene& scene, const GameObject* panel,
-                               std::string_view operation) {
+                               Operations operations) {
   const double now = runtime_.time().realtime();
   if (now < nextTapAt_) return false;
-  GameObject* button = FindButton(scene, panel, operation);
+  GameObject* button = FindButton(scene, panel, operations);
   if (button == nullptr) return false;
   const engine::App& app = runtime_.app();
   const glm::vec2 screen(static_cast<float>(app.screenWidth()),

@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <deque>
 #include <glm/glm.hpp>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/game_object.h"
@@ -49,8 +51,9 @@ class Autopilot {
   struct Seen;  // what one look at the path found
 
   bool WorkInterface(engine::Scene& scene);
-  bool TapPanelButton(engine::Scene& scene, const engine::GameObject* panel,
-                      std::string_view operation);
+  // The operations a button may run to count as the one wanted (the first found is tapped).
+  using Operations = std::initializer_list<std::string_view>;
+  bool TapPanelButton(engine::Scene& scene, const engine::GameObject* panel, Operations operations);
   void OnSaveMe(engine::Scene& scene, const engine::GameObject* panel);
   void CountRun();
   void StartRun();
