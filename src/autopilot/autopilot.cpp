@@ -39,7 +39,8 @@ constexpr float kSlideMiddle = 0.40f;  // seconds from the slide command to the 
 constexpr float kCommandDelay = 2.0f / 60.0f;  // a swipe's command lands a frame or two later
 constexpr int kSwipeFinger = 9;
 
-constexpr std::array<std::string_view, 5> kThreatTags{"hurdle", "Devil", "Fire", "LFire", "RFire"};
+// What ends a run on contact; the water is found by its behaviour. Thrown fire rolls past her.
+constexpr std::array<std::string_view, 2> kThreatTags{"hurdle", "Devil"};
 constexpr std::array<std::string_view, 7> kPickupTags{
     "coin", "Magnet", "Booster", "Shield", "Sunglasses", "BigDiamond", "Unicorn"};
 

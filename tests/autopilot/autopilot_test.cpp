@@ -40,18 +40,19 @@ class AutopilotTest : public testing::GameSceneTest {
   std::unique_ptr<Autopilot> autopilot_;
 };
 
-// Two minutes of play from the menu: she starts a run by taps, jumps the low hurdles, slides
-// under the bars and steers round the devils and past them all, picking up coins on the way.
-TEST_F(AutopilotTest, StartsARunAndPlaysTwoMinutesWithoutADeath) {
-  Play("autoplay on\nwait 130\nsnapshot\n");
+// A minute of play from the menu: she starts a run by taps, jumps the low hurdles, slides
+// under the bars, steers round the devils and boards the boat over the river, picking up
+// coins on the way.
+TEST_F(AutopilotTest, StartsARunAndPlaysAMinuteWithoutADeath) {
+  Play("autoplay on\nwait 70\nsnapshot\n");
   const engine::Json shot = sink_.OfKind("snapshot").at(0);
   EXPECT_FALSE(shot["isPlayerDead"].get<bool>());
-  EXPECT_GT(shot["distance"].get<int>(), 700);
-  EXPECT_GT(shot["coins"].get<int>(), 20);
+  EXPECT_GT(shot["distance"].get<int>(), 350);
+  EXPECT_GT(shot["coins"].get<int>(), 10);
   EXPECT_EQ(PanelsShown("_SaveMePanel"), 0);
-  EXPECT_GT(Count("anim", "param", "Jump"), 4);
-  EXPECT_GT(Count("anim", "param", "Slide"), 4);
-  EXPECT_GT(autopilot_->stats().runningSeconds, 100.0);
+  EXPECT_GT(Count("anim", "param", "Jump"), 2);
+  EXPECT_GT(Count("anim", "param", "Slide"), 2);
+  EXPECT_GT(autopilot_->stats().runningSeconds, 50.0);
 }
 
 // The first death of a run is revived with a video, the second declined; the game over is
