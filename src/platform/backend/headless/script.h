@@ -70,13 +70,21 @@ struct ClickCommand {
 struct CaptureCommand {
   std::string path;
 };
+// A player's tap on the shown control whose object has this name.
+struct TapCommand {
+  std::string name;
+};
+// The network reachability the platform reports from now on.
+struct NetworkCommand {
+  bool reachable = true;
+};
 struct SnapshotCommand {};
 struct QuitCommand {};
 
 using ScriptAction =
     std::variant<WaitCommand, FramesCommand, PressCommand, KeyCommand, TiltCommand, ContactCommand,
                  PrefSetCommand, AdsCommand, SwipeCommand, TouchCommand, ClickCommand,
-                 CaptureCommand, SnapshotCommand, QuitCommand>;
+                 CaptureCommand, TapCommand, NetworkCommand, SnapshotCommand, QuitCommand>;
 
 struct ScriptCommand {
   int line = 0;  // 1-based line of the script it came from
