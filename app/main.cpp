@@ -27,6 +27,7 @@
 #include "platform/sdk/local_games_services.h"
 #include "platform/sdk/localization.h"
 #include "platform/sdk/services.h"
+#include "scenes/front_layout.h"
 #include "scenes/game_scene.h"
 
 namespace {
@@ -97,7 +98,10 @@ void SetUpServices(engine::Runtime& runtime, const app::Options& options) {
 std::string PlayGame(engine::Runtime& runtime, const app::Options& options,
                      const engine::ParsedScript& script, engine::sdl::GameWindow* window) {
   if (window != nullptr) window->Attach(runtime);
-  runtime.LoadScene(game::BuildGameScene());
+  engine::SceneLoader& scenes = runtime.app().scenes();
+  scenes.Add("boot", game::BuildBootScene);
+  scenes.Add("game", game::BuildGameScene);
+  runtime.LoadScene(scenes.Build(scenes.IndexOf(options.scene)));
   game::Autopilot autopilot(runtime);
   engine::ScriptDriverOptions driverOptions;
   driverOptions.autoplay = [&autopilot] { autopilot.Play(); };
@@ -118,6 +122,8 @@ int RunGame(const app::Options& options, const engine::ParsedScript& script,
   engine::Runtime runtime(seed);
   runtime.app().SetScreenSize(options.screenWidth, options.screenHeight);
   if (options.date) runtime.app().clock().Set(*options.date, runtime.time().realtime());
+  // Headless runs stay off the network unless a script switches it on.
+  runtime.app().SetNetworkReachable(!options.headless);
   SetUpServices(runtime, options);
   runtime.trace().SetSink(sink);
   runtime.trace().Emit("start",

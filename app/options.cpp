@@ -17,7 +17,8 @@ constexpr int kMaxScreenSide = 16384;
 constexpr const char* kFooter =
     "This build:\n"
     "  Without --headless the game opens its window (a script, when given, plays in it).\n"
-    "  --scene defaults to game; the boot scene is not available yet.\n"
+    "  --scene defaults to boot: the consent popup (on a first start) and the loading bar,\n"
+    "  then the game scene; --scene game starts in the game scene at once.\n"
     "  --data-dir (default: the user's data folder, ~/.local/share/meadow-dash) holds the\n"
     "  settings database settings.db and analytics.jsonl, the analytics stand-in's events.\n"
     "  Without --script a window run lasts until the game quits (or --seconds); headless it\n"
@@ -124,7 +125,7 @@ void AddOptions(CLI::App& cli, Options& o, std::string& screen, std::uint64_t& s
                  "folder of the game's files (default: the user's data folder)")
       ->type_name("DIR")
       ->check(CLI::Validator(CheckDataDir, ""));
-  cli.add_option("--scene", o.scene, "the scene to start in: game (default in this build)")
+  cli.add_option("--scene", o.scene, "the scene to start in: boot (default) or game")
       ->type_name("NAME")
       ->check(CLI::IsMember({"boot", "game"}));
   cli.add_option("--date", date,
@@ -171,10 +172,6 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
   if (cli.count("--seed") > 0) options.seed = seed;
   if (cli.count("--date") > 0) options.date = engine::ParseLocalDateTime(date);
   ReadScreen(screen, options.screenWidth, options.screenHeight);
-  if (options.scene == "boot") {
-    std::fputs("meadow-dash: the boot scene is not available in this build yet\n", stderr);
-    return 2;
-  }
   return std::nullopt;
 }
 

@@ -20,7 +20,7 @@ struct Options {
   int screenWidth = 1080;
   int screenHeight = 1920;
   std::string dataDir;
-  std::string scene = "game";
+  std::string scene = "boot";
   std::string ads = "all";               // what the ad stand-in has ready: all, none or norewarded
   std::string gamesServices = "online";  // online: sign-in succeeds; offline: it fails
   std::string lang = "English";          // the localization package's starting language

@@ -14,7 +14,7 @@ out="$build_dir/daily-check"
 rm -rf "$out"
 mkdir -p "$out"
 status=0
-"$bin" --headless --seed 7 --date 2026-03-01T09:05:07 --data-dir "$out/data" --script "$script" \
+"$bin" --headless --scene game --seed 7 --date 2026-03-01T09:05:07 --data-dir "$out/data" --script "$script" \
   --trace "$out/trace.jsonl" || status=$?
 if ((status != 0)); then
   echo "daily: FAILED: $bin exited with status $status" >&2

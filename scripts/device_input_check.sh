@@ -30,10 +30,17 @@ export DISPLAY="$display"
 for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 
 SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 "$bin" --seed 7 --screen 540x960 \
-  --data-dir "$out/data" --seconds 40 --trace "$out/trace.jsonl" >"$out/game.log" 2>&1 &
+  --data-dir "$out/data" --seconds 70 --trace "$out/trace.jsonl" >"$out/game.log" 2>&1 &
 game=$!
 window=$(timeout 30 xdotool search --sync --name "Meadow Dash" | head -1)
 sleep 2
+# The boot screen's consent popup (a first start): the accept box, then OK; the loading bar
+# fills 0.003 a frame after 2.1 s, so the game scene comes some seconds later.
+xdotool mousemove --window "$window" 270 571 click 1
+sleep 0.5
+xdotool mousemove --window "$window" 270 675 click 1
+for _ in $(seq 60); do grep -q '"kind":"scene","name":"game"' "$out/trace.jsonl" && break; sleep 0.5; done
+sleep 5  # the menu's start-up interstitial, 2 s in, closes a second later
 # Window pixels from its top left: Play, then No thanks (540x960 layout).
 xdotool mousemove --window "$window" 270 595 click 1
 sleep 2.5  # the loading panel's interstitial closes after a second
@@ -60,6 +67,8 @@ def has(kind, **fields):
     return any(r.get("kind") == kind and all(r.get(k) == v for k, v in fields.items())
                for r in records)
 checks = {
+    "the popup's OK stored the consent": has("store", key="GDRPEnable", value=1),
+    "the game scene followed the boot scene": has("scene", name="game"),
     "the Play click hid the menu": has("panel", name="_MainMenu", shown=False),
     "the No thanks click closed the offer": has("panel", name="popup2xLoading", shown=False),
     "the mouse drag made her jump": has("anim", object="Princess", param="Jump", value=True),

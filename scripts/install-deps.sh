@@ -24,6 +24,8 @@ PACKAGES=(
   xvfb xauth libgl1-mesa-dri clang-format python3
   # real mouse and keyboard events for the device-input check
   xdotool
+  # a throwaway certificate for the local https server of the notice-fetch tests
+  openssl
 )
 
 die() {

@@ -31,6 +31,6 @@ fi
 
 echo "No display found (or no window in this build): running the headless demo"
 mkdir -p out
-"$bin" --headless --seed 7 --data-dir out/demo-data --script assets/scripts/demo.txt \
+"$bin" --headless --scene game --seed 7 --data-dir out/demo-data --script assets/scripts/demo.txt \
   --trace out/demo-trace.jsonl "$@"
 python3 scripts/demo_summary.py out/demo-trace.jsonl

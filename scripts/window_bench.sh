@@ -25,7 +25,7 @@ if [[ -n "${CPUS:-}" ]]; then
 fi
 SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 timeout 600 "${pin[@]}" \
   xvfb-run -a -s "-screen 0 1080x1920x24" \
-  "$bin" --seed 7 --screen 540x960 --data-dir "$out/data" --script bench/window_run.txt \
+  "$bin" --scene game --seed 7 --screen 540x960 --data-dir "$out/data" --script bench/window_run.txt \
   --trace "$out/trace.jsonl"
 figure=$(grep -o 'frame times over[^"]*' "$out/trace.jsonl" || true)
 [[ -n "$figure" ]] || { echo "window_bench: FAILED: no frame-time record in the trace" >&2; exit 1; }

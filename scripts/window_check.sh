@@ -47,5 +47,5 @@ sys.exit(0 if seconds > 1.0 and loud > 1000 else 1)
 PY
 python3 scripts/check_trace.py --seed 7 out/window/trace.jsonl "$script" ||
   { echo "window_check: FAILED: the trace does not meet $script" >&2; exit 1; }
-python3 scripts/check_captures.py "$size" out/window/menu.png out/window/interstitial.png \
-  out/window/run.png
+python3 scripts/check_captures.py "$size" out/window/consent.png out/window/loading.png \
+  out/window/menu.png out/window/interstitial.png out/window/run.png

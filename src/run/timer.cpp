@@ -1,7 +1,9 @@
 #include "run/timer.h"
 
 #include "frontend/sound_manager.h"
+#include "platform/core/runtime.h"
 #include "platform/sdk/services.h"
+#include "progress/settings_keys.h"
 #include "services/google_game_center.h"
 #include "world/path_manager.h"
 
@@ -95,6 +97,9 @@ void Timer::OnSettingsYesClicked() {
   AfterAccetpt->SetActive(false);
   OkButton->SetActive(true);
   AfterOk->SetActive(false);
+  // Stored as unanswered, so that a withdrawal outlives the launch: the next start asks again
+  // before any ad call.
+  engine::Prefs().SetInt(keys::kGDRPEnable, 0);
   engine::Ads().Initialize(false);
 }
 

@@ -16,6 +16,7 @@
 #include "run/player_save_me.h"
 #include "run/timer.h"
 #include "runner/swipe_input.h"
+#include "scenes/front_layout.h"
 #include "scenes/game_visuals.h"
 #include "scenes/goals_layout.h"
 #include "scenes/lang_layout.h"
@@ -249,6 +250,7 @@ std::unique_ptr<engine::Scene> BuildGameScene() {
   BuildStore(*scene, *ui.canvas, gm);
   BuildLangContent(*scene, *ui.canvas, runner);
   DressGameScene(*scene);
+  AddFrontLayout(*scene);
   return scene;
 }
 

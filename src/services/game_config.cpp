@@ -22,6 +22,17 @@ void Read(const engine::Json& document, const char* key, std::string& value) {
   engine::Log::Warning(fmt::format("configuration: no text value '{}' in {}", key, kFileName));
 }
 
+void ReadList(const engine::Json& document, const char* key, std::vector<std::string>& values) {
+  const auto it = document.find(key);
+  if (it != document.end() && it->is_array()) {
+    for (const auto& value : *it) {
+      if (value.is_string()) values.push_back(value.get<std::string>());
+    }
+    return;
+  }
+  engine::Log::Warning(fmt::format("configuration: no list '{}' in {}", key, kFileName));
+}
+
 engine::Json Load() {
   const auto path = engine::FindAsset(kFileName);
   std::ifstream in(path);
@@ -38,7 +49,16 @@ GameConfig GameConfig::FromJson(const engine::Json& document) {
   Read(document, "storeBaseAddress", config.storeBaseAddress);
   Read(document, "supportEmail", config.supportEmail);
   Read(document, "vendorUtilityClass", config.vendorUtilityClass);
+  Read(document, "privacyLink", config.privacyLink);
+  Read(document, "privacyTextLink", config.privacyTextLink);
+  ReadList(document, "siblingGameIds", config.siblingGameIds);
   return config;
+}
+
+std::string GameConfig::StorePage(const std::string& identifier) const {
+  std::string base = storeBaseAddress;
+  while (!base.empty() && base.back() == '/') base.pop_back();
+  return base + "/store/apps/details?id=" + identifier;
 }
 
 const GameConfig& GameConfig::Get() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/core/trace.h"
 
@@ -12,6 +13,13 @@ struct GameConfig {
   std::string storeBaseAddress;    // the app store, without the /store/apps/details path
   std::string supportEmail;        // where feedback e-mails go
   std::string vendorUtilityClass;  // fully qualified name of the ad vendor's utility class
+  std::string privacyLink;         // the privacy-policy page
+  std::string privacyTextLink;     // the plain-text version of the privacy notice
+  // The application identifiers of the maker's three other games, for their store pages.
+  std::vector<std::string> siblingGameIds;
+
+  // The store's details page of the application with that identifier.
+  std::string StorePage(const std::string& identifier) const;
 
   // Read once from assets/config.json. A missing or damaged file, or a missing value, is
   // logged and leaves that value empty.

@@ -280,6 +280,7 @@ TEST_F(MenuPanelsTest, PlainControlHandlersChangeNothing) {
                         {"StoreBtnAd", {}},
                         {"ShowLoading_Ads_After_CharacterSelection", true},
                         {"ShowLoading_Ads_After_CharacterSelection", false}};
+  Seconds(3.5);  // past the menu start-up's own interstitial and its close
   Mark();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.operation);

@@ -8,6 +8,8 @@
 #include <string_view>
 
 #include "platform/app/clock.h"
+#include "platform/app/scene_loader.h"
+#include "platform/app/text_request.h"
 
 namespace engine {
 
@@ -41,6 +43,18 @@ class App {
     screenHeight_ = height;
   }
 
+  // Whether the device reports any network reachability: off until the backend (the window)
+  // or a script or test switches it on.
+  bool networkReachable() const { return networkReachable_; }
+  void SetNetworkReachable(bool reachable) { networkReachable_ = reachable; }
+
+  // A web request for a plain-text document within the application's limits; it never waits.
+  std::shared_ptr<TextRequest> RequestText(std::string address) const {
+    return TextRequest::Start(std::move(address), textLimits_);
+  }
+  // Tests trust their own certificate authority and shorten the time-outs here.
+  TextRequestLimits& textLimits() { return textLimits_; }
+
   std::string productName() const { return "Meadow Dash"; }
   std::string identifier() const { return "org.meadowdash.game"; }
   std::string platformName() const { return "Linux"; }
@@ -72,6 +86,8 @@ class App {
   std::uint64_t launch() const { return launch_; }
 
   Services& services() { return *services_; }
+  // The scenes of the build and the asynchronous scene load.
+  SceneLoader& scenes() { return scenes_; }
 
   // The device's local date and time: the machine's at start, or as --date sets it.
   DeviceClock& clock() { return clock_; }
@@ -83,9 +99,12 @@ class App {
   std::uint64_t launch_;
   std::unique_ptr<Services> services_;
   DeviceClock clock_;
+  SceneLoader scenes_;
+  TextRequestLimits textLimits_;
   bool quitRequested_ = false;
   bool screenNeverSleeps_ = false;
   bool drawn_ = false;
+  bool networkReachable_ = false;
   int screenWidth_ = 1080;
   int screenHeight_ = 1920;
 };

@@ -32,7 +32,11 @@ Runtime& Runtime::Get() {
 
 bool Runtime::Exists() { return current != nullptr; }
 
-void Runtime::EndFrame() { prefs_->Commit(); }
+// The settings written during the frame are committed, then a scene load may replace the scene.
+void Runtime::EndFrame() {
+  prefs_->Commit();
+  app_.scenes().Advance(*this);
+}
 
 void Runtime::SetPrefs(std::unique_ptr<SettingsStore> store) {
   prefs_->Commit();

@@ -32,7 +32,8 @@ class Runtime : public CoreRuntime {
   void SetPrefs(std::unique_ptr<SettingsStore> store);
 
  protected:
-  // Commits the settings written during the frame (see SettingsStore::Commit).
+  // Commits the settings written during the frame (see SettingsStore::Commit), then advances
+  // the asynchronous scene load, which may replace the scene.
   void EndFrame() override;
 
  private:

@@ -30,7 +30,8 @@ class Scene;
 //   8. render and interface (the backend, after Frame returns);
 //   9. objects destroyed during the frame are removed;
 //  10. the layers above the core finish the frame (EndFrame: the runtime commits the
-//      settings written during the frame).
+//      settings written during the frame, then an asynchronous scene load advances and may
+//      replace the scene).
 class CoreRuntime {
  public:
   explicit CoreRuntime(std::uint64_t seed = 1);

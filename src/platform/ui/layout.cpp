@@ -146,7 +146,9 @@ void SetSlider(Slider& slider, GameObject& object, glm::vec2 point, glm::vec2 sc
 void Click(GameObject& control) {
   if (auto* button = control.GetComponent<Button>(); button && button->interactable) {
     const ObjectRef hide = button->hide, show = button->show;
+    const std::vector<OperationBinding> more = button->alsoOnClick;
     Invoke(button->onClick);
+    for (const OperationBinding& binding : more) Invoke(binding);
     if (hide) hide->SetActive(false);
     if (show) show->SetActive(true);
   } else if (auto* toggle = control.GetComponent<Toggle>(); toggle && toggle->interactable) {

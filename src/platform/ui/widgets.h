@@ -3,6 +3,7 @@
 #include <glm/glm.hpp>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
@@ -52,6 +53,7 @@ bool Invoke(const OperationBinding& binding, const OpArg& overrideArg = {});
 class Button : public Component {
  public:
   OperationBinding onClick;
+  std::vector<OperationBinding> alsoOnClick;  // run after onClick, in order
   ObjectRef hide;
   ObjectRef show;
   bool interactable = true;

@@ -272,13 +272,18 @@ Outcome ParseAutoplay(std::string_view rest) {
   return Ok(AutoplayCommand{state == "on"});
 }
 
-// Commands of the harness that arrive with the runner, the services and the window.
-bool IsNotAvailableYet(std::string_view name) {
-  static constexpr std::array<std::string_view, 1> kLater{"network"};
-  for (std::string_view later : kLater) {
-    if (name == later) return true;
+Outcome ParseTap(std::string_view rest) {
+  if (rest.empty()) return Fail("tap: expected the NAME of a control's object, got nothing");
+  return Ok(TapCommand{std::string(rest)});
+}
+
+Outcome ParseNetwork(std::string_view rest) {
+  std::string_view state = NextWord(rest);
+  if (state != "on" && state != "off") {
+    return Fail(fmt::format("network: expected on or off, got {}", Got(state)));
   }
-  return false;
+  if (auto extra = ExtraWords("network", "on or off", rest); !extra.empty()) return Fail(extra);
+  return Ok(NetworkCommand{state == "on"});
 }
 
 Outcome ParseCommand(std::string_view name, std::string_view rest) {
@@ -295,14 +300,13 @@ Outcome ParseCommand(std::string_view name, std::string_view rest) {
   if (name == "click") return ParseClick(rest);
   if (name == "capture") return ParseCapture(rest);
   if (name == "autoplay") return ParseAutoplay(rest);
+  if (name == "tap") return ParseTap(rest);
+  if (name == "network") return ParseNetwork(rest);
   if (name == "snapshot") return ParseBare<SnapshotCommand>(name, rest);
   if (name == "quit") return ParseBare<QuitCommand>(name, rest);
-  if (IsNotAvailableYet(name)) {
-    return Fail(fmt::format("'{}' is not available in this build yet", name));
-  }
   return Fail(
       fmt::format("unknown command '{}'; expected wait, frames, press, key, tilt, swipe, "
-                  "touch, contact, pref, ads, snapshot or quit",
+                  "touch, tap, contact, pref, ads, network, click, capture, snapshot or quit",
                   name));
 }
 

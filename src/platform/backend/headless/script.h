@@ -74,13 +74,22 @@ struct CaptureCommand {
 struct AutoplayCommand {
   bool on = true;
 };
+// A player's tap on the shown control whose object has this name.
+struct TapCommand {
+  std::string name;
+};
+// The network reachability the platform reports from now on.
+struct NetworkCommand {
+  bool reachable = true;
+};
 struct SnapshotCommand {};
 struct QuitCommand {};
 
 using ScriptAction =
     std::variant<WaitCommand, FramesCommand, PressCommand, KeyCommand, TiltCommand, ContactCommand,
                  PrefSetCommand, AdsCommand, SwipeCommand, TouchCommand, ClickCommand,
-                 CaptureCommand, AutoplayCommand, SnapshotCommand, QuitCommand>;
+                 CaptureCommand, AutoplayCommand, TapCommand, NetworkCommand, SnapshotCommand,
+                 QuitCommand>;
 
 struct ScriptCommand {
   int line = 0;  // 1-based line of the script it came from

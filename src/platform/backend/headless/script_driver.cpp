@@ -18,6 +18,7 @@
 #include "platform/sdk/local_ad_mediation.h"
 #include "platform/sdk/services.h"
 #include "platform/ui/layout.h"
+#include "platform/ui/widgets.h"
 
 namespace engine {
 
@@ -67,6 +68,35 @@ Json ShownPanels(const Scene* scene) {
     if (!object->panelName().empty()) panels.push_back(object->panelName());
   return panels;
 }
+
+// A control of its own: something a finger on the object works.
+bool IsControl(const GameObject& object) {
+  return object.GetComponent<Button>() || object.GetComponent<Toggle>() ||
+         object.GetComponent<Slider>() || object.GetComponent<ScrollView>();
+}
+
+bool ControlInteractable(const GameObject& object) {
+  if (const auto* button = object.GetComponent<Button>(); button && !button->interactable)
+    return false;
+  if (const auto* toggle = object.GetComponent<Toggle>(); toggle && !toggle->interactable)
+    return false;
+  if (const auto* slider = object.GetComponent<Slider>(); slider && !slider->interactable)
+    return false;
+  return ui::Interactable(object);
+}
+
+// The shown object of that name, else the first hidden one, else null.
+GameObject* FindNamed(const Scene& scene, std::string_view name) {
+  GameObject* hidden = nullptr;
+  for (const auto& object : scene.objects()) {
+    if (object->name() != name || object->isDestroyed()) continue;
+    if (object->activeInHierarchy()) return object.get();
+    if (hidden == nullptr) hidden = object.get();
+  }
+  return hidden;
+}
+
+constexpr int kTapFinger = 0;
 
 }  // namespace
 
@@ -147,14 +177,52 @@ void ScriptDriver::ApplyInput() {
 void ScriptDriver::ApplyTouches() {
   Input& input = runtime_.input();
   if (touches_.empty()) return;
-  for (const TouchEvent& e : touches_.front()) {
-    if (options_.touch) {
-      options_.touch(e.phase, e.position, e.finger);
-    } else {
-      input.TouchEvent(e.phase, e.position, e.finger);
+  for (const TouchEvent& e : touches_.front()) DeliverTouch(e.phase, e.position, e.finger, e.tap);
+  touches_.pop_front();
+}
+
+// In the window every finger goes to the device input, which works the interface. Headless a
+// tap's finger works the interface through the pointer as there, and reaches the input state
+// only when the interface did not take its press.
+void ScriptDriver::DeliverTouch(TouchPhase phase, glm::vec2 position, int finger, bool tap) {
+  if (options_.touch) return options_.touch(phase, position, finger);
+  Scene* scene = runtime_.scene();
+  if (tap && scene != nullptr) {
+    const glm::vec2 screen(runtime_.app().screenWidth(), runtime_.app().screenHeight());
+    if (phase == TouchPhase::kBegan) {
+      tapTaken_ = pointer_.Down(*scene, position, screen);
+      if (tapTaken_) return;
+    } else if (tapTaken_) {
+      if (phase == TouchPhase::kEnded) {
+        tapTaken_ = false;
+        pointer_.Up(*scene, position, screen);
+      }
+      return;
     }
   }
-  touches_.pop_front();
+  runtime_.input().TouchEvent(phase, position, finger);
+}
+
+// A finger goes down at the centre of the control in the next frame and lifts in the frame
+// after; whatever is drawn over that point gets it, as it would a player's finger.
+void ScriptDriver::Tap(const TapCommand& tap, int line) {
+  Scene* scene = runtime_.scene();
+  GameObject* object = scene ? FindNamed(*scene, tap.name) : nullptr;
+  const auto where = [&] { return fmt::format("tap {} (script line {})", tap.name, line); };
+  if (object == nullptr) return Log::Error(where() + ": no object of that name in the scene");
+  if (!IsControl(*object)) {
+    return Log::Error(where() + ": the object is not a button, toggle, slider or scroll view");
+  }
+  if (!object->activeInHierarchy()) return Log::Warning(where() + ": the control is not shown");
+  if (!ControlInteractable(*object)) {
+    return Log::Warning(where() + ": the control is not interactable");
+  }
+  const glm::vec2 screen(runtime_.app().screenWidth(), runtime_.app().screenHeight());
+  const UiRect rect = ui::RectOf(*object, screen);
+  const glm::vec2 centre = (rect.min + rect.max) * 0.5f;
+  if (touches_.size() < 2) touches_.resize(2);
+  touches_[0].push_back({TouchPhase::kBegan, centre, kTapFinger, true});
+  touches_[1].push_back({TouchPhase::kEnded, centre, kTapFinger, true});
 }
 
 // The finger goes down in the next frame, moves once a frame in even steps and lifts in the
@@ -196,6 +264,8 @@ void ScriptDriver::Apply(const ScriptCommand& command) {
                  [&](const ClickCommand& c) { clicksToPress_.push_back(c.button); },
                  [&](const CaptureCommand& c) { Capture(c); },
                  [&](const AutoplayCommand& c) { SetAutoplay(c, command.line); },
+                 [&](const TapCommand& c) { Tap(c, command.line); },
+                 [&](const NetworkCommand& c) { runtime_.app().SetNetworkReachable(c.reachable); },
                  [&](const SnapshotCommand&) { WriteSnapshot(); },
                  [&](const QuitCommand&) { runtime_.app().Quit(); },
                  [&](const WaitCommand&) {},

@@ -9,6 +9,7 @@
 #include "platform/backend/headless/script.h"
 #include "platform/core/game_object.h"
 #include "platform/core/trace.h"
+#include "platform/ui/layout.h"
 
 namespace engine {
 
@@ -70,12 +71,15 @@ class ScriptDriver {
   void SetAutoplay(const AutoplayCommand& autoplay, int line);
   void QueueSwipe(const SwipeCommand& swipe);
   void QueueTouch(const TouchCommand& touch, std::size_t frameOffset);
+  void Tap(const TapCommand& tap, int line);
+  void DeliverTouch(TouchPhase phase, glm::vec2 position, int finger, bool tap);
 
   // A touch event for a coming frame, in the input state's coordinates (origin bottom left).
   struct TouchEvent {
     TouchPhase phase;
     glm::vec2 position;
     int finger;
+    bool tap = false;  // a tap's finger, which headless goes through the interface
   };
 
   // An object placed in the runner's trigger volume, kept until a physics step has seen it.
@@ -93,6 +97,8 @@ class ScriptDriver {
   std::vector<Key> keysToRelease_;  // went down last frame; go up at the next
   std::vector<PendingContact> contacts_;
   std::deque<std::vector<TouchEvent>> touches_;  // front: the next frame's events
+  ui::Pointer pointer_;                          // headless, the interface's pointer for taps
+  bool tapTaken_ = false;                        // the interface took the tap's press
 };
 
 }  // namespace engine

@@ -11,6 +11,8 @@
 #include "platform/physics/contact.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/widgets.h"
 #include "support/engine_fixture.h"
 
 namespace {
@@ -427,6 +429,134 @@ TEST_F(ScriptDriverTest, ContactWithoutARunnerLogsAndTheScriptGoesOn) {
   EXPECT_EQ(framesRun, 1);
   EXPECT_EQ(scene().Find("Coin"), nullptr);
   EXPECT_TRUE(sink.Logged({"contact Coin", "line 1", "no active object tagged 'Player'"}));
+}
+
+// A canvas with one button bound to Probe.Ping at the screen's upper half, and a toggle.
+class ScriptDriverTapTest : public ScriptDriverTest {
+ protected:
+  ScriptDriverTapTest() : probe(AddProbe()) {
+    Probe::Instance = &probe;
+    canvas = &scene().CreateObject("Canvas");
+    buttonObject = &Element("PlayButton", {0.5f, 0.75f});
+    button = &buttonObject->AddComponent<engine::Button>();
+    button->onClick = {"Probe", "Ping", {}};
+    toggleObject = &Element("SoundToggle", {0.5f, 0.25f});
+    toggle = &toggleObject->AddComponent<engine::Toggle>();
+    toggle->onChange = {"Probe", "SetFlag", {}};
+  }
+
+  engine::GameObject& Element(const std::string& name, glm::vec2 anchor) {
+    engine::GameObject& object = scene().CreateObject(name, canvas);
+    auto& rt = object.AddComponent<engine::RectTransform>();
+    rt.anchorMin = rt.anchorMax = anchor;
+    rt.offsetMin = {-150.0f, -60.0f};
+    rt.offsetMax = {150.0f, 60.0f};
+    return object;
+  }
+
+  // Every control shown and interactable again.
+ public:
+  void Restore() {
+    canvas->SetActive(true);
+    buttonObject->SetActive(true);
+    button->interactable = toggle->interactable = true;
+    if (auto* group = canvas->GetComponent<engine::CanvasGroup>()) group->interactable = true;
+  }
+
+  Probe& probe;
+  engine::GameObject* canvas = nullptr;
+  engine::GameObject* buttonObject = nullptr;
+  engine::Button* button = nullptr;
+  engine::GameObject* toggleObject = nullptr;
+  engine::Toggle* toggle = nullptr;
+};
+
+TEST_F(ScriptDriverTapTest, TapRunsTheControlsBindingsOnceInTheNextFrames) {
+  engine::GameObject& panel = scene().CreateObject("Panel");
+  panel.SetActive(false);
+  button->show = &panel;
+  Play("tap PlayButton\nframes 1");
+  EXPECT_TRUE(probe.calls.empty());  // down in the next frame, not yet up
+  EXPECT_FALSE(panel.activeSelf());
+  Play("tap PlayButton\nframes 2\ntap SoundToggle\nframes 2");
+  EXPECT_EQ(probe.calls, (std::vector<std::string>{"Ping", "SetFlag false"}));
+  EXPECT_TRUE(panel.activeSelf());
+  EXPECT_FALSE(toggle->isOn);
+  EXPECT_TRUE(sink.LogTexts().empty());
+}
+
+// The finger lands where the control is drawn: something drawn over it takes the tap instead.
+TEST_F(ScriptDriverTapTest, ACoveredControlGetsNothing) {
+  engine::GameObject& cover = scene().CreateObject("Cover", canvas);
+  cover.AddComponent<engine::Image>();  // fills the canvas, drawn after the button
+  Play("tap PlayButton\nframes 3");
+  EXPECT_TRUE(probe.calls.empty());
+  cover.SetActive(false);
+  Play("tap PlayButton\nframes 3");
+  EXPECT_EQ(probe.calls, std::vector<std::string>{"Ping"});
+}
+
+struct RefusedTap {
+  std::string name;
+  std::function<void(ScriptDriverTapTest&)> setUp;
+  std::string logged;
+  std::string level;
+};
+
+TEST_F(ScriptDriverTapTest, AHiddenOrDisabledControlDoesNothingAndAnUnknownNameIsAnError) {
+  using T = ScriptDriverTapTest;
+  const std::vector<RefusedTap> cases = {
+      {"PlayButton", [](T& t) { t.buttonObject->SetActive(false); }, "not shown", "warning"},
+      {"PlayButton", [](T& t) { t.canvas->SetActive(false); }, "not shown", "warning"},
+      {"PlayButton", [](T& t) { t.button->interactable = false; }, "not interactable", "warning"},
+      {"SoundToggle", [](T& t) { t.toggle->interactable = false; }, "not interactable", "warning"},
+      {"PlayButton",
+       [](T& t) { t.canvas->AddComponent<engine::CanvasGroup>().interactable = false; },
+       "not interactable", "warning"},
+      {"Nobody", [](T&) {}, "no object of that name", "error"},
+      {"Canvas", [](T&) {}, "not a button, toggle, slider or scroll view", "error"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name + ": " + c.logged);
+    Restore();
+    c.setUp(*this);
+    sink.records.clear();
+    EXPECT_EQ(Play("tap " + c.name + "\nframes 3"), "script");
+    EXPECT_TRUE(probe.calls.empty());
+    EXPECT_TRUE(toggle->isOn);
+    ASSERT_EQ(sink.OfKind("log").size(), 1u);
+    const engine::Json record = sink.OfKind("log")[0];
+    EXPECT_NE(record["text"].get<std::string>().find(c.logged), std::string::npos);
+    EXPECT_NE(record["text"].get<std::string>().find("line 1"), std::string::npos);
+    EXPECT_EQ(record.value("level", ""), c.level);
+  }
+}
+
+// In the window the tap is a finger on the device input, which works the interface there.
+TEST_F(ScriptDriverTapTest, WithATouchHookTheTapIsAFingerAtTheControlsCentre) {
+  std::vector<std::pair<engine::TouchPhase, glm::vec2>> seen;
+  engine::ScriptDriverOptions options;
+  options.touch = [&](engine::TouchPhase phase, glm::vec2 position, int) {
+    seen.emplace_back(phase, position);
+  };
+  Play("tap PlayButton\nframes 3", std::move(options));
+  const glm::vec2 centre(runtime.app().screenWidth() * 0.5f, runtime.app().screenHeight() * 0.75f);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].first, engine::TouchPhase::kBegan);
+  EXPECT_EQ(seen[1].first, engine::TouchPhase::kEnded);
+  for (const auto& [phase, position] : seen) {
+    EXPECT_NEAR(position.x, centre.x, 1e-3);
+    EXPECT_NEAR(position.y, centre.y, 1e-3);
+  }
+  EXPECT_TRUE(probe.calls.empty());  // the hook, not the driver, works the interface
+}
+
+TEST_F(ScriptDriverTest, NetworkSetsTheReachabilityThePlatformReports) {
+  EXPECT_FALSE(runtime.app().networkReachable());  // no test reaches out by itself
+  Play("network on");
+  EXPECT_TRUE(runtime.app().networkReachable());
+  Play("network off");
+  EXPECT_FALSE(runtime.app().networkReachable());
 }
 
 }  // namespace

@@ -71,6 +71,8 @@ std::string Describe(const engine::ScriptAction& action) {
           [](const engine::ClickCommand& c) { return fmt::format("click {}", c.button); },
           [](const engine::CaptureCommand& c) { return fmt::format("capture {}", c.path); },
           [](const engine::AutoplayCommand& c) { return fmt::format("autoplay {}", c.on); },
+          [](const engine::TapCommand& c) { return fmt::format("tap '{}'", c.name); },
+          [](const engine::NetworkCommand& c) { return fmt::format("network {}", c.reachable); },
           [](const engine::SnapshotCommand&) { return std::string("snapshot"); },
           [](const engine::QuitCommand&) { return std::string("quit"); },
       },
@@ -125,6 +127,10 @@ TEST(ParseScript, ReadsEachCommandOfThisBuild) {
       {"capture out/menu shot.png", "capture out/menu shot.png"},
       {"autoplay on", "autoplay true"},
       {"autoplay  off", "autoplay false"},
+      {"tap PlayButton", "tap 'PlayButton'"},
+      {"tap  More Games (2) ", "tap 'More Games (2)'"},
+      {"network off", "network false"},
+      {"network on", "network true"},
       {"snapshot", "snapshot"},
       {"quit", "quit"},
   };
@@ -195,11 +201,11 @@ TEST(ParseScript, RejectsBadLinesSayingWhatWasExpected) {
       {"snapshot now", "snapshot: expected nothing after it, got 'now'"},
       {"quit 1", "quit: expected nothing after it, got '1'"},
       {"jump",
-       "unknown command 'jump'; expected wait, frames, press, key, tilt, swipe, touch, contact, "
-       "pref, ads, snapshot or quit"},
+       "unknown command 'jump'; expected wait, frames, press, key, tilt, swipe, touch, tap, "
+       "contact, pref, ads, network, click, capture, snapshot or quit"},
       {"Wait 1",
-       "unknown command 'Wait'; expected wait, frames, press, key, tilt, swipe, touch, contact, "
-       "pref, ads, snapshot or quit"},
+       "unknown command 'Wait'; expected wait, frames, press, key, tilt, swipe, touch, tap, "
+       "contact, pref, ads, network, click, capture, snapshot or quit"},
       {"swipe left", "swipe: expected up or down, then optional PIXELS and MS, got 'left'"},
       {"swipe up far", "swipe: expected a distance in pixels above 0, got 'far'"},
       {"swipe up 0", "swipe: expected a distance in pixels above 0, got '0'"},
@@ -217,7 +223,10 @@ TEST(ParseScript, RejectsBadLinesSayingWhatWasExpected) {
       {"ads rewarded yes", "ads rewarded: expected on or off, got 'yes'"},
       {"ads interstitial", "ads interstitial: expected on or off, got nothing"},
       {"ads rewarded on now", "ads: expected only rewarded|interstitial on|off, got extra 'now'"},
-      {"network off", "'network' is not available in this build yet"},
+      {"tap", "tap: expected the NAME of a control's object, got nothing"},
+      {"network", "network: expected on or off, got nothing"},
+      {"network down", "network: expected on or off, got 'down'"},
+      {"network on now", "network: expected only on or off, got extra 'now'"},
       {"capture", "capture: expected a FILE to write, got nothing"},
       {"autoplay", "autoplay: expected on or off, got nothing"},
       {"autoplay yes", "autoplay: expected on or off, got 'yes'"},

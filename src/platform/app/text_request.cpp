@@ -1,0 +1,208 @@
+#include "platform/app/text_request.h"
+
+#include <curl/curl.h>
+#include <fmt/format.h>
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+
+bool StartsWithHttps(std::string_view address) {
+  constexpr std::string_view kScheme = "https://";
+  if (address.size() <= kScheme.size()) return false;
+  return std::equal(kScheme.begin(), kScheme.end(), address.begin(), [](char s, char a) {
+    return s == std::tolower(static_cast<unsigned char>(a));
+  });
+}
+
+// What the transfer has read so far, and where it must stop.
+struct Transfer {
+  std::string body;
+  std::size_t maxBytes = 0;
+  bool tooLarge = false;
+  const std::atomic<bool>* cancelled = nullptr;
+};
+
+std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
+  auto& transfer = *static_cast<Transfer*>(user);
+  const std::size_t bytes = size * count;
+  if (transfer.body.size() + bytes > transfer.maxBytes) {
+    transfer.tooLarge = true;
+    return 0;  // ends the transfer with a write error
+  }
+  transfer.body.append(data, bytes);
+  return bytes;
+}
+
+int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return static_cast<Transfer*>(user)->cancelled->load() ? 1 : 0;
+}
+
+void SetOptions(CURL* curl, const std::string& address, const TextRequestLimits& limits,
+                Transfer& transfer) {
+  curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
+  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, limits.maxRedirects);
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, limits.connectTimeoutMs);
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, limits.totalTimeoutMs);
+  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!limits.caFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, limits.caFile.c_str());
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+}
+
+// The body, or why there is none.
+bool Fetch(const std::string& address, const TextRequestLimits& limits, TextRequest::State& state,
+           std::string& out) {
+  CURL* curl = curl_easy_init();
+  if (curl == nullptr) return out = "the web request could not be set up", false;
+  Transfer transfer;
+  transfer.maxBytes = limits.maxBytes;
+  transfer.cancelled = &state.cancelled;
+  SetOptions(curl, address, limits, transfer);
+  const CURLcode code = curl_easy_perform(curl);
+  long status = 0;
+  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+  curl_easy_cleanup(curl);
+  if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
+    return out = fmt::format("the document is larger than {} bytes", limits.maxBytes), false;
+  if (code != CURLE_OK) return out = curl_easy_strerror(code), false;
+  if (status != 200) return out = fmt::format("the server answered {}", status), false;
+  if (!IsPlainText(transfer.body))
+    return out = "the document is not UTF-8 text without control characters", false;
+  out = std::move(transfer.body);
+  return true;
+}
+
+void Run(std::string address, TextRequestLimits limits, std::shared_ptr<TextRequest::State> state) {
+  std::string result;
+  const bool ok = Fetch(address, limits, *state, result);
+  std::lock_guard lock(state->mutex);
+  state->ok = ok;
+  (ok ? state->text : state->error) = std::move(result);
+  state->done = true;
+}
+
+TextRequestWorkers& Workers() {
+  static TextRequestWorkers workers;
+  return workers;
+}
+
+// A continuation byte of UTF-8 at i.
+bool Continuation(std::string_view text, std::size_t i) {
+  return i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80;
+}
+
+// The code point at i and its length, or 0 for a malformed, overlong or surrogate sequence.
+std::size_t DecodeAt(std::string_view text, std::size_t i, char32_t& c) {
+  const auto b = static_cast<unsigned char>(text[i]);
+  std::size_t length = b < 0x80           ? 1
+                       : (b >> 5) == 0x6  ? 2
+                       : (b >> 4) == 0xE  ? 3
+                       : (b >> 3) == 0x1E ? 4
+                                          : 0;
+  if (length == 0) return 0;
+  c = length == 1 ? b : b & (0x7F >> length);
+  for (std::size_t k = 1; k < length; ++k) {
+    if (!Continuation(text, i + k)) return 0;
+    c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+  }
+  static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (c < kLeast[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
+  return length;
+}
+
+bool IsControl(char32_t c) {
+  if (c == '\n' || c == '\r' || c == '\t') return false;
+  return c < 0x20 || (c >= 0x7F && c <= 0x9F);
+}
+
+}  // namespace
+
+bool IsPlainText(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    char32_t c = 0;
+    const std::size_t length = DecodeAt(text, i, c);
+    if (length == 0 || IsControl(c)) return false;
+    i += length;
+  }
+  return true;
+}
+
+std::shared_ptr<TextRequest> TextRequest::Start(std::string address, TextRequestLimits limits) {
+  auto state = std::make_shared<State>();
+  std::shared_ptr<TextRequest> request(new TextRequest(address, state));
+  const bool blankOrControl = std::any_of(address.begin(), address.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte <= 0x20 || byte == 0x7f;
+  });
+  if (!StartsWithHttps(address) || blankOrControl || !IsPlainText(address)) {
+    state->error = "only https addresses are requested";
+    state->done = true;
+    return request;
+  }
+  static std::once_flag curlReady;
+  std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  Workers().Keep(std::thread(Run, std::move(address), std::move(limits), state), state);
+  return request;
+}
+
+// A request given up before its end stops its transfer at the worker's next progress check.
+TextRequest::~TextRequest() { state_->cancelled = true; }
+
+bool TextRequest::done() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->done;
+}
+
+bool TextRequest::ok() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->ok;
+}
+
+std::string TextRequest::text() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->text;
+}
+
+std::string TextRequest::error() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->error;
+}
+
+TextRequestWorkers::~TextRequestWorkers() {
+  std::lock_guard lock(mutex_);
+  for (Worker& worker : workers_) worker.state->cancelled = true;
+  for (Worker& worker : workers_) worker.thread.join();
+}
+
+void TextRequestWorkers::Keep(std::thread worker, std::shared_ptr<TextRequest::State> state) {
+  std::lock_guard lock(mutex_);
+  ReapFinished();
+  workers_.push_back({std::move(worker), std::move(state)});
+}
+
+// Joins the threads whose request has ended; they have nothing left to do but return.
+void TextRequestWorkers::ReapFinished() {
+  std::erase_if(workers_, [](Worker& worker) {
+    bool done = false;
+    {
+      std::lock_guard lock(worker.state->mutex);
+      done = worker.state->done;
+    }
+    if (done) worker.thread.join();
+    return done;
+  });
+}
+
+}  // namespace engine

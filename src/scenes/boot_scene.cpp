@@ -1,0 +1,108 @@
+// The boot scene: the first thing every launch shows.
+#include <memory>
+
+#include "frontend/start_banner_loader_scene.h"
+#include "platform/core/scene.h"
+#include "platform/sdk/native_ad_view.h"
+#include "platform/sdk/service_pump.h"
+#include "scenes/front_layout.h"
+#include "scenes/ui_layers.h"
+#include "services/consent.h"
+#include "services/gdrp_popup_callbacks.h"
+#include "services/ot_ads_manager.h"
+
+namespace game {
+
+namespace {
+
+using engine::GameObject;
+using namespace front;
+
+// The bar: a dark track with the fill image over it, filled from the left.
+engine::Image& BuildBar(engine::Scene& scene, GameObject& screen) {
+  GameObject& track = scene.CreateObject("LoadingTrack", &screen);
+  Place(track, {0.5f, 0.36f}, {820.0f, 56.0f});
+  Background(track, {0.05f, 0.08f, 0.06f, 1.0f}, false).sprite = "round";
+  GameObject& fill = scene.CreateObject("fillerImg", &track);
+  Fill(fill);
+  engine::Image& bar = Background(fill, kGold, false);
+  bar.sprite = "round";
+  bar.fillMethod = engine::FillMethod::kHorizontal;
+  bar.fillAmount = 0.0f;
+  return bar;
+}
+
+StartBannerLoaderScene& BuildLoadingScreen(engine::Scene& scene, GameObject& canvas) {
+  GameObject& screen = scene.CreateObject("LoadingScreen", &canvas);
+  Fill(screen);
+  Background(screen, {0.10f, 0.18f, 0.12f, 1.0f}, false);
+  auto& loader = screen.AddComponent<StartBannerLoaderScene>();
+  TextAt(scene, screen, "ui:title", "Meadow Dash", {0.5f, 0.72f}, {1000.0f, 200.0f}, 130.0f, kGold);
+  TextAt(scene, screen, "ui:loading", "Loading...", {0.5f, 0.41f}, {800.0f, 90.0f}, 56.0f);
+  loader.fillerImg = &BuildBar(scene, screen);
+  GameObject& native = scene.CreateObject("nativeAD_GB", &screen);
+  Place(native, {0.5f, 0.16f}, {900.0f, 300.0f});
+  native.AddComponent<engine::NativeAdView>().SetEnabled(false);
+  native.SetActive(false);
+  loader.nativeAD_GB = &native;
+  return loader;
+}
+
+// The popup's first view shows the unticked accept box and a greyed OK; ticking it shows the
+// ticked box and the live OK, which confirms.
+void BuildPopupControls(engine::Scene& scene, GameObject& card, GDRPPopupCallbacks& popup) {
+  engine::Button& accept =
+      ButtonAt(scene, card, "AccetptButton", "[  ]  I accept", "GDRPPopupCallbacks",
+               "AcceptedButtonClicked", {0.5f, 0.36f}, kBlue, {700.0f, 130.0f});
+  popup.AccetptButton = &accept.gameObject();
+  GameObject& ticked = scene.CreateObject("AfterAccetpt", &card);
+  Place(ticked, {0.5f, 0.36f}, {700.0f, 130.0f});
+  Background(ticked, kBlue, false).sprite = "round";
+  Label(ticked, "[x]  I accept", 58.0f);
+  ticked.SetActive(false);
+  popup.AfterAccetpt = &ticked;
+  engine::Button& greyOk = ButtonAt(scene, card, "OkButton", "OK", "", "", {0.5f, 0.2f}, kGrey);
+  greyOk.interactable = false;
+  popup.OkButton = &greyOk.gameObject();
+  engine::Button& ok = ButtonAt(scene, card, "AfterOk", "OK", "GDRPPopupCallbacks",
+                                "OnOkButtonClicked", {0.5f, 0.2f});
+  ok.alsoOnClick.push_back({"StartBannerLoaderScene", "NextScreen", {}});
+  ok.gameObject().SetActive(false);
+  popup.AfterOk = &ok.gameObject();
+  ButtonAt(scene, card, "PrivacyButton", "Privacy policy", "GDRPPopupCallbacks",
+           "OnPrivacyButtonClicked", {0.5f, 0.07f}, kShade, {560.0f, 100.0f});
+}
+
+GameObject& BuildPopup(engine::Scene& scene, GameObject& canvas) {
+  GameObject& popup = scene.CreateObject("gdpr", &canvas);
+  popup.MarkPanel("gdpr");
+  SetLayer(popup, Layer::kOffers);
+  Fill(popup);
+  Background(popup, kShade);
+  auto& callbacks = popup.AddComponent<GDRPPopupCallbacks>();
+  GameObject& card = scene.CreateObject("ui:card", &popup);
+  Place(card, {0.5f, 0.5f}, {960.0f, 1300.0f});
+  Background(card, kCard).sprite = "round";
+  TextAt(scene, card, "ui:title", "Your privacy", {0.5f, 0.9f}, {900.0f, 140.0f}, 84.0f, kGold);
+  GameObject& holder = scene.CreateObject("ui:notice", &card);
+  holder.SetActive(false);
+  engine::Text& notice = Label(holder, Consent::kBuiltInNotice, 46.0f);
+  WrappedBlock(scene, card, notice, {0.5f, 0.62f}, {860.0f, 560.0f}, 8, 46.0f, 33);
+  BuildPopupControls(scene, card, callbacks);
+  return popup;
+}
+
+}  // namespace
+
+std::unique_ptr<engine::Scene> BuildBootScene() {
+  auto scene = std::make_unique<engine::Scene>("boot");
+  GameObject& canvas = scene->CreateObject("Canvas");
+  StartBannerLoaderScene& loader = BuildLoadingScreen(*scene, canvas);
+  loader.gdpr = &BuildPopup(*scene, canvas);
+  // After the screen, so that the screen's hide on unload still finds the ad manager.
+  scene->CreateObject("ServicePump").AddComponent<engine::ServicePump>();
+  scene->CreateObject("OTAdsManager").AddComponent<OTAdsManager>();
+  return scene;
+}
+
+}  // namespace game

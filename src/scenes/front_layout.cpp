@@ -1,0 +1,307 @@
+#include "scenes/front_layout.h"
+
+#include "frontend/main_menu_script.h"
+#include "platform/core/runtime.h"
+#include "platform/core/scene.h"
+#include "platform/ui/text_runs.h"
+#include "progress/settings_keys.h"
+#include "run/timer.h"
+#include "scenes/ui_layers.h"
+#include "services/consent.h"
+#include "services/game_config.h"
+#include "services/gdrp_popup_callbacks.h"
+
+namespace game {
+
+namespace front {
+
+engine::RectTransform& Place(engine::GameObject& object, glm::vec2 anchor, glm::vec2 size) {
+  auto* rt = object.GetComponent<engine::RectTransform>();
+  if (rt == nullptr) rt = &object.AddComponent<engine::RectTransform>();
+  rt->anchorMin = rt->anchorMax = anchor;
+  rt->offsetMin = -size * 0.5f;
+  rt->offsetMax = size * 0.5f;
+  return *rt;
+}
+
+void Fill(engine::GameObject& object) {
+  auto* rt = object.GetComponent<engine::RectTransform>();
+  if (rt == nullptr) rt = &object.AddComponent<engine::RectTransform>();
+  rt->anchorMin = {0.0f, 0.0f};
+  rt->anchorMax = {1.0f, 1.0f};
+  rt->offsetMin = rt->offsetMax = {0.0f, 0.0f};
+}
+
+engine::Image& Background(engine::GameObject& object, glm::vec4 colour, bool catchesClicks) {
+  auto* image = object.GetComponent<engine::Image>();
+  if (image == nullptr) image = &object.AddComponent<engine::Image>();
+  image->colour = colour;
+  image->raycastTarget = catchesClicks;
+  return *image;
+}
+
+engine::Text& Label(engine::GameObject& object, const std::string& text, float size,
+                    glm::vec4 colour) {
+  auto* label = object.GetComponent<engine::Text>();
+  if (label == nullptr) label = &object.AddComponent<engine::Text>();
+  label->text = text;
+  label->fontSize = size;
+  label->colour = colour;
+  return *label;
+}
+
+engine::Text& TextAt(engine::Scene& scene, engine::GameObject& parent, const std::string& name,
+                     const std::string& text, glm::vec2 anchor, glm::vec2 size, float fontSize,
+                     glm::vec4 colour) {
+  engine::GameObject& object = scene.CreateObject(name, &parent);
+  Place(object, anchor, size);
+  return Label(object, text, fontSize, colour);
+}
+
+engine::Button& ButtonAt(engine::Scene& scene, engine::GameObject& parent, const std::string& name,
+                         const std::string& label, const std::string& className,
+                         const std::string& operation, glm::vec2 anchor, glm::vec4 colour,
+                         glm::vec2 size) {
+  engine::GameObject& object = scene.CreateObject(name, &parent);
+  Place(object, anchor, size);
+  Background(object, colour).sprite = "round";
+  Label(object, label, 60.0f);
+  auto& button = object.AddComponent<engine::Button>();
+  if (!className.empty()) button.onClick = {className, operation, {}};
+  return button;
+}
+
+std::vector<std::string> WrapLines(const std::string& text, std::size_t maxChars) {
+  std::vector<std::string> lines;
+  std::u32string line;
+  std::u32string word;
+  const auto endLine = [&] {
+    lines.push_back(engine::ui::EncodeUtf8(line));
+    line.clear();
+  };
+  const auto placeWord = [&] {
+    while (word.size() > maxChars) {
+      if (!line.empty()) endLine();
+      line = word.substr(0, maxChars);
+      word.erase(0, maxChars);
+      endLine();
+    }
+    if (word.empty()) return;
+    if (!line.empty() && line.size() + 1 + word.size() > maxChars) endLine();
+    if (!line.empty()) line += U' ';
+    line += word;
+    word.clear();
+  };
+  for (char32_t c : engine::ui::DecodeUtf8(text)) {
+    if (c == U'\n') {
+      placeWord();
+      endLine();
+    } else if (c == U' ' || c == U'\t' || c == U'\r') {
+      placeWord();
+    } else {
+      word += c;
+    }
+  }
+  placeWord();
+  if (!line.empty()) endLine();
+  return lines;
+}
+
+const engine::OperationTable& WrappedText::operations() const {
+  static const auto table = engine::OperationTable::Of<WrappedText>("WrappedText", {});
+  return table;
+}
+
+void WrappedText::OnFrame() {
+  if (source == nullptr || lines.empty() || (!first_ && source->text == shown_)) return;
+  first_ = false;
+  shown_ = source->text;
+  std::vector<std::string> wrapped = WrapLines(shown_, maxChars);
+  if (wrapped.size() > lines.size()) {
+    wrapped.resize(lines.size());
+    wrapped.back() += "...";
+  }
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    lines[i]->text = i < wrapped.size() ? wrapped[i] : std::string();
+  }
+}
+
+WrappedText& WrappedBlock(engine::Scene& scene, engine::GameObject& parent, engine::Text& source,
+                          glm::vec2 anchor, glm::vec2 size, int lineCount, float fontSize,
+                          std::size_t maxChars) {
+  engine::GameObject& block = scene.CreateObject("ui:lines", &parent);
+  Place(block, anchor, size);
+  auto& wrapped = block.AddComponent<WrappedText>();
+  wrapped.source = &source;
+  wrapped.maxChars = maxChars;
+  const float step = 1.0f / static_cast<float>(lineCount);
+  for (int i = 0; i < lineCount; ++i) {
+    engine::GameObject& line = scene.CreateObject("ui:line", &block);
+    Place(line, {0.5f, 1.0f - step * (static_cast<float>(i) + 0.5f)}, {size.x, size.y * step});
+    engine::Text& text = Label(line, "", fontSize);
+    text.align = engine::TextAlign::kLeft;
+    wrapped.lines.push_back(&text);
+  }
+  return wrapped;
+}
+
+}  // namespace front
+
+namespace {
+
+using engine::GameObject;
+using namespace front;
+
+constexpr int kDeclined = 1;
+
+GameObject* Named(engine::Scene& scene, std::string_view name) {
+  for (const auto& object : scene.objects()) {
+    if (object->name() == name) return object.get();
+  }
+  return nullptr;
+}
+
+// A control the interface layout made, given its look and binding here.
+engine::Button& Rewire(GameObject& object, const std::string& label, glm::vec4 colour,
+                       const std::string& className, const std::string& operation) {
+  auto* button = object.GetComponent<engine::Button>();
+  if (button == nullptr) button = &object.AddComponent<engine::Button>();
+  button->onClick = className.empty() ? engine::OperationBinding{}
+                                      : engine::OperationBinding{className, operation, {}};
+  button->alsoOnClick.clear();
+  button->hide = button->show = nullptr;
+  button->interactable = true;
+  Background(object, colour).sprite = "round";
+  Label(object, label, 60.0f);
+  return *button;
+}
+
+// The game scene's copy of the consent popup, shown again when the player withdraws consent.
+void LayOutGamePopup(engine::Scene& scene, Timer& timer) {
+  GameObject* popup = timer.GDPRPopup;
+  if (popup == nullptr || timer.AccetptButton == nullptr || timer.OkButton == nullptr) return;
+  SetLayer(*popup, Layer::kOffers);
+  auto& callbacks = popup->AddComponent<GDRPPopupCallbacks>();
+  callbacks.AccetptButton = timer.AccetptButton;
+  callbacks.AfterAccetpt = timer.AfterAccetpt;
+  callbacks.OkButton = timer.OkButton;
+  callbacks.AfterOk = timer.AfterOk;
+  Rewire(*timer.AccetptButton, "[  ]  I accept", kBlue, "GDRPPopupCallbacks",
+         "AcceptedButtonClicked");
+  Rewire(*timer.OkButton, "OK", kGrey, "", "").interactable = false;
+  if (GameObject* ticked = timer.AfterAccetpt) {
+    Place(*ticked, {0.5f, 0.42f}, {620.0f, 150.0f});
+    Background(*ticked, kBlue, false).sprite = "round";
+    Label(*ticked, "[x]  I accept", 60.0f);
+  }
+  if (GameObject* ok = timer.AfterOk) {
+    Place(*ok, {0.5f, 0.32f}, {620.0f, 150.0f});
+    Rewire(*ok, "OK", kGreen, "GDRPPopupCallbacks", "OnOkButtonClicked");
+  }
+  GameObject& notice = scene.CreateObject("ui:notice", popup);
+  Place(notice, {0.5f, 0.58f}, {900.0f, 300.0f});
+  Label(notice, "Ads are shown without personal data until you accept again.", 48.0f);
+  ButtonAt(scene, *popup, "PrivacyButton", "Privacy policy", "GDRPPopupCallbacks",
+           "OnPrivacyButtonClicked", {0.5f, 0.2f}, kShade, {560.0f, 100.0f});
+}
+
+// The consent screen over the menu: hidden until its notice is ready, then its buttons.
+void BuildConsentScreen(engine::Scene& scene, GameObject& canvas) {
+  GameObject& screen = scene.CreateObject("ConsentScreen", &canvas);
+  screen.MarkPanel("ConsentScreen");
+  SetLayer(screen, Layer::kOffers);
+  Fill(screen);
+  Background(screen, kShade);
+  auto& consent = screen.AddComponent<Consent>();
+  consent.privacyLink = GameConfig::Get().privacyLink;
+  consent.privacyTextLink = GameConfig::Get().privacyTextLink;
+  GameObject& card = scene.CreateObject("ui:card", &screen);
+  Place(card, {0.5f, 0.5f}, {960.0f, 1400.0f});
+  Background(card, kCard).sprite = "round";
+  consent.Heading =
+      &TextAt(scene, card, "Heading", "", {0.5f, 0.92f}, {900.0f, 130.0f}, 80.0f, kGold);
+  // mText holds the notice; the interface shows it as wrapped lines, as plain text.
+  GameObject& holder = scene.CreateObject("mText", &card);
+  holder.SetActive(false);
+  consent.mText = &holder.AddComponent<engine::Text>();
+  WrappedBlock(scene, card, *consent.mText, {0.5f, 0.6f}, {860.0f, 760.0f}, 14, 44.0f, 34);
+  const auto hiddenButton = [&](const char* name, const char* label, const char* operation,
+                                glm::vec2 at, glm::vec4 colour) {
+    engine::Button& button = ButtonAt(scene, card, name, label, "Consent", operation, at, colour);
+    button.gameObject().SetActive(false);
+    return &button.gameObject();
+  };
+  consent.AcceptButton =
+      hiddenButton("AcceptButton", "Accept", "ConsentAccepted", {0.5f, 0.26f}, kGreen);
+  consent.DeclineButton =
+      hiddenButton("DeclineButton", "Decline", "ConsentDeclined", {0.5f, 0.15f}, kRed);
+  consent.PrivacyPolicyButton =
+      hiddenButton("PrivacyPolicyButton", "Privacy policy", "PrivacyPolicy", {0.5f, 0.05f}, kShade);
+  // A declined player is asked again at every start; anyone opens it from the menu.
+  screen.SetActive(engine::Prefs().GetInt(keys::kConsentValue, 0) == kDeclined);
+  if (GameObject* menu = Named(scene, "_MainMenu")) {
+    ButtonAt(scene, *menu, "ui:Consent", "Consent", "", "", {0.62f, 0.95f}, kBlue, {240.0f, 110.0f})
+        .show = &screen;
+  }
+}
+
+// The menu's start-up: the cover and the slider that fills in 4 s at the menu's foot.
+MainMenuScript& BuildMenuStartUp(engine::Scene& scene, GameObject& menu) {
+  auto& script = scene.CreateObject("MainMenuScript").AddComponent<MainMenuScript>();
+  GameObject& cover = scene.CreateObject("StartBG", &menu);
+  Fill(cover);
+  Background(cover, {0.10f, 0.18f, 0.12f, 1.0f});
+  script.StartBG = &cover;
+  GameObject& bar = scene.CreateObject("ui:startSlider", &menu);
+  Place(bar, {0.5f, 0.015f}, {700.0f, 20.0f});
+  auto& slider = bar.AddComponent<engine::Slider>();
+  slider.value = 0.0f;
+  slider.interactable = false;
+  script.slider = &slider;
+  if (GameObject* play = Named(scene, "ui:Play")) {
+    if (auto* button = play->GetComponent<engine::Button>())
+      button->alsoOnClick.push_back({"MainMenuScript", "StartGameCallBack", {}});
+  }
+  return script;
+}
+
+// The more-games panel: the maker's three other games, each opening its store page. While it
+// is open the menu's native ad gives way.
+void BuildMoreGames(engine::Scene& scene, GameObject& canvas, GameObject& menu) {
+  GameObject& panel = scene.CreateObject("MoreGamesPanel", &canvas);
+  panel.MarkPanel("MoreGamesPanel");
+  SetLayer(panel, Layer::kScreens);
+  Fill(panel);
+  Background(panel, kCard);
+  panel.SetActive(false);
+  auto& promo = panel.AddComponent<MoreGamesCrossPromoManager>();
+  promo.NativeAdGameObjToDisableAndEnable = Named(scene, "nativeAd_GB_Down");
+  promo.IndexOfNativeAdGameObjToDisableAndEnable = 1;  // MainMenu
+  TextAt(scene, panel, "ui:title", "More games", {0.5f, 0.8f}, {1000.0f, 180.0f}, 96.0f, kGold);
+  const char* operations[] = {"SiblingGameOne", "SiblingGameTwo", "SiblingGameThree"};
+  const char* names[] = {"Forest Hop", "Lake Sprint", "Hill Climb"};
+  for (int i = 0; i < 3; ++i) {
+    ButtonAt(scene, panel, std::string("ui:") + names[i], names[i], "MainMenuScript", operations[i],
+             {0.5f, 0.6f - 0.11f * static_cast<float>(i)}, kBlue);
+  }
+  ButtonAt(scene, panel, "ui:Back", "Back", "", "", {0.5f, 0.18f}, kRed).hide = &panel;
+  engine::Button& open = ButtonAt(scene, menu, "ui:More games", "More games", "MainMenuScript",
+                                  "AdCaller", {0.5f, 0.475f}, kBlue, {420.0f, 110.0f});
+  open.show = &panel;
+}
+
+}  // namespace
+
+void AddFrontLayout(engine::Scene& scene) {
+  GameObject* canvas = Named(scene, "Canvas");
+  if (canvas == nullptr) return;
+  if (auto* timer = scene.FindObjectOfType<Timer>(true)) LayOutGamePopup(scene, *timer);
+  if (GameObject* question = Named(scene, "SettingsPopup")) SetLayer(*question, Layer::kOffers);
+  BuildConsentScreen(scene, *canvas);
+  if (GameObject* menu = Named(scene, "_MainMenu")) {
+    BuildMenuStartUp(scene, *menu);
+    BuildMoreGames(scene, *canvas, *menu);
+  }
+}
+
+}  // namespace game
