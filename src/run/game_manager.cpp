@@ -1,5 +1,6 @@
 #include "run/game_manager.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "frontend/sound_manager.h"
@@ -231,9 +232,22 @@ void _GameManager::ShowLoadingAds() {
   if (!is2XCoinsEnabled) ads->ShowIntertititalAds(AdPlacement::LoadingScene1);
 }
 
+// The path is built under the loading panel, a chunk at a time, so that the first frame of the
+// countdown shows all of it; the run starts at the end of the wait as before.
 engine::Routine _GameManager::disableLoading() {
-  co_await engine::WaitRealtime(kLoadingWait);
+  const double build = std::min(kLoadingWait, PathBuildTime());
+  co_await engine::WaitRealtime(kLoadingWait - build);
+  PathManager::get->StopGame();
+  PathManager::get->StartGame();
+  pathBuiltUnderLoading_ = true;
+  co_await engine::WaitRealtime(build);
   StartRunAfterLoading();
+}
+
+double _GameManager::PathBuildTime() {
+  constexpr double kChunkInterval = 0.3;  // the path adds a chunk every 0.3 s of play time
+  constexpr double kSpare = 0.2;
+  return static_cast<double>(PathManager::get->chunks.size()) * kChunkInterval + kSpare;
 }
 
 void _GameManager::StartRunAfterLoading() {
@@ -243,7 +257,8 @@ void _GameManager::StartRunAfterLoading() {
   Sounds().Play_Gameplay_Sound();
   Sounds().Play_ButtonClick_Sound();
   if (TutorialManager* tutorial = TutorialManager::Instance) tutorial->StartTutorail();
-  PathManager::get->StartGame();
+  if (!pathBuiltUnderLoading_) PathManager::get->StartGame();
+  pathBuiltUnderLoading_ = false;
   _ScoreManager::Instance->ResetScore();
   Invoke("SetBearActive", kBearAfterLoading);
   player->SetActive(true);

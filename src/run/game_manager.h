@@ -126,6 +126,8 @@ class _GameManager : public engine::Behaviour {
 
  private:
   engine::Routine disableLoading();
+  // Real seconds that the path takes to build all its chunks.
+  static double PathBuildTime();
   engine::Routine ShowBanner_Menu();
   void StartRunAfterLoading();
   void WaitGameOver();
@@ -146,7 +148,8 @@ class _GameManager : public engine::Behaviour {
   void SetTimeScale(float scale);
   static class _SoundManager& Sounds();
 
-  static std::uint64_t launch_;  // the launch the static fields belong to
+  static std::uint64_t launch_;         // the launch the static fields belong to
+  bool pathBuiltUnderLoading_ = false;  // the loading wait has started this run's path
 };
 
 }  // namespace game

@@ -14,6 +14,7 @@
 #include "progress/update_daily_challenge_timer.h"
 #include "run/game_manager.h"
 #include "scenes/ui_layers.h"
+#include "scenes/ui_palette.h"
 
 namespace game {
 
@@ -24,9 +25,9 @@ using engine::GameObject;
 const glm::vec4 kCard{0.13f, 0.16f, 0.30f, 0.96f};
 const glm::vec4 kRow{0.20f, 0.25f, 0.45f, 1.0f};
 const glm::vec4 kArea{0.10f, 0.12f, 0.25f, 0.85f};
-const glm::vec4 kGreen{0.22f, 0.70f, 0.35f, 1.0f};
-const glm::vec4 kBlue{0.25f, 0.50f, 0.90f, 1.0f};
-const glm::vec4 kRed{0.85f, 0.30f, 0.30f, 1.0f};
+using ui_palette::kBlue;
+using ui_palette::kGreen;
+using ui_palette::kRed;
 const glm::vec4 kGold{1.0f, 0.84f, 0.30f, 1.0f};
 const glm::vec4 kPale{0.80f, 0.85f, 1.0f, 1.0f};
 
@@ -275,7 +276,7 @@ void BuildPopUp(engine::Scene& scene, GameObject& canvas, _DailyChallenge& daily
 }
 
 void AddMenuButton(GameObject& menu, GameObject& screen) {
-  ButtonAt(menu, "ObjectivesButton", "Objectives", {0.5f, 0.48f}, {620.0f, 130.0f}, kBlue).show =
+  ButtonAt(menu, "ObjectivesButton", "Objectives", {0.5f, 0.48f}, {620.0f, 140.0f}, kBlue).show =
       &screen;
 }
 

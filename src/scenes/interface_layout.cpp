@@ -15,6 +15,7 @@
 #include "run/game_manager.h"
 #include "scenes/lang_layout.h"
 #include "scenes/ui_layers.h"
+#include "scenes/ui_palette.h"
 #include "store/store_managers.h"
 
 namespace game {
@@ -25,10 +26,15 @@ using engine::GameObject;
 
 const glm::vec4 kCard{0.13f, 0.16f, 0.30f, 0.92f};
 const glm::vec4 kShade{0.05f, 0.06f, 0.12f, 0.80f};
-const glm::vec4 kGreen{0.22f, 0.70f, 0.35f, 1.0f};
-const glm::vec4 kBlue{0.25f, 0.50f, 0.90f, 1.0f};
-const glm::vec4 kRed{0.85f, 0.30f, 0.30f, 1.0f};
+using ui_palette::kBlue;
+using ui_palette::kGreen;
+using ui_palette::kRed;
 const glm::vec4 kGold{1.0f, 0.84f, 0.30f, 1.0f};
+const glm::vec4 kPaleGold{1.0f, 0.90f, 0.55f, 1.0f};  // reads on the buttons' blue
+const glm::vec4 kHudBacking{0.0f, 0.0f, 0.0f, 0.55f};
+
+// A banner takes the bottom 8 % of the screen: the lowest controls sit above it.
+constexpr float kLowRow = 0.14f;
 
 // A box in reference pixels about a point given as a fraction of the parent.
 engine::RectTransform& Place(GameObject& object, glm::vec2 anchor, glm::vec2 size) {
@@ -90,13 +96,13 @@ engine::Button& MakeButton(GameObject& object, const ButtonWiring& wiring, glm::
 
 // Buttons stacked down the lower half of a panel.
 std::vector<engine::Button*> AddButtons(engine::Scene& scene, GameObject& panel,
-                                        const std::vector<ButtonWiring>& wirings,
-                                        float top = 0.42f) {
+                                        const std::vector<ButtonWiring>& wirings, float top = 0.42f,
+                                        float step = 0.1f, glm::vec2 size = {620.0f, 150.0f}) {
   std::vector<engine::Button*> buttons;
   for (std::size_t i = 0; i < wirings.size(); ++i) {
     GameObject& object = scene.CreateObject("ui:" + wirings[i].label, &panel);
-    const float y = top - 0.1f * static_cast<float>(i);
-    buttons.push_back(&MakeButton(object, wirings[i], {0.5f, y}));
+    const float y = top - step * static_cast<float>(i);
+    buttons.push_back(&MakeButton(object, wirings[i], {0.5f, y}, size));
   }
   return buttons;
 }
@@ -127,6 +133,19 @@ GameObject* Card(engine::Scene& scene, const char* name, const std::string& titl
   return panel;
 }
 
+// A panel that leaves the screen below `bottom` clear, so that the world shows there: its
+// backing covers only the part above, and the whole panel still takes the touches.
+GameObject* CardAbove(engine::Scene& scene, const char* name, float bottom, glm::vec4 colour) {
+  GameObject* panel = Named(scene, name);
+  if (panel == nullptr) return nullptr;
+  Fill(*panel);
+  Background(*panel, glm::vec4(0.0f));
+  GameObject& backing = scene.CreateObject("ui:backing", panel);
+  Stretch(backing, {0.0f, bottom}, {1.0f, 1.0f});
+  Background(backing, colour, false);
+  return panel;
+}
+
 const std::string kGm = "_GameManager";
 
 // The sound switch: its image shows the run manager's sound sprite, a click flips the sound.
@@ -154,11 +173,11 @@ void LayOutMainMenu(engine::Scene& scene) {
                  {{"Play", kGm, "PlayGame"},
                   {"Leaderboard", "Timer", "LeaderBoardCallBack", kBlue},
                   {"Privacy", "Timer", "OnWithdrawButtonClicked", kBlue}},
-                 0.38f);
+                 0.395f, 0.085f, {620.0f, 140.0f});
   buttons.front()->hide = menu;  // the run takes the screen
   if (GameObject* stats = Named(scene, "StatsPanel")) {
     GameObject& open = scene.CreateObject("ui:Stats", menu);
-    MakeButton(open, {"Stats", "", "", kBlue}, {0.3f, 0.08f}, {400.0f, 150.0f}).show = stats;
+    MakeButton(open, {"Stats", "", "", kBlue}, {0.3f, kLowRow}, {400.0f, 140.0f}).show = stats;
   }
   if (GameObject* coins = Named(scene, "total_Coins_Text_MainMenu")) {
     // The player's coins at the top left, after a coin.
@@ -173,7 +192,7 @@ void LayOutMainMenu(engine::Scene& scene) {
     Background(coin, kGold, false).sprite = "circle";
   }
   if (GameObject* store = Named(scene, "StoreButton")) {
-    Place(*store, {0.7f, 0.08f}, {400.0f, 150.0f});
+    Place(*store, {0.7f, kLowRow}, {400.0f, 140.0f});
     Background(*store, kGold).sprite = "round";
     Label(*store, "Store", 56.0f, {0.2f, 0.15f, 0.05f, 1.0f});
   }
@@ -189,15 +208,22 @@ void LayOutHud(engine::Scene& scene, GameObject& pausePanel) {
         MakeButton(*pause, {"II", kGm, "PauseGame", kBlue}, {0.9f, 0.95f}, {150.0f, 150.0f});
     button.show = &pausePanel;
   }
-  const std::vector<std::pair<const char*, glm::vec2>> texts = {{"ScoreTextHud", {0.2f, 0.955f}},
-                                                                {"CoinsTextHud", {0.5f, 0.955f}},
-                                                                {"DistanceTextHud", {0.2f, 0.91f}},
-                                                                {"DistancePopUp", {0.5f, 0.5f}},
-                                                                {"BestScoreText", {0.5f, 0.8f}}};
-  for (const auto& [name, anchor] : texts) {
+  struct HudText {
+    const char* name;
+    glm::vec2 anchor;
+    float width;
+  };
+  const HudText texts[] = {{"ScoreTextHud", {0.2f, 0.955f}, 380.0f},
+                           {"CoinsTextHud", {0.58f, 0.955f}, 300.0f},
+                           {"DistanceTextHud", {0.2f, 0.91f}, 380.0f},
+                           {"DistancePopUp", {0.5f, 0.5f}, 520.0f},
+                           {"BestScoreText", {0.5f, 0.8f}, 520.0f}};
+  for (const auto& [name, anchor, width] : texts) {
     if (GameObject* object = Named(scene, name)) {
-      Place(*object, anchor, {520.0f, 90.0f});
+      Place(*object, anchor, {width, 90.0f});
       Label(*object, "", 60.0f);
+      // White numbers on a pale sky need a backing to be read.
+      if (object->parentObject() == hud) Background(*object, kHudBacking, false).sprite = "round";
     }
   }
   if (GameObject* magnet = Named(scene, "magnetBar")) {
@@ -214,17 +240,20 @@ GameObject& MakePausePanel(engine::Scene& scene) {
   SetLayer(panel, Layer::kRun);
   Fill(panel);
   Background(panel, kShade);
-  Title(scene, panel, "Paused");
+  Title(scene, panel, "Paused", 0.75f);
+  // Above the native advertisement that the pause dialogue shows at the bottom.
   for (engine::Button* button : AddButtons(scene, panel,
                                            {{"Resume", kGm, "ResumeGame"},
                                             {"Restart", kGm, "RestartCallBackAfterLoading", kBlue},
-                                            {"Main menu", kGm, "ReturnToMainMenu", kRed}}))
+                                            {"Main menu", kGm, "ReturnToMainMenu", kRed}},
+                                           0.6f))
     button->hide = &panel;
   return panel;
 }
 
-void LayOutTexts(engine::Scene& scene, GameObject& panel, const std::vector<const char*>& names) {
-  float y = 0.62f;
+void LayOutTexts(engine::Scene& scene, GameObject& panel, const std::vector<const char*>& names,
+                 float top = 0.62f) {
+  float y = top;
   for (const char* name : names) {
     if (GameObject* object = Named(scene, name)) {
       Place(*object, {0.5f, y}, {900.0f, 90.0f});
@@ -252,19 +281,30 @@ void LayOutCaptioned(engine::Scene& scene,
   }
 }
 
+// Where she died and what hit her stay in sight: the run's end panels keep the lower middle
+// of the screen clear, their words and buttons above it.
+constexpr float kRunEndBottom = 0.33f;
+
 void LayOutRunEnd(engine::Scene& scene) {
-  if (Card(scene, "_GameOver", "Game over",
-           {{"Play again", kGm, "Restart"}, {"Main menu", kGm, "ReturnToMainMenu", kRed}})) {
-    LayOutCaptioned(scene, {{"scoreText_GO", "Score"},
-                            {"Distancetext_GO", "Distance"},
-                            {"Coins_Text_GO", "Coins"},
-                            {"HighScoreGO", "Best score"}});
+  if (GameObject* over = CardAbove(scene, "_GameOver", kRunEndBottom, kCard)) {
+    Title(scene, *over, "Game over", 0.745f, 88.0f);
+    AddButtons(scene, *over,
+               {{"Play again", kGm, "Restart"}, {"Main menu", kGm, "ReturnToMainMenu", kRed}},
+               0.46f, 0.08f, {620.0f, 140.0f});
+    LayOutCaptioned(scene,
+                    {{"scoreText_GO", "Score"},
+                     {"Distancetext_GO", "Distance"},
+                     {"Coins_Text_GO", "Coins"},
+                     {"HighScoreGO", "Best score"}},
+                    0.68f);
   }
-  if (GameObject* saveMe = Card(scene, "_SaveMePanel", "Save me?",
-                                {{"Revive (video)", "PlayerSaveMe", "PlayRewardedVideo"},
-                                 {"No thanks", "PlayerSaveMe", "NotRevive", kRed}},
-                                kShade)) {
-    LayOutTexts(scene, *saveMe, {"saveMeText"});
+  if (GameObject* saveMe = CardAbove(scene, "_SaveMePanel", kRunEndBottom, kShade)) {
+    Title(scene, *saveMe, "Save me?", 0.78f);
+    AddButtons(scene, *saveMe,
+               {{"Revive (video)", "PlayerSaveMe", "PlayRewardedVideo"},
+                {"No thanks", "PlayerSaveMe", "NotRevive", kRed}},
+               0.54f, 0.1f);
+    LayOutTexts(scene, *saveMe, {"saveMeText"}, 0.67f);
   }
   if (GameObject* timer = Named(scene, "timerText")) {
     Place(*timer, {0.5f, 0.6f}, {600.0f, 300.0f});
@@ -282,7 +322,32 @@ void LayOutStats(engine::Scene& scene) {
                           {"BestDistanceText", "Best distance"},
                           {"highestCoinsText", "Most coins in a run"}});
   GameObject& close = scene.CreateObject("ui:Close", stats);
-  MakeButton(close, {"Close", "", "", kRed}, {0.5f, 0.2f}).hide = stats;
+  // Above the native advertisement of menu pop-ups.
+  MakeButton(close, {"Close", "", "", kRed}, {0.5f, 0.3f}).hide = stats;
+}
+
+// The ad cue of a panel that shows advertisements: called with true when the panel shows and
+// with false when it closes.
+class PanelAdCue : public engine::Behaviour {
+ public:
+  std::string operation;
+
+ protected:
+  void OnShown() override { engine::Invoke({kGm, operation, {}}, engine::OpArg(true)); }
+  void OnHidden() override { engine::Invoke({kGm, operation, {}}, engine::OpArg(false)); }
+};
+
+void BindAdCues(engine::Scene& scene) {
+  const std::pair<const char*, const char*> cues[] = {
+      {"PausePanel", "Show_Ads_PauseDialogue"},
+      {"rateUsPanel", "Show_Ads_GP_PopUps"},
+      {"SettingsPopup", "Show_Ads_PopUps"},
+      {"StatsPanel", "Show_Ads_PopUps"},
+      {"CharacterSelection", "Show_Ads_PopUpsCharacterSelect"}};
+  for (const auto& [panel, operation] : cues) {
+    if (GameObject* object = Named(scene, panel))
+      object->AddComponent<PanelAdCue>().operation = operation;
+  }
 }
 
 // Each upgrade's duration and next price, written under its button while the store is open.
@@ -345,18 +410,19 @@ void LayOutStore(engine::Scene& scene) {
     GameObject& price = scene.CreateObject("ui:price", button);
     Place(price, {0.5f, 0.45f}, {800.0f, 60.0f});
     labels.rows.push_back(
-        {&Label(price, "", 44.0f, kGold), upgrade.duration, upgrade.price, upgrade.level});
+        {&Label(price, "", 48.0f, kPaleGold), upgrade.duration, upgrade.price, upgrade.level});
     if (GameObject* bar = engine::FindByPath(*button, "LevelBar")) {
       Stretch(*bar, {0.08f, 0.1f}, {0.92f, 0.22f});
       Background(*bar, kGold, false);
     }
   }
   if (GameObject* back = Named(scene, "StoreBack")) {
+    Place(*back, {0.15f, 0.955f}, {280.0f, 140.0f});
     Background(*back, kRed).sprite = "round";
     Label(*back, "Back", 52.0f);
   }
   if (store->_Store != nullptr) {
-    Place(*store->_Store, {0.5f, 0.12f}, {800.0f, 120.0f});
+    Place(*store->_Store, {0.5f, 0.17f}, {800.0f, 120.0f});
     Background(*store->_Store, kRed, false).sprite = "round";
     Label(*store->_Store, "", 56.0f);
   }
@@ -457,6 +523,17 @@ void LayOutPrompts(engine::Scene& scene) {
 
 }  // namespace
 
+// The native advertisements' places: the panels that show one keep their controls clear of it.
+void LayOutAdHosts(engine::Scene& scene) {
+  if (GameObject* down = Named(scene, "nativeAd_GB_Down"))
+    Stretch(*down, {0.06f, 0.095f}, {0.94f, 0.23f});
+  if (GameObject* top = Named(scene, "nativeAd_GB_Top"))
+    Stretch(*top, {0.06f, 0.8f}, {0.94f, 0.93f});
+  // On the loading offer: between its question and its answers.
+  if (GameObject* mid = Named(scene, "nativeAdMidScene"))
+    Stretch(*mid, {0.08f, 0.48f}, {0.92f, 0.64f});
+}
+
 void AddInterfaceLayout(engine::Scene& scene) {
   if (Named(scene, "Canvas") == nullptr) return;
   GameObject& pause = MakePausePanel(scene);
@@ -468,6 +545,8 @@ void AddInterfaceLayout(engine::Scene& scene) {
   LayOutStats(scene);
   LayOutStore(scene);
   AddLangLayout(scene);
+  BindAdCues(scene);
+  LayOutAdHosts(scene);
   LayOutOthers(scene);
 }
 

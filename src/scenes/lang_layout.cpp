@@ -23,6 +23,7 @@
 #include "scenes/game_visuals.h"
 #include "scenes/pickup_content.h"
 #include "scenes/ui_layers.h"
+#include "scenes/ui_palette.h"
 #include "store/character_selection.h"
 #include "world/path_manager.h"
 
@@ -33,8 +34,8 @@ namespace {
 using engine::GameObject;
 
 const glm::vec4 kCard{0.13f, 0.16f, 0.30f, 0.96f};
-const glm::vec4 kBlue{0.25f, 0.50f, 0.90f, 1.0f};
-const glm::vec4 kRed{0.85f, 0.30f, 0.30f, 1.0f};
+using ui_palette::kBlue;
+using ui_palette::kRed;
 const glm::vec4 kGold{1.0f, 0.84f, 0.30f, 1.0f};
 const glm::vec4 kSkin{1.0f, 0.82f, 0.68f, 1.0f};
 const glm::vec4 kPromptShade{0.05f, 0.06f, 0.12f, 0.55f};
@@ -370,7 +371,8 @@ void LayOutCharacterScreen(engine::Scene& scene) {
     DrawPortrait(scene, *button, looks[i], 1.3f);
     frame.buttons.push_back(button);
   }
-  if (GameObject* back = engine::FindByPath(*screen, "ui:Back")) LayOutBackButton(*back, 0.14f);
+  // At the top: the bottom is where the screen's native advertisement shows.
+  if (GameObject* back = engine::FindByPath(*screen, "ui:Back")) LayOutBackButton(*back, 0.955f);
 }
 
 void LayOutLanguagePanel(engine::Scene& scene) {
@@ -395,14 +397,14 @@ void AddMenuButtons(engine::Scene& scene) {
   if (menu == nullptr) return;
   if (GameObject* screen = Named(scene, "CharacterSelection")) {
     GameObject& open = scene.CreateObject("CharactersButton", menu);
-    Place(open, {0.12f, 0.87f}, {130.0f, 130.0f});
+    Place(open, {0.12f, 0.87f}, {140.0f, 140.0f});
     Picture(open, {1.0f, 0.62f, 0.80f, 1.0f}, "round", true);
     open.AddComponent<engine::Button>().show = screen;
     DrawPortrait(scene, open, PrincessLooks()[0], 0.55f);
   }
   if (GameObject* panel = Named(scene, "LanguagePanel")) {
     GameObject& open = scene.CreateObject("LanguageButton", menu);
-    Place(open, {0.88f, 0.87f}, {130.0f, 130.0f});
+    Place(open, {0.88f, 0.87f}, {140.0f, 140.0f});
     Picture(open, kBlue, "round", true);
     Words(open, "A文", 54.0f);
     open.AddComponent<engine::Button>().show = panel;

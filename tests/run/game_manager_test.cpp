@@ -91,14 +91,16 @@ TEST_F(RunManagerTest, DecliningWaitsFiveRealSecondsThenStartsTheCountdown) {
     (gm().*decline)();
     EXPECT_FLOAT_EQ(timeScale(), 1.0f);
     ExpectPanels({"_MainMenu", "_Loading"});
-    Seconds(4.9);
-    EXPECT_TRUE(Shown(gm()._Loading));
+    Seconds(2.0);
     EXPECT_TRUE(path().activePaths.empty());
+    Seconds(2.9);
+    EXPECT_TRUE(Shown(gm()._Loading));
     Seconds(0.2);
     EXPECT_FALSE(Shown(gm()._Loading));
     EXPECT_TRUE(Shown(gm().player));
     EXPECT_FALSE(gm().isPlayerDead);
-    ASSERT_EQ(path().activePaths.size(), 1u);
+    // Built under the loading panel: the countdown shows the whole path.
+    ASSERT_EQ(path().activePaths.size(), path().chunks.size());
     EXPECT_FLOAT_EQ(path().speed, 0.0f);
     EXPECT_FLOAT_EQ(path().currentSpeed, 2.0f);
     EXPECT_TRUE(Shown(&Timer::time->timerText->gameObject()));
@@ -213,7 +215,7 @@ TEST_F(RunManagerTest, RestartReturnsToTheOfferWithTimeStillFrozen) {
   EXPECT_FALSE(Shown(gm()._GameOver));
   Seconds(5.1);
   EXPECT_FALSE(gm().isPlayerDead);
-  EXPECT_EQ(path().activePaths.size(), 1u);
+  EXPECT_EQ(path().activePaths.size(), path().chunks.size());
 }
 
 TEST_F(RunManagerTest, DirectRestartSkipsTheOfferAndCountsDownToRunSpeed) {
@@ -408,6 +410,33 @@ TEST_F(RunManagerTest, ScriptedOfferAsksForAVideoUntilTheStandInHasOneReady) {
   for (const auto& r : sink_.OfKind("log"))
     completed |= r["text"] == "OTAdsManager: onRewardedVideoCompleted";
   EXPECT_TRUE(completed);
+}
+
+// The first frame of the countdown shows the whole path: it was built under the loading panel.
+TEST_F(RunManagerTest, ThePathIsWholeWhenTheLoadingPanelLifts) {
+  for (const bool afterGameOver : {false, true}) {
+    SCOPED_TRACE(afterGameOver ? "after a game over" : "first run");
+    if (afterGameOver) {
+      Seconds(6.0);
+      gm().GameOver();
+      gm().Restart();
+    } else {
+      gm().PlayGame();
+    }
+    gm().NoButtononLoadingFinal();
+    Seconds(1.0);
+    EXPECT_TRUE(Shown(gm()._Loading));
+    int frames = 0;
+    while (Shown(gm()._Loading) && frames++ < 600) Frames(1);
+    ASSERT_FALSE(Shown(gm()._Loading));
+    EXPECT_EQ(path().activePaths.size(), path().chunks.size());
+    const int shown = ShownChunks();
+    EXPECT_FLOAT_EQ(path().speed, 0.0f);  // the countdown holds it
+    Seconds(4.5);
+    EXPECT_FLOAT_EQ(path().speed, 2.0f);
+    EXPECT_EQ(path().activePaths.size(), path().chunks.size());  // built once
+    EXPECT_EQ(ShownChunks(), shown);
+  }
 }
 
 TEST_F(RunManagerTest, RestartEventsCountFromOneInEachLaunch) {

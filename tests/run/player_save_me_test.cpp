@@ -5,6 +5,7 @@
 #include "platform/sdk/services.h"
 #include "progress/data_manager.h"
 #include "progress/score_manager.h"
+#include "run/timer.h"
 #include "support/game_scene_fixture.h"
 
 namespace game {
@@ -57,11 +58,35 @@ TEST_F(PlayerSaveMeTest, TwoDeathsInOneRunEachNeedOneVideoAndKeepTheCounters) {
     EXPECT_FLOAT_EQ(timeScale(), 1.0f);
     EXPECT_TRUE(Shown(gm()._HudMenu));
     EXPECT_FALSE(gm().isPlayerDead);
-    Seconds(4.2);
+    Seconds(engine::LocalAdMediation::kRewardedSeconds + 4.2);  // the video, then the countdown
     EXPECT_FLOAT_EQ(path().speed, 2.0f);
     EXPECT_GT(score()._DistanceCovered, distance);  // the run goes on from where it was
   }
   EXPECT_EQ(runtime_->prefs().GetInt("GP"), 0);  // no game over yet
+}
+
+// The game waits behind the video: the countdown it started shows from 3 once the video has
+// closed, and the run's counters stand still meanwhile.
+TEST_F(PlayerSaveMeTest, TheRevivalCountdownShowsFromThreeWhenTheVideoCloses) {
+  PlayUntilRunning();
+  Seconds(2.0);
+  saveMe().ShowSaveMePanel();
+  saveMe().PlayRewardedVideo();
+  const engine::LocalAdMediation& ads = *runtime_->app().services().adStandIn();
+  const engine::Text& countdown = *Timer::time->timerText;
+  const int distance = score()._DistanceCovered;
+  Seconds(engine::LocalAdMediation::kRewardedSeconds - 0.1);
+  EXPECT_FALSE(ads.screen().rewarded.empty());
+  EXPECT_EQ(countdown.text, "3");
+  EXPECT_EQ(score()._DistanceCovered, distance);
+  Seconds(0.2);
+  EXPECT_TRUE(ads.screen().rewarded.empty());
+  EXPECT_TRUE(Shown(&countdown.gameObject()));
+  EXPECT_EQ(countdown.text, "3");
+  Seconds(1.0);
+  EXPECT_EQ(countdown.text, "2");
+  Seconds(3.2);
+  EXPECT_FLOAT_EQ(path().speed, 2.0f);
 }
 
 TEST_F(PlayerSaveMeTest, WithoutAVideoTheOfferStaysOpenAndOnlyAsksForOne) {

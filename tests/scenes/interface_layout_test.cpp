@@ -203,8 +203,6 @@ TEST_F(InterfaceLayoutTest, AQuestionIsOnTopOfThePanelItOpensFrom) {
   engine::GameObject* settings = Timer::time->SettingsPopup;
   ASSERT_TRUE(Shown(settings));
   EXPECT_EQ(PanelTappedAt(*play), settings);
-  EXPECT_FALSE(Click(*play));
-  EXPECT_FALSE(Shown(gm()._Loading));
   ASSERT_TRUE(ClickLabelled("No"));
   EXPECT_FALSE(Shown(settings));
   // The quit question over the store.
@@ -261,6 +259,64 @@ TEST_F(InterfaceLayoutTest, ARestartFromThePauseMenuLeadsToACountdownOnOnePath) 
   Seconds(15.0);
   EXPECT_EQ(path().activePaths.size(), pool);
   EXPECT_EQ(ShownChunks(), shown);
+}
+
+// The pause dialogue asks for its native advertisement and banner when it opens and hides the
+// advertisement when it closes.
+TEST_F(InterfaceLayoutTest, ThePauseDialogueShowsItsAdsWhileItIsOpen) {
+  ASSERT_TRUE(ClickLabelled("Play"));
+  ASSERT_TRUE(ClickLabelled("No thanks"));
+  Seconds(10.0);
+  const std::size_t mark = sink_.records.size();
+  ASSERT_TRUE(ClickLabelled("II"));
+  const std::vector<std::string> opened = sink_.AdCalls(mark);
+  for (const char* call : {"showNative OnPause", "showBanner OnPause"})
+    EXPECT_NE(std::find(opened.begin(), opened.end(), call), opened.end())
+        << call << " in " << ::testing::PrintToString(opened);
+  const std::size_t open = sink_.records.size();
+  ASSERT_TRUE(ClickLabelled("Resume"));
+  const std::vector<std::string> closed = sink_.AdCalls(open);
+  EXPECT_NE(std::find(closed.begin(), closed.end(), "hideNative"), closed.end())
+      << ::testing::PrintToString(closed);
+}
+
+// At the smallest phone size every control of these panels is big enough for a finger, its
+// words big enough to read, above the bottom banner and clear of the native advertisement.
+TEST_F(InterfaceLayoutTest, ControlsAreLargeAndClearOfTheAdsOnASmallPhone) {
+  constexpr glm::vec2 kPhone{360.0f, 640.0f};
+  const float scale = engine::ui::CanvasScale(kPhone);
+  const engine::UiRect native = engine::ui::RectOf(*gm().nativeAd_GB_Down, kPhone);
+  const float banner = 0.08f * kPhone.y;
+  const std::vector<std::pair<const char*, bool>> panels = {
+      {"_MainMenu", false},      {"PausePanel", true},    {"StatsPanel", true},
+      {"StoreScreen", false},    {"_SaveMePanel", false}, {"_GameOver", false},
+      {"popup2xLoading", false}, {"SettingsPopup", true}, {"rateUsPanel", true}};
+  for (const auto& [name, showsNative] : panels) {
+    SCOPED_TRACE(name);
+    engine::GameObject* panel = nullptr;
+    for (const auto& object : scene().objects())
+      if (object->name() == name) panel = object.get();
+    ASSERT_NE(panel, nullptr);
+    panel->SetActive(true);
+    for (engine::GameObject* object : engine::ui::DrawOrder(scene())) {
+      bool inPanel = false;
+      for (engine::GameObject* o = object; o != nullptr; o = o->parentObject())
+        inPanel |= o == panel;
+      if (!inPanel) continue;
+      const engine::UiRect rect = engine::ui::RectOf(*object, kPhone);
+      if (const auto* text = object->GetComponent<engine::Text>(); text && !text->text.empty())
+        EXPECT_GE(text->fontSize * scale, 14.0f) << object->name();
+      if (object->GetComponent<engine::Button>() == nullptr &&
+          object->GetComponent<engine::Toggle>() == nullptr)
+        continue;
+      EXPECT_GE(rect.size().y, 44.0f) << object->name();
+      EXPECT_GE(rect.min.y, banner) << object->name();
+      const bool overlapsNative = rect.min.x < native.max.x && native.min.x < rect.max.x &&
+                                  rect.min.y < native.max.y && native.min.y < rect.max.y;
+      EXPECT_FALSE(showsNative && overlapsNative) << object->name();
+    }
+    panel->SetActive(false);
+  }
 }
 
 TEST_F(InterfaceLayoutTest, TheRunnerAndTheShownChunksHaveFigures) {

@@ -21,7 +21,7 @@ void Time::Clock::Add(double dt) {
 double Time::BeginFrame(double realFrameTime) {
   realFrameTime_ = std::max(0.0, realFrameTime);
   realTime_.Add(realFrameTime_);
-  frameTime_ = std::min(realFrameTime_ * timeScale_, kMaxFrameTime);
+  frameTime_ = covered_ ? 0.0 : std::min(realFrameTime_ * timeScale_, kMaxFrameTime);
   scaledTime_.Add(frameTime_);
   return frameTime_;
 }

@@ -26,6 +26,10 @@ class Time {
   // Runtime side: advances both clocks for a new frame and returns the scaled frame time.
   double BeginFrame(double realFrameTime);
   void SetInPhysicsStep(bool inStep) { inPhysicsStep_ = inStep; }
+  // While a full-screen advertisement covers the game, as on a phone where the game waits
+  // behind it, play time stands still whatever the time scale; real time goes on.
+  void SetCovered(bool covered) { covered_ = covered; }
+  bool covered() const { return covered_; }
   void SetTimeScaleListener(std::function<void(float)> listener) {
     listener_ = std::move(listener);
   }
@@ -49,6 +53,7 @@ class Time {
   double realFrameTime_ = 0.0;
   float timeScale_ = 1.0f;
   bool inPhysicsStep_ = false;
+  bool covered_ = false;
   std::function<void(float)> listener_;
 };
 

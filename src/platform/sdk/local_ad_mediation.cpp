@@ -11,7 +11,17 @@ namespace engine {
 
 namespace {
 double RealNow() { return Runtime::Exists() ? Runtime::Get().time().realtime() : 0.0; }
+
+// A rewarded video takes the whole screen: the game waits behind it, its play time standing.
+void SetGameCovered(bool covered) {
+  if (Runtime::Exists()) Runtime::Get().time().SetCovered(covered);
+}
 }  // namespace
+
+void LocalAdMediation::EndRewarded() {
+  screen_.rewarded.clear();
+  SetGameCovered(false);
+}
 
 void LocalAdMediation::SetReady(Kind kind, bool ready) {
   (kind == Kind::kInterstitial ? interstitial_ : rewarded_) = ready;
@@ -88,10 +98,12 @@ void LocalAdMediation::DoShowRewardedVideo(std::string_view placement) {
   }
   screen_.rewarded = std::string(placement);
   screen_.rewardedEnds = RealNow() + kRewardedSeconds;
+  SetGameCovered(true);
   Log::Info(fmt::format("ad stand-in: rewarded video at {} playing", placement));
   RaiseAfter(0.0, &AdEvents::rewardedShown);
-  RaiseAfter(kRewardedSeconds, &AdEvents::rewardedCompleted);
+  // The video closes, then the reward is paid, as a network does.
   RaiseAfter(kRewardedSeconds, &AdEvents::rewardedClosed, &LocalAdMediation::EndRewarded);
+  RaiseAfter(kRewardedSeconds, &AdEvents::rewardedCompleted);
 }
 
 void LocalAdMediation::DoShowBanner(BannerHandle banner, std::string_view placement) {

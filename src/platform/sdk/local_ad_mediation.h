@@ -14,9 +14,9 @@ namespace engine {
 // the harness says (--ads, the ads command), whatever is loaded; showing one does not use it
 // up. It raises the SDK's events as a real SDK would, a frame or more after the call, timed
 // on the engine's real-time clock: a shown interstitial closes after kInterstitialSeconds, a
-// shown rewarded video completes (then closes) after kRewardedSeconds. What is on screen is
-// kept in screen(), which the window draws as placeholder advertisements; headless, the calls
-// are only traced.
+// shown rewarded video closes (then completes) after kRewardedSeconds, and while it plays the
+// game's play time stands still, as behind a real one. What is on screen is kept in screen(),
+// which the window draws as placeholder advertisements; headless, the calls are only traced.
 class LocalAdMediation : public AdMediation {
  public:
   static constexpr double kInterstitialSeconds = 1.0;
@@ -69,7 +69,7 @@ class LocalAdMediation : public AdMediation {
   };
   void RaiseAfter(double seconds, EventField event, void (LocalAdMediation::*before)() = nullptr);
   void CloseInterstitial() { screen_.interstitial.clear(); }
-  void EndRewarded() { screen_.rewarded.clear(); }
+  void EndRewarded();
   void WarnIfNotInitialised();
 
   bool interstitial_ = true;

@@ -71,18 +71,24 @@ TEST_F(LocalAdMediationTest, ClosingTheInterstitialEndsItAtOnceAndRaisesClosedOn
   EXPECT_EQ(ads().screen().interstitial, "OnFailure");
 }
 
-TEST_F(LocalAdMediationTest, RewardedVideoIsShownThenCompletesAndClosesSecondsLater) {
-  time().SetTimeScale(0.0f);
+// The video closes before its reward is paid, and the game's play time stands while it plays.
+TEST_F(LocalAdMediationTest, RewardedVideoIsShownThenClosesAndCompletesSecondsLater) {
   ads().ShowRewardedVideo("Default");
   Frames(1);
   EXPECT_EQ(raised, std::vector<std::string>{"rewardedShown"});
   EXPECT_EQ(ads().screen().rewarded, "Default");
+  EXPECT_TRUE(time().covered());
+  const double played = time().time();
   Tick(LocalAdMediation::kRewardedSeconds - 0.1);
   EXPECT_EQ(raised.size(), 1u);
+  EXPECT_DOUBLE_EQ(time().time(), played);
   Tick(0.2);
   EXPECT_EQ(raised,
-            (std::vector<std::string>{"rewardedShown", "rewardedCompleted", "rewardedClosed"}));
+            (std::vector<std::string>{"rewardedShown", "rewardedClosed", "rewardedCompleted"}));
   EXPECT_TRUE(ads().screen().rewarded.empty());
+  EXPECT_FALSE(time().covered());
+  Tick(0.5);
+  EXPECT_GT(time().time(), played);
 }
 
 TEST_F(LocalAdMediationTest, WhatIsReadyFollowsTheHarnessAndLoadsDoNotChangeIt) {
