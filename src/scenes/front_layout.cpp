@@ -240,7 +240,7 @@ void BuildConsentScreen(engine::Scene& scene, GameObject& canvas) {
   // A declined player is asked again at every start; anyone opens it from the menu.
   screen.SetActive(engine::Prefs().GetInt(keys::kConsentValue, 0) == kDeclined);
   if (GameObject* menu = Named(scene, "_MainMenu")) {
-    ButtonAt(scene, *menu, "ui:Consent", "Consent", "", "", {0.62f, 0.95f}, kBlue, {240.0f, 110.0f})
+    ButtonAt(scene, *menu, "ui:Consent", "Consent", "", "", {0.65f, 0.95f}, kBlue, {220.0f, 140.0f})
         .show = &screen;
   }
 }
@@ -286,7 +286,7 @@ void BuildMoreGames(engine::Scene& scene, GameObject& canvas, GameObject& menu) 
   }
   ButtonAt(scene, panel, "ui:Back", "Back", "", "", {0.5f, 0.18f}, kRed).hide = &panel;
   engine::Button& open = ButtonAt(scene, menu, "ui:More games", "More games", "MainMenuScript",
-                                  "AdCaller", {0.5f, 0.475f}, kBlue, {420.0f, 110.0f});
+                                  "AdCaller", {0.42f, 0.95f}, kBlue, {240.0f, 140.0f});
   open.show = &panel;
 }
 

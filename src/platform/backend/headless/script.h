@@ -85,11 +85,10 @@ struct NetworkCommand {
 struct SnapshotCommand {};
 struct QuitCommand {};
 
-using ScriptAction =
-    std::variant<WaitCommand, FramesCommand, PressCommand, KeyCommand, TiltCommand, ContactCommand,
-                 PrefSetCommand, AdsCommand, SwipeCommand, TouchCommand, ClickCommand,
-                 CaptureCommand, AutoplayCommand, TapCommand, NetworkCommand, SnapshotCommand,
-                 QuitCommand>;
+using ScriptAction = std::variant<WaitCommand, FramesCommand, PressCommand, KeyCommand, TiltCommand,
+                                  ContactCommand, PrefSetCommand, AdsCommand, SwipeCommand,
+                                  TouchCommand, ClickCommand, CaptureCommand, AutoplayCommand,
+                                  TapCommand, NetworkCommand, SnapshotCommand, QuitCommand>;
 
 struct ScriptCommand {
   int line = 0;  // 1-based line of the script it came from
