@@ -18,6 +18,7 @@
 #include "run/game_manager.h"
 #include "run/player_save_me.h"
 #include "runner/player_movement.h"
+#include "services/gdrp_popup_callbacks.h"
 #include "world/path_manager.h"
 
 namespace game {
@@ -162,7 +163,7 @@ void Autopilot::CountRun() {
 // The panels a player answers, the topmost first. Returns whether a panel holds the screen.
 bool Autopilot::WorkInterface(engine::Scene& scene) {
   const _GameManager* gm = _GameManager::Instance;
-  if (gm == nullptr) return true;
+  if (gm == nullptr) return AnswerConsent(scene), true;
   if (AdOnScreen(runtime_)) return true;
   const PlayerSaveMe* saveMe = PlayerSaveMe::instance;
   if (saveMe != nullptr && Shown(saveMe->_SaveMePanel)) {
@@ -185,6 +186,14 @@ bool Autopilot::WorkInterface(engine::Scene& scene) {
   }
   if (Shown(gm->_MainMenu)) return TapPanelButton(scene, gm->_MainMenu, {"PlayGame"}), true;
   return false;
+}
+
+// The boot screen's popup on a first start: tick the box, then OK, as a player would.
+void Autopilot::AnswerConsent(engine::Scene& scene) {
+  const auto* popup = scene.FindObjectOfType<GDRPPopupCallbacks>(false);
+  if (popup == nullptr || !Shown(&popup->gameObject())) return;
+  if (!TapPanelButton(scene, &popup->gameObject(), {"AcceptedButtonClicked"}))
+    TapPanelButton(scene, &popup->gameObject(), {"OnOkButtonClicked"});
 }
 
 void Autopilot::StartRun() {

@@ -51,6 +51,7 @@ class Autopilot {
   struct Seen;  // what one look at the path found
 
   bool WorkInterface(engine::Scene& scene);
+  void AnswerConsent(engine::Scene& scene);
   // The operations a button may run to count as the one wanted (the first found is tapped).
   using Operations = std::initializer_list<std::string_view>;
   bool TapPanelButton(engine::Scene& scene, const engine::GameObject* panel, Operations operations);

@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -6,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "autopilot/autopilot.h"
 #include "frontend/start_banner_loader_scene.h"
 #include "platform/backend/headless/script.h"
 #include "platform/backend/headless/script_driver.h"
@@ -49,6 +51,15 @@ class Launch {
     const engine::ParsedScript script = engine::ParseScript(text, "test.txt");
     ASSERT_FALSE(script.error) << script.error->Message();
     engine::ScriptDriver(*runtime, {60, -1.0, WriteGameSnapshot}).Run(script.commands);
+  }
+  // The same, with the autopilot playing as `--autoplay` does.
+  void Autoplay(double seconds) {
+    Autopilot autopilot(*runtime);
+    engine::ScriptDriverOptions options{60, -1.0, WriteGameSnapshot};
+    options.autoplay = [&autopilot] { autopilot.Play(); };
+    const engine::ParsedScript script =
+        engine::ParseScript(fmt::format("autoplay on\nwait {}\n", seconds), "test.txt");
+    engine::ScriptDriver(*runtime, options).Run(script.commands);
   }
   std::string scene() { return runtime->scene()->name(); }
   StartBannerLoaderScene& loader() {
@@ -219,6 +230,23 @@ TEST_F(BootSceneTest, AWithdrawalSurvivesARestart) {
   second.Play("tap AccetptButton\nframes 2\ntap AfterOk\nframes 2");
   ASSERT_FALSE(second.sink.OfKind("ad").empty());
   EXPECT_EQ(second.sink.OfKind("ad")[0]["consent"], true);
+}
+
+// On a fresh install the autopilot answers the popup with the box and OK, as a player does, and
+// goes on into the game scene and a run; it never reaches the SDK before the answer.
+TEST_F(BootSceneTest, TheAutopilotAnswersThePopupOnAFreshInstallAndStartsARun) {
+  Launch launch(folder.path());
+  launch.Start();
+  launch.Autoplay(16.0);
+  EXPECT_EQ(launch.scene(), "game");
+  EXPECT_EQ(launch.StoredInt("GDRPEnable"), 1);
+  const auto ads = launch.sink.OfKind("ad");
+  ASSERT_FALSE(ads.empty());
+  EXPECT_EQ(ads.front()["op"], "init");
+  EXPECT_EQ(ads.front()["consent"], true);
+  bool loading = false;
+  for (const auto& r : launch.sink.OfKind("panel")) loading |= r["name"] == "_Loading";
+  EXPECT_TRUE(loading) << "no run was started from the menu";
 }
 
 }  // namespace
