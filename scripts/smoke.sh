@@ -22,8 +22,12 @@ rm -f "$trace"
 data="out/$name-data-$(basename "$build_dir")"
 rm -rf "$data"
 
+# The scene to start in is the one the script expects in its start record (default: boot).
+scene="$(sed -n 's/^# expect: start .*scene=\([a-z]*\).*/\1/p' "$script" | head -n 1)"
+
 status=0
-"$bin" --headless --seed 7 --data-dir "$data" --script "$script" --trace "$trace" || status=$?
+"$bin" --headless --seed 7 --scene "${scene:-boot}" --data-dir "$data" --script "$script" \
+  --trace "$trace" || status=$?
 if ((status != 0)); then
   echo "smoke: FAILED: $bin exited with status $status" >&2
   exit 1

@@ -20,6 +20,7 @@
 #include "store/store_managers.h"
 #include "world/path_chunk.h"
 #include "world/path_manager.h"
+#include "world/scenery_behaviours.h"
 
 namespace game {
 
@@ -235,6 +236,8 @@ void AddBox(GameObject& chunk, const ItemBox& b) {
   object.SetTag(b.tag);
   object.transform().SetLocalPosition({b.x, 0.0f, b.z});
   AddVolume(object, {b.depth, b.top - b.bottom, b.width}, {0.0f, (b.top + b.bottom) / 2, 0.0f});
+  // The boat she took waits for the chunk's next pass: it shows itself again a second later.
+  if (b.tag == "boat_pickUp") object.AddComponent<Boat_Script>();
 }
 
 GameObject& AddPoint(GameObject& chunk, const char* name, glm::vec3 at) {

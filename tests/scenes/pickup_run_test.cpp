@@ -157,5 +157,24 @@ TEST(ChunkLayouts, UnfairLayoutsAreReported) {
   EXPECT_EQ(FairnessProblems(startWithHurdle).size(), 1u) << "an obstacle on the start chunk";
 }
 
+// The river chunk's boat, once taken, is there again for the chunk's next pass; without it the
+// water would end every later crossing.
+TEST_F(PickupRunTest, ATakenBoatIsBackASecondLaterForTheNextPass) {
+  StartRun();
+  // The river chunk comes round within the first minute of a run.
+  engine::GameObject* boat = nullptr;
+  for (int i = 0; i < 120 && boat == nullptr; ++i) {
+    Seconds(0.5);
+    for (const auto& object : runtime_->scene()->objects())
+      if (object->tag() == "boat_pickUp" && object->activeInHierarchy()) boat = object.get();
+  }
+  ASSERT_NE(boat, nullptr) << "no river chunk was shown";
+  boat->SetActive(false);  // as the pickup handler hides it when she boards
+  Seconds(0.5);
+  EXPECT_FALSE(boat->activeSelf());
+  Seconds(0.7);
+  EXPECT_TRUE(boat->activeSelf());
+}
+
 }  // namespace
 }  // namespace game
