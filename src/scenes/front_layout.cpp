@@ -216,15 +216,16 @@ void BuildConsentScreen(engine::Scene& scene, GameObject& canvas) {
   consent.privacyLink = GameConfig::Get().privacyLink;
   consent.privacyTextLink = GameConfig::Get().privacyTextLink;
   GameObject& card = scene.CreateObject("ui:card", &screen);
-  Place(card, {0.5f, 0.5f}, {960.0f, 1400.0f});
+  // The card stays above the native-ad band and the banner at the foot of the menu.
+  Place(card, {0.5f, 0.57f}, {960.0f, 1300.0f});
   Background(card, kCard).sprite = "round";
   consent.Heading =
-      &TextAt(scene, card, "Heading", "", {0.5f, 0.92f}, {900.0f, 130.0f}, 80.0f, kGold);
+      &TextAt(scene, card, "Heading", "", {0.5f, 0.94f}, {900.0f, 130.0f}, 80.0f, kGold);
   // mText holds the notice; the interface shows it as wrapped lines, as plain text.
   GameObject& holder = scene.CreateObject("mText", &card);
   holder.SetActive(false);
   consent.mText = &holder.AddComponent<engine::Text>();
-  WrappedBlock(scene, card, *consent.mText, {0.5f, 0.6f}, {860.0f, 760.0f}, 14, 44.0f, 34);
+  WrappedBlock(scene, card, *consent.mText, {0.5f, 0.65f}, {860.0f, 600.0f}, 11, 44.0f, 34);
   const auto hiddenButton = [&](const char* name, const char* label, const char* operation,
                                 glm::vec2 at, glm::vec4 colour) {
     engine::Button& button = ButtonAt(scene, card, name, label, "Consent", operation, at, colour);
@@ -232,11 +233,11 @@ void BuildConsentScreen(engine::Scene& scene, GameObject& canvas) {
     return &button.gameObject();
   };
   consent.AcceptButton =
-      hiddenButton("AcceptButton", "Accept", "ConsentAccepted", {0.5f, 0.26f}, kGreen);
+      hiddenButton("AcceptButton", "Accept", "ConsentAccepted", {0.5f, 0.30f}, kGreen);
   consent.DeclineButton =
-      hiddenButton("DeclineButton", "Decline", "ConsentDeclined", {0.5f, 0.15f}, kRed);
+      hiddenButton("DeclineButton", "Decline", "ConsentDeclined", {0.5f, 0.19f}, kRed);
   consent.PrivacyPolicyButton =
-      hiddenButton("PrivacyPolicyButton", "Privacy policy", "PrivacyPolicy", {0.5f, 0.05f}, kShade);
+      hiddenButton("PrivacyPolicyButton", "Privacy policy", "PrivacyPolicy", {0.5f, 0.08f}, kShade);
   // A declined player is asked again at every start; anyone opens it from the menu.
   screen.SetActive(engine::Prefs().GetInt(keys::kConsentValue, 0) == kDeclined);
   if (GameObject* menu = Named(scene, "_MainMenu")) {
