@@ -36,7 +36,7 @@ open(target, "w").writelines(lines)
 PY
 SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 timeout 300 \
   xvfb-run -a -s "-screen 0 1080x1920x24" \
-  "$bin" --seed 11 --screen "$size" --data-dir "$work/data" --script "$work/script.txt" \
+  "$bin" --scene game --seed 11 --screen "$size" --data-dir "$work/data" --script "$work/script.txt" \
   --trace "$work/trace.jsonl"
 count="$(grep -c '"kind":"screenshot"' "$work/trace.jsonl" || true)"
 echo "screenshots: $count pictures in $out"
