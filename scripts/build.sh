@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Configures and builds one configuration with Ninja.
 #   bash scripts/build.sh [release|debug|asan]    (default: release)
-# Build folders: build/release, build/debug, build/asan (AddressSanitizer + UBSan).
+# Build folders: build/release, build/debug, build/asan (AddressSanitizer + UBSan, built with
+# clang and ready for libFuzzer, so that scripts/fuzz.sh can link its targets from the same
+# objects: `FUZZ_BUILD=build/asan bash scripts/fuzz.sh 60`).
 # Extra arguments after the configuration go to cmake at configure time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,8 +14,11 @@ shift || true
 case "$config" in
   release) build_type=RelWithDebInfo; extra=(-DMEADOW_SANITIZE=OFF) ;;
   debug) build_type=Debug; extra=(-DMEADOW_SANITIZE=OFF) ;;
-  asan) build_type=Debug; extra=(-DMEADOW_SANITIZE=ON) ;;
-  # The libFuzzer targets only (scripts/fuzz.sh), built with clang.
+  asan)
+    build_type=Debug
+    extra=(-DMEADOW_SANITIZE=ON -DMEADOW_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++)
+    ;;
+  # The libFuzzer targets only (scripts/fuzz.sh on its own), built with clang.
   fuzz)
     build_type=RelWithDebInfo
     extra=(-DMEADOW_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DMEADOW_BUILD_TESTS=OFF -DMEADOW_BUILD_BENCH=OFF)
