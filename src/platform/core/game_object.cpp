@@ -10,8 +10,7 @@ GameObject::GameObject(Scene& scene, std::string name) : scene_(scene), name_(st
 GameObject::~GameObject() { *lifeToken_ = nullptr; }
 
 // Frames ask every object's state many times between changes: it is kept until the next.
-const GameObject::ChainState& GameObject::Chain() const {
-  if (chain_.version == hierarchyChanges_) return chain_;
+const GameObject::ChainState& GameObject::WorkOutChain() const {
   const GameObject* parent = parentObject();
   const ChainState up = parent != nullptr ? parent->Chain() : ChainState{};
   chain_ = {hierarchyChanges_, up.active && activeSelf_, up.destroyed || destroyed_};

@@ -135,7 +135,10 @@ class GameObject {
     bool active = true;
     bool destroyed = false;
   };
-  const ChainState& Chain() const;
+  const ChainState& Chain() const {
+    return chain_.version == hierarchyChanges_ ? chain_ : WorkOutChain();
+  }
+  const ChainState& WorkOutChain() const;
 
   // A kept answer of GetComponent: the component found for a type, or null.
   struct Lookup {
