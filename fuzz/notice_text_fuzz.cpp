@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Wrapped lines hold every character of the notice but blanks, in order, none too long.
   constexpr std::size_t kWidth = 24;
   std::string joined;
-  for (const std::string& line : game::WrapLines(text, kWidth)) {
+  for (const std::string& line : game::front::WrapLines(text, kWidth)) {
     if (engine::ui::DecodeUtf8(line).size() > kWidth) std::abort();
     joined += Unspaced(line);
   }

@@ -16,6 +16,9 @@ set -uo pipefail
 cd "$(dirname "$0")/.." || exit 1
 
 jobs="$(nproc 2>/dev/null || echo 2)"
+# Line tables are all the sanitizers' reports need; full debug information costs a third more
+# compile time.
+export DEBUG_INFO="${DEBUG_INFO:-lines}"
 mkdir -p out
 results=()
 ctest_lines=()
