@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/anim/clip_player.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/game_object.h"
 #include "platform/core/runtime.h"
@@ -41,8 +42,32 @@ engine::MeshRenderer& Add(engine::GameObject& object, Shape shape, glm::vec4 col
   return mesh;
 }
 
+// A deer hit by her rears up on its hind legs and twists away while its "getHit" clip plays
+// (the clip lifts it; this turns it), then runs on.
+class DeerPose : public engine::Behaviour {
+ public:
+  const engine::ClipPlayer* clips = nullptr;
+  float length = 0.6f;
+
+ protected:
+  void OnFrame() override {
+    float rear = 0.0f, twist = 0.0f;
+    if (clips != nullptr && clips->current() == "getHit" && clips->isPlaying()) {
+      const float t = std::clamp(clips->clipTime() / length, 0.0f, 1.0f);
+      rear = std::sin(kPi * t);
+      twist = std::sin(2.0f * kPi * t);
+    }
+    transform().SetLocalRotation(engine::Euler({-50.0f * rear, 30.0f * twist, 10.0f * twist}));
+  }
+
+ private:
+  static constexpr float kPi = 3.14159265f;
+};
+
 // A deer facing its own +z, about 1.3 high before its random size.
 void DressDeer(engine::GameObject& figure) {
+  if (engine::GameObject* deer = figure.parentObject())
+    figure.AddComponent<DeerPose>().clips = deer->GetComponent<engine::ClipPlayer>();
   Add(figure, Shape::kSphere, kDeer, {0, 0.78f, 0}, {0.42f, 0.42f, 0.95f});
   Add(figure, Shape::kSphere, kDeerLight, {0, 0.7f, 0.05f}, {0.3f, 0.26f, 0.7f});
   Add(figure, Shape::kCylinder, kDeer, {0, 1.02f, 0.38f}, {0.14f, 0.4f, 0.14f}).rotation = {30, 0,
