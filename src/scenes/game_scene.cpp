@@ -231,6 +231,7 @@ std::unique_ptr<engine::Scene> BuildGameScene() {
   BuildPath(*scene);
   BuildTimer(*scene, ui);
   _GameManager& gm = BuildRunManager(*scene, ui, runner);
+  BuildMenuFigure(*scene, *gm._MainMenu);
   BuildProgress(*scene, ui, gm);
   BuildGoals(*scene, *ui.canvas, gm);
   BuildPickups(*scene, runner, gm);

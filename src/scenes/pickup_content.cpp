@@ -331,9 +331,11 @@ void BindVisuals(engine::Scene& scene, GameObject& runner, const _GameManager& g
 }
 
 void BindHud(engine::Scene& scene, const _GameManager& gm, _Player_PickUps& pickUps) {
+  // Above the play area, under the HUD's top rows, on a backing that reads over the sky.
   GameObject& caption = HiddenPanel(scene, "powerUpText", gm._HudMenu);
-  Stretch(caption, {0.1f, 0.6f}, {0.9f, 0.66f});
-  pickUps.powerUpText = &caption.AddComponent<engine::Text>();
+  Stretch(caption, {0.22f, 0.826f}, {0.78f, 0.862f});
+  Picture(caption, {0.0f, 0.0f, 0.0f, 0.55f}, "round", false);
+  pickUps.powerUpText = &Label(caption, "", 52.0f);
   GameObject& death = scene.CreateObject("DeathImage", gm._GameOver);
   Stretch(death, {0.4f, 0.8f}, {0.6f, 0.9f});
   pickUps.DeathImage = &death.AddComponent<engine::Image>();
