@@ -268,6 +268,8 @@ class BearPose : public engine::Behaviour {
   const engine::ClipPlayer* clips = nullptr;
 
  protected:
+  // Placed before it shows, so its first frame is drawn where every later one is.
+  void OnShown() override { Place(); }
   void OnFrame() override {
     const float dt = engine::GameTime().deltaTime();
     phase_ = std::fmod(phase_ + dt / 0.45f, 1.0f);

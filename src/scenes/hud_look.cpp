@@ -9,6 +9,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/show_transition.h"
 #include "platform/ui/text.h"
+#include "scenes/layout_kit.h"
 #include "scenes/ui_layers.h"
 #include "store/store_managers.h"
 
@@ -22,24 +23,14 @@ const glm::vec4 kGold{1.0f, 0.80f, 0.15f, 1.0f};
 const glm::vec4 kIconBacking{0.08f, 0.10f, 0.22f, 0.85f};
 const glm::vec4 kRingColour{1.0f, 0.95f, 0.75f, 1.0f};
 
-GameObject* Named(engine::Scene& scene, const char* name) {
-  for (const auto& object : scene.objects())
-    if (object->name() == name) return object.get();
-  return nullptr;
-}
+using layout::Named;
 
 // A picture inside its parent, between two anchors given as fractions of it.
 engine::Image& Part(GameObject& parent, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec4 colour,
                     const char* sprite = "") {
   GameObject& part = parent.scene().CreateObject("ui:icon", &parent);
-  auto& rect = part.AddComponent<engine::RectTransform>();
-  rect.anchorMin = anchorMin;
-  rect.anchorMax = anchorMax;
-  auto& image = part.AddComponent<engine::Image>();
-  image.colour = colour;
-  image.sprite = sprite;
-  image.raycastTarget = false;
-  return image;
+  layout::Stretch(part, anchorMin, anchorMax);
+  return layout::Picture(part, colour, sprite, false);
 }
 
 // An icon at the left end of a HUD number, which then stands at the right end of its backing.
@@ -48,14 +39,10 @@ void IconBeside(engine::Scene& scene, const char* text, const char* sprite, glm:
   if (number == nullptr) return;
   if (auto* label = number->GetComponent<engine::Text>()) label->align = engine::TextAlign::kRight;
   GameObject& icon = scene.CreateObject("ui:icon", number);
-  auto& rect = icon.AddComponent<engine::RectTransform>();
-  rect.anchorMin = rect.anchorMax = {0.0f, 0.5f};
-  rect.offsetMin = {14.0f, -34.0f};
-  rect.offsetMax = {82.0f, 34.0f};
-  auto& image = icon.AddComponent<engine::Image>();
-  image.colour = colour;
-  image.sprite = sprite;
-  image.raycastTarget = false;
+  engine::RectTransform& rect = layout::Place(icon, {0.0f, 0.5f}, {68.0f, 68.0f});
+  rect.offsetMin.x += 48.0f;  // inside the backing's left end
+  rect.offsetMax.x += 48.0f;
+  layout::Picture(icon, colour, sprite, false);
 }
 
 // Each power-up's icon echoes its pickup: the booster's blue rocket, the shield's green and
@@ -89,16 +76,9 @@ void DrawMagnet(GameObject& icon) {
 
 PowerUpTimerIcon MakeTimerIcon(engine::Scene& scene, GameObject& hud, const char* name,
                                void (*draw)(GameObject&)) {
-  GameObject& icon = scene.CreateObject(std::string("ui:timer:") + name, &hud);
-  icon.SetActive(false);
-  auto& rect = icon.AddComponent<engine::RectTransform>();
-  rect.anchorMin = rect.anchorMax = {0.9f, 0.85f};
-  rect.offsetMin = {-60.0f, -60.0f};
-  rect.offsetMax = {60.0f, 60.0f};
-  auto& backing = icon.AddComponent<engine::Image>();
-  backing.colour = kIconBacking;
-  backing.sprite = "circle";
-  backing.raycastTarget = false;
+  GameObject& icon = layout::Hidden(scene, std::string("ui:timer:") + name, &hud);
+  layout::Place(icon, {0.9f, 0.85f}, {120.0f, 120.0f});
+  layout::Picture(icon, kIconBacking, "circle", false);
   draw(icon);
   engine::Image& ring = Part(icon, {0.0f, 0.0f}, {1.0f, 1.0f}, kRingColour, "ring");
   ring.fillMethod = engine::FillMethod::kRadial;
@@ -114,66 +94,71 @@ float StoreDuration(float _StoreManagers::*field) {
 constexpr float kTimerStep = 0.07f;  // of the screen's height between icons
 
 // A short white flash over the world and a shake of the view when a death offers the revive;
-// both run on real time, as the game stands still meanwhile.
-class DeathFlash : public engine::Behaviour {
+// then, while the run's end panels are up, the view tilts up a little so that the place where
+// she fell sits in the clear lower part of the screen, above the bear. All of it runs on real
+// time, as the game stands still meanwhile, and the view comes back as the run goes on.
+class DeathView : public engine::Behaviour {
  public:
-  GameObject* panel = nullptr;  // the save-me offer: every death shows it
+  GameObject* offer = nullptr;  // the save-me offer: every death shows it
+  GameObject* gameOver = nullptr;
   engine::Image* flash = nullptr;
   engine::Transform* camera = nullptr;
 
  protected:
+  void OnFirstFrame() override {
+    if (camera == nullptr) return;
+    restPosition_ = camera->position();
+    restRotation_ = camera->localRotation();
+  }
   void OnFrame() override {
-    const bool shown = panel != nullptr && panel->activeInHierarchy();
+    const bool offered = Shown(offer);
     const double now = engine::GameTime().realtime();
-    if (shown && !wasShown_) Start(now);
-    wasShown_ = shown;
-    if (since_ < 0.0) return;
-    const float t = static_cast<float>(now - since_);
+    if (offered && !wasOffered_) since_ = now;
+    wasOffered_ = offered;
+    const float t = since_ < 0.0 ? 1.0e3f : static_cast<float>(now - since_);
     const float fade = std::max(0.0f, 1.0f - t / kFlash);
+    if (flash->gameObject().activeSelf() != fade > 0.0f) flash->gameObject().SetActive(fade > 0.0f);
     flash->colour.a = 0.7f * fade * fade;
+    const bool ended = offered || Shown(gameOver);
+    tilt_ = std::clamp(
+        tilt_ + (ended ? 1.0f : -1.0f) * engine::GameTime().unscaledDeltaTime() / kTiltTime, 0.0f,
+        1.0f);
+    if (camera == nullptr) return;
     const float shake = std::max(0.0f, 1.0f - t / kShake);
-    if (camera != nullptr) {
-      const glm::vec3 jolt = 0.35f * shake * glm::vec3(std::sin(t * 71.0f), std::sin(t * 53.0f), 0);
-      camera->SetPosition(rest_ + jolt);
-    }
-    if (fade <= 0.0f && shake <= 0.0f) Stop();
+    const glm::vec3 jolt = 0.35f * shake * glm::vec3(std::sin(t * 71.0f), std::sin(t * 53.0f), 0);
+    camera->SetPosition(restPosition_ + jolt);
+    const float eased = tilt_ * tilt_ * (3.0f - 2.0f * tilt_);
+    camera->SetLocalRotation(restRotation_ * engine::Euler({-kTilt * eased, 0.0f, 0.0f}));
   }
 
  private:
   static constexpr float kFlash = 0.3f, kShake = 0.35f;
+  static constexpr float kTilt = 6.0f, kTiltTime = 0.4f;  // degrees up, seconds to get there
 
-  void Start(double now) {
-    if (since_ < 0.0 && camera != nullptr) rest_ = camera->position();
-    since_ = now;
-    flash->gameObject().SetActive(true);
-  }
-  void Stop() {
-    since_ = -1.0;
-    flash->gameObject().SetActive(false);
-    if (camera != nullptr) camera->SetPosition(rest_);
+  static bool Shown(const GameObject* panel) {
+    return panel != nullptr && panel->activeInHierarchy();
   }
 
-  bool wasShown_ = false;
+  bool wasOffered_ = false;
   double since_ = -1.0;
-  glm::vec3 rest_{0.0f};
+  float tilt_ = 0.0f;
+  glm::vec3 restPosition_{0.0f};
+  glm::quat restRotation_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 void AddDeathFlash(engine::Scene& scene) {
   GameObject* canvas = Named(scene, "Canvas");
   if (canvas == nullptr) return;
-  GameObject& flash = scene.CreateObject("ui:flash", canvas);
+  GameObject& flash = layout::Hidden(scene, "ui:flash", canvas);
   SetLayer(flash, Layer::kRun);
-  auto& rect = flash.AddComponent<engine::RectTransform>();
-  rect.anchorMin = {0.0f, 0.0f};
-  rect.anchorMax = {1.0f, 1.0f};
-  auto& image = flash.AddComponent<engine::Image>();
-  image.colour = {1.0f, 0.95f, 0.9f, 0.0f};
-  image.raycastTarget = false;
-  flash.SetActive(false);
-  auto& cue = scene.CreateObject("DeathFlash").AddComponent<DeathFlash>();
-  cue.panel = Named(scene, "_SaveMePanel");
+  layout::Fill(flash);
+  engine::Image& image = layout::Background(flash, {1.0f, 0.95f, 0.9f, 0.0f}, false);
+  auto& cue = scene.CreateObject("DeathView").AddComponent<DeathView>();
+  cue.offer = Named(scene, "_SaveMePanel");
+  cue.gameOver = Named(scene, "_GameOver");
   cue.flash = &image;
-  if (auto* camera = scene.FindObjectOfType<engine::Camera>(true)) cue.camera = &camera->transform();
+  if (auto* camera = scene.FindObjectOfType<engine::Camera>(true))
+    cue.camera = &camera->transform();
 }
 
 }  // namespace
@@ -204,10 +189,9 @@ void PowerUpTimers::OnFrame() {
                                     : name == "doubleCoins" ? &_StoreManagers::_DoubleCoinsDistance
                                                             : &_StoreManagers::_MagnetsTime);
     }
-    const float left =
-        icon.duration > 0.0f
-            ? 1.0f - static_cast<float>(now - icon.startedAt) / icon.duration
-            : 0.0f;
+    const float left = icon.duration > 0.0f
+                           ? 1.0f - static_cast<float>(now - icon.startedAt) / icon.duration
+                           : 0.0f;
     const bool show = running && left > 0.0f;
     if (!running && icon.startedAt >= 0.0 && !timed) icon.startedAt = -1.0;
     icon.ring->fillAmount = show ? std::clamp(left, 0.0f, 1.0f) : 0.0f;

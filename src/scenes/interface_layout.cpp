@@ -97,6 +97,9 @@ GameObject* CardAbove(engine::Scene& scene, const char* name, float bottom, glm:
   GameObject& backing = scene.CreateObject("ui:backing", panel);
   Stretch(backing, {0.0f, bottom}, {1.0f, 1.0f});
   Background(backing, colour, false);
+  // Under the texts and pictures the panel had before its layout (its numbers, the cause of
+  // death), not over them.
+  backing.transform().SetAsFirstSibling();
   return panel;
 }
 

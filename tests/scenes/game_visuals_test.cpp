@@ -152,11 +152,14 @@ ScreenBox ScreenBoxOf(const engine::GameObject& object, const engine::Camera& ca
 // it is designed to come to (caught, the roar's reach after a game over, its start behind her,
 // falling back), galloping and reared up in its roar, its figure never overlaps hers.
 TEST_F(GameVisualsTest, TheBearIsNeverDrawnOverHer) {
+  StartRun();
   engine::Scene& scene = *runtime_->scene();
   const auto* camera = scene.FindObjectOfType<engine::Camera>(true);
   const auto* bend = scene.FindObjectOfType<engine::WorldBend>(true);
   engine::GameObject* runner = scene.FindWithTag("Player");
-  ASSERT_TRUE(camera != nullptr && bend != nullptr && runner != nullptr);
+  ASSERT_NE(camera, nullptr);
+  ASSERT_NE(bend, nullptr);
+  ASSERT_NE(runner, nullptr);
   const ScreenBox her = ScreenBoxOf(Named("Body"), *camera, *bend);
   ASSERT_LT(her.min.y, her.max.y);
   for (const float gap : {0.0f, 3.0f, 4.0f, 6.0f}) {
@@ -171,8 +174,8 @@ TEST_F(GameVisualsTest, TheBearIsNeverDrawnOverHer) {
       Seconds(1.0);  // eased into the pose
       const ScreenBox drawn = ScreenBoxOf(bear, *camera, *bend);
       EXPECT_FALSE(drawn.Overlaps(her))
-          << "gap " << gap << (roaring ? " roaring" : " galloping") << ": bear top "
-          << drawn.max.y << ", her feet " << her.min.y;
+          << "gap " << gap << (roaring ? " roaring" : " galloping") << ": bear top " << drawn.max.y
+          << ", her feet " << her.min.y;
       EXPECT_GT(drawn.max.y, -1.0f) << "gap " << gap << ": the bear is out of sight";
       scene.Destroy(bear);
       Frames(1);

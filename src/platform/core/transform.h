@@ -53,6 +53,8 @@ class Transform {
   void SetParent(Transform* parent, bool keepWorld = true);
   // Makes every child a root object, keeping its world placement.
   void DetachChildren();
+  // Puts this first among its parent's children (drawn first of them); nothing else changes.
+  void SetAsFirstSibling();
   bool IsChildOf(const Transform& ancestor) const;
 
  private:

@@ -118,7 +118,15 @@ void GlRenderer::Rect(glm::vec2 min, glm::vec2 max, glm::vec4 colour) {
 
 namespace {
 
-enum CanvasShape { kPlain = 0, kRounded = 1, kCircle = 2, kWedge = 3, kRing = 4, kStar = 5, kPennant = 6 };
+enum CanvasShape {
+  kPlain = 0,
+  kRounded = 1,
+  kCircle = 2,
+  kWedge = 3,
+  kRing = 4,
+  kStar = 5,
+  kPennant = 6
+};
 
 // Where a scroll view above the element clips it (nested views clip to their overlap), or
 // false when nothing does.
