@@ -8,6 +8,7 @@
 #include "platform/anim/clip_player.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/runtime.h"
+#include "scenes/figure_kit.h"
 
 namespace game {
 
@@ -15,17 +16,18 @@ namespace {
 
 using engine::GameObject;
 using engine::Shape;
+using figure::Add;
+using figure::kEye;
+using figure::kGold;
+using figure::kPink;
+using figure::kWhite;
 
-const glm::vec4 kPink{0.96f, 0.45f, 0.68f, 1.0f};
 const glm::vec4 kSkin{0.98f, 0.82f, 0.70f, 1.0f};
-const glm::vec4 kGold{1.0f, 0.80f, 0.15f, 1.0f};
 const glm::vec4 kShoe{0.55f, 0.16f, 0.36f, 1.0f};
-const glm::vec4 kEye{0.16f, 0.10f, 0.12f, 1.0f};
 const glm::vec4 kShade{0.05f, 0.10f, 0.02f, 0.32f};
 const glm::vec4 kFur{0.45f, 0.28f, 0.14f, 1.0f};
 const glm::vec4 kFurDark{0.30f, 0.18f, 0.09f, 1.0f};
 const glm::vec4 kMuzzle{0.75f, 0.58f, 0.40f, 1.0f};
-const glm::vec4 kWhite{0.97f, 0.97f, 1.0f, 1.0f};
 const glm::vec4 kMane{0.72f, 0.48f, 0.95f, 1.0f};
 const glm::vec4 kMouth{0.45f, 0.05f, 0.08f, 1.0f};
 
@@ -49,16 +51,6 @@ const PrincessLook kPrincessLooks[] = {
      {0.95f, 0.90f, 0.74f, 1},
      {0.90f, 0.20f, 0.30f, 1}},
 };
-
-engine::MeshRenderer& Add(GameObject& object, Shape shape, glm::vec4 colour, glm::vec3 offset,
-                          glm::vec3 size) {
-  auto& mesh = object.AddComponent<engine::MeshRenderer>();
-  mesh.shape = shape;
-  mesh.colour = colour;
-  mesh.offset = offset;
-  mesh.size = size;
-  return mesh;
-}
 
 GameObject& Joint(GameObject& parent, const char* name, glm::vec3 at) {
   GameObject& joint = parent.scene().CreateObject(name, &parent);
@@ -325,6 +317,16 @@ GameObject& Leg(GameObject& parent, glm::vec3 hip, glm::vec4 colour, glm::vec2 s
 }  // namespace
 
 std::span<const PrincessLook> PrincessLooks() { return kPrincessLooks; }
+
+engine::MeshRenderer& figure::Add(GameObject& object, Shape shape, glm::vec4 colour,
+                                  glm::vec3 offset, glm::vec3 size) {
+  auto& mesh = object.AddComponent<engine::MeshRenderer>();
+  mesh.shape = shape;
+  mesh.colour = colour;
+  mesh.offset = offset;
+  mesh.size = size;
+  return mesh;
+}
 
 glm::vec4 ColourOf(Tint tint, const PrincessLook& look) {
   switch (tint) {

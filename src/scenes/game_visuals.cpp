@@ -25,6 +25,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/sdk/world_bend.h"
 #include "run/game_manager.h"
+#include "scenes/figure_kit.h"
 #include "scenes/figures.h"
 #include "scenes/hud_look.h"
 #include "scenes/interface_layout.h"
@@ -38,6 +39,11 @@ namespace game {
 namespace {
 
 using engine::Shape;
+using figure::Add;
+using figure::kGold;
+using figure::kPink;
+using figure::kWhite;
+using figure::kWood;
 
 // Behind and above her: she runs in the lower third, the bear (drawn at least kBearDrawnGap
 // behind her) shows below her feet, and the path ahead reaches the horizon near the top.
@@ -45,24 +51,10 @@ constexpr glm::vec3 kCameraPosition{0.0f, 11.0f, -29.0f};
 constexpr float kCameraPitch = 25.0f;
 constexpr float kDownBend = -0.6f;  // the far path sinks a little, as over a hill
 
-const glm::vec4 kPink{0.96f, 0.45f, 0.68f, 1.0f};
-const glm::vec4 kGold{1.0f, 0.80f, 0.15f, 1.0f};
-const glm::vec4 kWhite{0.97f, 0.97f, 1.0f, 1.0f};
-const glm::vec4 kWood{0.62f, 0.42f, 0.24f, 1.0f};  // the grain darkens it
 const glm::vec4 kPathColour{0.96f, 0.84f, 0.62f, 1.0f};
 const glm::vec4 kGrassColour{0.46f, 0.82f, 0.34f, 1.0f};
 constexpr float kGroundRepeat = 0.25f;  // ground textures repeat every 4 units
 constexpr float kMeadowTop = -1.2f;     // below the chunks' ground boxes, which end at -1.05
-
-engine::MeshRenderer& Add(engine::GameObject& object, Shape shape, glm::vec4 colour,
-                          glm::vec3 offset, glm::vec3 size) {
-  auto& mesh = object.AddComponent<engine::MeshRenderer>();
-  mesh.shape = shape;
-  mesh.colour = colour;
-  mesh.offset = offset;
-  mesh.size = size;
-  return mesh;
-}
 
 void DressPrincess(engine::GameObject& body) { DressPrincessFigure(body); }
 

@@ -9,6 +9,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/show_transition.h"
 #include "platform/ui/text.h"
+#include "scenes/figure_kit.h"
 #include "scenes/layout_kit.h"
 #include "scenes/ui_layers.h"
 #include "store/store_managers.h"
@@ -19,7 +20,7 @@ namespace {
 
 using engine::GameObject;
 
-const glm::vec4 kGold{1.0f, 0.80f, 0.15f, 1.0f};
+using figure::kGold;  // the coins' own gold
 const glm::vec4 kIconBacking{0.08f, 0.10f, 0.22f, 0.85f};
 const glm::vec4 kRingColour{1.0f, 0.95f, 0.75f, 1.0f};
 

@@ -11,12 +11,15 @@
 #include "platform/physics/box_collider.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
+#include "scenes/figure_kit.h"
 
 namespace game {
 
 namespace {
 
 using engine::Shape;
+using figure::Add;
+using figure::kWood;
 
 const glm::vec4 kDeer{0.70f, 0.47f, 0.27f, 1.0f};
 const glm::vec4 kDeerLight{0.93f, 0.86f, 0.74f, 1.0f};
@@ -26,21 +29,10 @@ const glm::vec4 kLavaCore{1.0f, 0.85f, 0.25f, 0.9f};
 const glm::vec4 kWater{0.30f, 0.58f, 0.92f, 1.0f};
 const glm::vec4 kFoam{0.85f, 0.94f, 1.0f, 0.55f};
 const glm::vec4 kRock{0.55f, 0.53f, 0.50f, 1.0f};
-const glm::vec4 kTrunk{0.55f, 0.37f, 0.20f, 1.0f};
 const glm::vec4 kLeaves{0.20f, 0.55f, 0.22f, 1.0f};
 constexpr float kFlowSpeed = 3.0f;  // units a second the ripples travel towards her
 constexpr float kRippleGap = 6.0f;
 constexpr float kWaterTile = 4.0f;
-
-engine::MeshRenderer& Add(engine::GameObject& object, Shape shape, glm::vec4 colour,
-                          glm::vec3 offset, glm::vec3 size) {
-  auto& mesh = object.AddComponent<engine::MeshRenderer>();
-  mesh.shape = shape;
-  mesh.colour = colour;
-  mesh.offset = offset;
-  mesh.size = size;
-  return mesh;
-}
 
 // A deer hit by her rears up on its hind legs and twists away while its "getHit" clip plays
 // (the clip lifts it; this turns it), then runs on.
@@ -146,7 +138,7 @@ void DressDropper(engine::GameObject& dropper) {
     if (child->gameObject().name() == "Drop") drop = &child->gameObject();
   const float z = drop != nullptr ? drop->transform().localPosition().z : 6.0f;
   const float side = z < 0.0f ? -1.0f : 1.0f;
-  Add(dropper, Shape::kCylinder, kTrunk, {0, 3.5f, z + side * 0.8f}, {0.45f, 7.0f, 0.45f});
+  Add(dropper, Shape::kCylinder, kWood, {0, 3.5f, z + side * 0.8f}, {0.45f, 7.0f, 0.45f});
   Add(dropper, Shape::kSphere, kLeaves, {0, 7.2f, z + side * 0.4f}, {3.2f, 2.4f, 3.2f});
 }
 
