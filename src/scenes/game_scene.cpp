@@ -25,6 +25,8 @@
 #include "scenes/runner_content.h"
 #include "scenes/ui_layers.h"
 #include "scenes/world_content.h"
+#include "services/daily_notification.h"
+#include "services/game_config.h"
 #include "services/google_game_center.h"
 #include "services/ot_ads_manager.h"
 #include "world/path_chunk.h"
@@ -202,6 +204,15 @@ void BuildServices(engine::Scene& scene) {
   scene.CreateObject("OTAdsManager").AddComponent<OTAdsManager>();
 }
 
+// The daily reminder, replaced at every start, as configured.
+void BuildReminder(engine::Scene& scene) {
+  const GameConfig& config = GameConfig::Get();
+  if (!config.reminderHours) return;
+  auto& reminder = scene.CreateObject("DailyNotification").AddComponent<DailyNotification>();
+  reminder.Hours = *config.reminderHours;
+  reminder.MessageText = config.reminderText;
+}
+
 void BuildPath(engine::Scene& scene) {
   auto& path = scene.CreateObject("PathManager").AddComponent<PathManager>();
   const ChunkContent content = LoadChunkContent();
@@ -220,6 +231,7 @@ void BuildPath(engine::Scene& scene) {
 std::unique_ptr<engine::Scene> BuildGameScene() {
   auto scene = std::make_unique<engine::Scene>("game");
   BuildServices(*scene);
+  BuildReminder(*scene);
   // Made before the run manager, so that the day change is applied before the menu shows.
   scene->CreateObject("_DailyChallenge").AddComponent<_DailyChallenge>();
   Interface ui;
