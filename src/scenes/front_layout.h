@@ -9,6 +9,7 @@
 #include "platform/core/scene.h"
 #include "platform/ui/text.h"
 #include "platform/ui/widgets.h"
+#include "scenes/ui_palette.h"
 
 namespace game {
 
@@ -25,10 +26,10 @@ namespace front {
 
 const glm::vec4 kCard{0.13f, 0.16f, 0.30f, 0.96f};
 const glm::vec4 kShade{0.03f, 0.04f, 0.08f, 0.75f};
-const glm::vec4 kGreen{0.22f, 0.70f, 0.35f, 1.0f};
-const glm::vec4 kBlue{0.25f, 0.50f, 0.90f, 1.0f};
-const glm::vec4 kGrey{0.45f, 0.47f, 0.52f, 1.0f};
-const glm::vec4 kRed{0.85f, 0.30f, 0.30f, 1.0f};
+using ui_palette::kBlue;
+using ui_palette::kGreen;
+using ui_palette::kRed;
+const glm::vec4 kGrey{0.45f, 0.47f, 0.52f, 1.0f};  // a control that cannot be used yet
 const glm::vec4 kGold{1.0f, 0.84f, 0.30f, 1.0f};
 
 // Splits text into lines of at most maxChars characters at blanks (and at line breaks); a

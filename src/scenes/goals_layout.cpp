@@ -1,5 +1,6 @@
 #include "scenes/goals_layout.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "progress/settings_keys.h"
 #include "progress/update_daily_challenge_timer.h"
 #include "run/game_manager.h"
+#include "scenes/front_layout.h"
 #include "scenes/layout_kit.h"
 #include "scenes/ui_layers.h"
 #include "scenes/ui_palette.h"
@@ -72,35 +74,56 @@ GameObject& MakePanel(engine::Scene& scene, const std::string& name, GameObject&
   return panel;
 }
 
-// The objectives screen: two columns of twelve, each row a display-only toggle whose second
-// child is the description.
+// Rows of the objectives screen: twelve a column from under the title down to the band where
+// the menu's native advertisement may show (its top is at 23 % of the height).
+constexpr float kFirstRow = 0.862f;
+constexpr float kRowStep = 0.0545f;
+constexpr glm::vec2 kRowSize{530.0f, 96.0f};
+// Descriptions in lines of at most this many characters, at a size still readable on a small
+// phone.
+constexpr std::size_t kLineChars = 18;
+constexpr float kLineSize = 42.0f;
+
+// One row: a display-only toggle whose second child holds the description (the managers read
+// it there); the row shows it wrapped over one or two lines. The row's number is kept but not
+// shown: there is no room for it at a readable size.
+engine::Toggle& BuildObjectiveRow(engine::Scene& scene, GameObject& screen, int i) {
+  const int column = i / 12;
+  const int row = i % 12;
+  GameObject& item = scene.CreateObject("Objective_" + std::to_string(i), &screen);
+  Place(item,
+        {0.25f + 0.5f * static_cast<float>(column), kFirstRow - kRowStep * static_cast<float>(row)},
+        kRowSize);
+  Picture(item, kRow, "round", true);
+  auto& toggle = item.AddComponent<engine::Toggle>();
+  toggle.isOn = false;
+  toggle.interactable = false;  // ticked by completions, not by touch
+  GameObject& number = scene.CreateObject("Number", &item);
+  number.SetActive(false);
+  Label(number, std::to_string(i + 1), kLineSize, kPale);
+  GameObject& description = scene.CreateObject("Description", &item);
+  description.SetActive(false);
+  const std::string text = kDescriptions[static_cast<std::size_t>(i)];
+  engine::Text& source = Label(description, text, kLineSize);
+  const int lines =
+      static_cast<int>(std::min<std::size_t>(2, front::WrapLines(text, kLineChars).size()));
+  front::WrappedBlock(scene, item, source, {0.56f, 0.5f},
+                      {0.82f * kRowSize.x, (kLineSize + 4.0f) * static_cast<float>(lines)}, lines,
+                      kLineSize, kLineChars);
+  return toggle;
+}
+
+// The objectives screen: two columns of twelve rows, its Close at the top left, as the store's
+// Back, away from the advertisements at the foot of the screen.
 GameObject& BuildObjectivesScreen(engine::Scene& scene, GameObject& canvas,
                                   ObjectiveManager& objectives) {
   GameObject& screen = MakePanel(scene, "ObjectivesScreen", canvas, Layer::kScreens);
   Stretch(screen, {0.0f, 0.0f}, {1.0f, 1.0f});
   Background(screen, kCard);
-  TextAt(screen, "ui:title", "Objectives", {0.5f, 0.93f}, {1000.0f, 160.0f}, 96.0f, kGold);
-  for (int i = 0; i < ObjectiveManager::kObjectiveCount; ++i) {
-    const int column = i / 12;
-    const int row = i % 12;
-    GameObject& item = scene.CreateObject("Objective_" + std::to_string(i), &screen);
-    Place(item,
-          {0.25f + 0.5f * static_cast<float>(column), 0.855f - 0.058f * static_cast<float>(row)},
-          {520.0f, 100.0f});
-    Picture(item, kRow, "round", true);
-    auto& toggle = item.AddComponent<engine::Toggle>();
-    toggle.isOn = false;
-    toggle.interactable = false;  // ticked by completions, not by touch
-    GameObject& number = scene.CreateObject("Number", &item);
-    Stretch(number, {0.80f, 0.55f}, {0.98f, 0.95f});
-    Label(number, std::to_string(i + 1), 30.0f, kPale).align = engine::TextAlign::kRight;
-    GameObject& description = scene.CreateObject("Description", &item);
-    Stretch(description, {0.17f, 0.05f}, {0.97f, 0.95f});
-    Label(description, kDescriptions[static_cast<std::size_t>(i)], 36.0f, glm::vec4(1.0f)).align =
-        engine::TextAlign::kLeft;
-    objectives._ListOfObjectives.push_back(&toggle);
-  }
-  ButtonAt(screen, "ObjectivesClose", "Close", "", "", {0.5f, 0.135f}, kRed, {500.0f, 120.0f})
+  TextAt(screen, "ui:title", "Objectives", {0.5f, 0.945f}, {440.0f, 120.0f}, 84.0f, kGold);
+  for (int i = 0; i < ObjectiveManager::kObjectiveCount; ++i)
+    objectives._ListOfObjectives.push_back(&BuildObjectiveRow(scene, screen, i));
+  ButtonAt(screen, "ObjectivesClose", "Close", "", "", {0.15f, 0.945f}, kRed, {280.0f, 132.0f})
       .hide = &screen;
   return screen;
 }
@@ -203,7 +226,7 @@ void BuildTimerPanel(engine::Scene& scene, GameObject& area, UpdateDailyChalleng
 
 void BuildDailyArea(engine::Scene& scene, GameObject& menu, _DailyChallenge& daily) {
   GameObject& area = scene.CreateObject("DailyChallengeArea", &menu);
-  Place(area, {0.5f, 0.6f}, {940.0f, 300.0f});
+  Place(area, {0.5f, 0.64f}, {940.0f, 300.0f});
   Picture(area, kArea, "round", true);
   auto& timer = area.AddComponent<UpdateDailyChallengeTimer>();
   BuildChallengePanel(scene, area, daily, timer);
@@ -226,7 +249,7 @@ void BuildPopUp(engine::Scene& scene, GameObject& canvas, _DailyChallenge& daily
 }
 
 void AddMenuButton(GameObject& menu, GameObject& screen) {
-  ButtonAt(menu, "ObjectivesButton", "Objectives", "", "", {0.5f, 0.48f}, kBlue, {620.0f, 140.0f})
+  ButtonAt(menu, "ObjectivesButton", "Objectives", "", "", {0.5f, 0.515f}, kBlue, {620.0f, 132.0f})
       .show = &screen;
 }
 

@@ -28,15 +28,14 @@ using namespace layout;
 
 const glm::vec4 kCard{0.13f, 0.16f, 0.30f, 0.92f};
 const glm::vec4 kShade{0.05f, 0.06f, 0.12f, 0.80f};
+const glm::vec4 kSaveMeShade{0.05f, 0.06f, 0.12f, 0.94f};
 using ui_palette::kBlue;
 using ui_palette::kGreen;
 using ui_palette::kRed;
 const glm::vec4 kGold{1.0f, 0.84f, 0.30f, 1.0f};
 const glm::vec4 kPaleGold{1.0f, 0.90f, 0.55f, 1.0f};  // reads on the buttons' blue
 const glm::vec4 kHudBacking{0.0f, 0.0f, 0.0f, 0.55f};
-
-// A banner takes the bottom 8 % of the screen: the lowest controls sit above it.
-constexpr float kLowRow = 0.14f;
+const glm::vec4 kDarkOnGold{0.2f, 0.15f, 0.05f, 1.0f};
 
 struct ButtonWiring {
   std::string label;
@@ -95,11 +94,9 @@ GameObject* CardAbove(engine::Scene& scene, const char* name, float bottom, glm:
   Fill(*panel);
   Background(*panel, glm::vec4(0.0f));
   GameObject& backing = scene.CreateObject("ui:backing", panel);
+  backing.transform().SetAsFirstSibling();  // behind the words the panel already holds
   Stretch(backing, {0.0f, bottom}, {1.0f, 1.0f});
   Background(backing, colour, false);
-  // Under the texts and pictures the panel had before its layout (its numbers, the cause of
-  // death), not over them.
-  backing.transform().SetAsFirstSibling();
   return panel;
 }
 
@@ -118,6 +115,16 @@ void AddSoundSwitch(engine::Scene& scene, GameObject& menu) {
   toggle.onChange = {kGm, "SetSound", {}};
 }
 
+// The menu's rows, as fractions of the screen's height. Every control stays above the band
+// where a native advertisement shows at the foot of the menu (up to 23 %), which itself
+// stands above the banner.
+constexpr float kPlayRow = 0.435f;
+constexpr float kScoresRow = 0.355f;
+constexpr float kScreensRow = 0.275f;
+constexpr glm::vec2 kHalfButton{340.0f, 132.0f};
+constexpr float kLeftHalf = 0.33f;
+constexpr float kRightHalf = 0.67f;
+
 void LayOutMainMenu(engine::Scene& scene) {
   GameObject* menu = Named(scene, "_MainMenu");
   if (menu == nullptr) return;
@@ -125,17 +132,20 @@ void LayOutMainMenu(engine::Scene& scene) {
   // A light shade only: a touch between the buttons reaches the game, as in a run.
   Background(*menu, {0.0f, 0.0f, 0.0f, 0.15f}, false);
   Title(scene, *menu, "Meadow Dash", 0.8f, 140.0f);
-  const std::vector<engine::Button*> buttons =
-      AddButtons(scene, *menu,
-                 {{"Play", kGm, "PlayGame"},
-                  {"Leaderboard", "Timer", "LeaderBoardCallBack", kBlue},
-                  {"Privacy", "Timer", "OnWithdrawButtonClicked", kBlue}},
-                 0.395f, 0.085f, {620.0f, 140.0f});
-  buttons.front()->hide = menu;  // the run takes the screen
-  if (GameObject* stats = Named(scene, "StatsPanel")) {
-    GameObject& open = scene.CreateObject("ui:Stats", menu);
-    MakeButton(open, {"Stats", "", "", kBlue}, {0.3f, kLowRow}, {400.0f, 140.0f}).show = stats;
-  }
+  const auto add = [&](const ButtonWiring& wiring, glm::vec2 at, glm::vec2 size,
+                       float fontSize = 52.0f) -> engine::Button& {
+    GameObject& object = scene.CreateObject("ui:" + wiring.label, menu);
+    engine::Button& button = MakeButton(object, wiring, at, size);
+    object.GetComponent<engine::Text>()->fontSize = fontSize;
+    return button;
+  };
+  add({"Play", kGm, "PlayGame"}, {0.5f, kPlayRow}, {620.0f, 132.0f}, 64.0f).hide = menu;
+  add({"Leaderboard", "Timer", "LeaderBoardCallBack", kBlue}, {kLeftHalf, kScoresRow}, kHalfButton,
+      46.0f);
+  add({"Privacy", "Timer", "OnWithdrawButtonClicked", kBlue}, {kRightHalf, kScoresRow},
+      kHalfButton);
+  if (GameObject* stats = Named(scene, "StatsPanel"))
+    add({"Stats", "", "", kBlue}, {kLeftHalf, kScreensRow}, kHalfButton).show = stats;
   if (GameObject* coins = Named(scene, "total_Coins_Text_MainMenu")) {
     // The player's coins at the top left, after a coin.
     Place(*coins, {0.25f, 0.95f}, {400.0f, 100.0f});
@@ -149,9 +159,9 @@ void LayOutMainMenu(engine::Scene& scene) {
     Background(coin, kGold, false).sprite = "circle";
   }
   if (GameObject* store = Named(scene, "StoreButton")) {
-    Place(*store, {0.7f, kLowRow}, {400.0f, 140.0f});
+    Place(*store, {kRightHalf, kScreensRow}, kHalfButton);
     Background(*store, kGold).sprite = "round";
-    LabelKeeping(*store, "Store", 56.0f, {0.2f, 0.15f, 0.05f, 1.0f});
+    LabelKeeping(*store, "Store", 52.0f, kDarkOnGold);
   }
   AddSoundSwitch(scene, *menu);
 }
@@ -256,7 +266,8 @@ void LayOutRunEnd(engine::Scene& scene) {
                      {"HighScoreGO", "Best score"}},
                     0.68f);
   }
-  if (GameObject* saveMe = CardAbove(scene, "_SaveMePanel", kRunEndBottom, kShade)) {
+  // Nearly opaque: a tutorial prompt still up while time stands still does not show through.
+  if (GameObject* saveMe = CardAbove(scene, "_SaveMePanel", kRunEndBottom, kSaveMeShade)) {
     Title(scene, *saveMe, "Save me?", 0.78f);
     AddButtons(scene, *saveMe,
                {{"Revive (video)", "PlayerSaveMe", "PlayRewardedVideo"},
@@ -459,6 +470,9 @@ void LayOutPrompts(engine::Scene& scene) {
     for (engine::Transform* child : rate->transform().children()) {
       if (auto* button = child->gameObject().GetComponent<engine::Button>()) button->hide = rate;
     }
+    // Dark words on the gold button, as on the menu's Store.
+    if (GameObject* rateUs = engine::FindByPath(*rate, "ui:Rate us"))
+      rateUs->GetComponent<engine::Text>()->colour = kDarkOnGold;
   }
   Card(scene, "SettingsPopup", "Withdraw your consent?",
        {{"Yes", "Timer", "OnSettingsYesClicked", kRed}, {"No", "Timer", "OnSettingsNoClicked"}});

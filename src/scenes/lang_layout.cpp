@@ -313,19 +313,28 @@ void LayOutCharacterScreen(engine::Scene& scene) {
   if (GameObject* back = engine::FindByPath(*screen, "ui:Back")) LayOutBackButton(*back, 0.955f);
 }
 
+// Two columns of six under the panel's heading, above the band where the menu's native
+// advertisement may show; Back at the top left, as the store's.
 void LayOutLanguagePanel(engine::Scene& scene) {
   GameObject* panel = Named(scene, "LanguagePanel");
   if (panel == nullptr) return;
   Fill(*panel);
   Picture(*panel, kCard, "", true);
+  TextAt(*panel, "ui:title", "A文", {0.5f, 0.945f}, {300.0f, 120.0f}, 84.0f, kGold);
   for (std::size_t i = 0; i < std::size(kToggleNames); ++i) {
     GameObject* row = engine::FindByPath(*panel, kToggleNames[i]);
     if (row == nullptr) continue;
-    Place(*row, {0.5f, 0.87f - 0.066f * static_cast<float>(i)}, {800.0f, 116.0f});
+    const auto column = static_cast<float>(i / 6);
+    const auto line = static_cast<float>(i % 6);
+    Place(*row, {0.26f + 0.48f * column, 0.82f - 0.09f * line}, {500.0f, 132.0f});
     Picture(*row, kBlue, "round", true);
     Label(*row, kOwnNames[i], 60.0f);
   }
-  if (GameObject* back = engine::FindByPath(*panel, "ui:Back")) LayOutBackButton(*back, 0.09f);
+  if (GameObject* back = engine::FindByPath(*panel, "ui:Back")) {
+    Place(*back, {0.15f, 0.945f}, {280.0f, 132.0f});
+    Picture(*back, kRed, "round", true);
+    Label(*back, "Back", 52.0f);
+  }
 }
 
 // The two screens open from round buttons at the top of the menu, under the coins and the

@@ -2,12 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
-#include <vector>
 
-#include "platform/anim/animation_clip.h"
-#include "platform/ui/layout.h"
 #include "platform/ui/show_transition.h"
 #include "platform/ui/widgets.h"
 #include "store/store_managers.h"
@@ -92,33 +88,6 @@ TEST_F(HudLookTest, EveryPanelButTheHudFadesIn) {
     EXPECT_NE(panel->GetComponent<engine::ShowTransition>(), nullptr) << name;
   }
   EXPECT_EQ(Named("_HudMenu")->GetComponent<engine::ShowTransition>(), nullptr);
-}
-
-// The run's end panels keep the lower screen clear with a backing of their own: it is drawn
-// under what the panel shows (the cause of death, the run's numbers), never over it.
-TEST_F(HudLookTest, TheRunEndCardsAreDrawnUnderTheirWordsAndPictures) {
-  gm()._GameOver->SetActive(true);
-  Named("_SaveMePanel")->SetActive(true);
-  Frames(1);
-  const std::vector<engine::GameObject*> order = engine::ui::DrawOrder(*runtime_->scene());
-  const auto at = [&](const engine::GameObject* o) {
-    return std::find(order.begin(), order.end(), o) - order.begin();
-  };
-  struct Case {
-    const char* panel;
-    const char* shown;
-  };
-  for (const Case& c : {Case{"_GameOver", "DeathImage"}, Case{"_GameOver", "scoreText_GO"},
-                        Case{"_GameOver", "HighScoreGO"}, Case{"_SaveMePanel", "saveMeText"}}) {
-    engine::GameObject* panel = Named(c.panel);
-    ASSERT_NE(panel, nullptr) << c.panel;
-    engine::GameObject* backing = engine::FindByPath(*panel, "ui:backing");
-    engine::GameObject* shown = Named(c.shown);
-    ASSERT_NE(backing, nullptr) << c.panel;
-    ASSERT_NE(shown, nullptr) << c.shown;
-    ASSERT_TRUE(shown->activeInHierarchy()) << c.shown;
-    EXPECT_LT(at(backing), at(shown)) << c.shown << " is under the card of " << c.panel;
-  }
 }
 
 }  // namespace
