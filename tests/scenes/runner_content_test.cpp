@@ -67,5 +67,15 @@ TEST_F(MenuRunnerTest, HerFirstShowRunsTheShownRunnerSteps) {
   EXPECT_FALSE(_Player_PickUps::pickUps->shieldActive);
 }
 
+// A game over asked for before any run (a script's press) finds no controller on her: it ends
+// the run that never was without a fault.
+TEST_F(MenuRunnerTest, AGameOverBeforeHerFirstShowEndsCleanly) {
+  PlayScript("press PlayerSaveMe.NotRevive\nframes 2\n");
+  EXPECT_TRUE(gm().playerDied);
+  EXPECT_TRUE(gm().isPlayerDead);
+  EXPECT_TRUE(Shown(gm()._GameOver));
+  EXPECT_FALSE(RunnerShown());
+}
+
 }  // namespace
 }  // namespace game::testing
