@@ -25,6 +25,7 @@
 #include "platform/sdk/local_ad_mediation.h"
 #include "platform/sdk/local_analytics.h"
 #include "platform/sdk/local_games_services.h"
+#include "platform/sdk/local_notifications.h"
 #include "platform/sdk/localization.h"
 #include "platform/sdk/services.h"
 #include "scenes/front_layout.h"
@@ -75,7 +76,7 @@ std::filesystem::path DataFolder(const app::Options& options) {
 }
 
 // The stand-ins as the command line sets them: what is ready (--ads), whether sign-in works
-// (--games-services), and the analytics file in the data folder.
+// (--games-services), and the analytics and notification files in the data folder.
 void SetUpServices(engine::Runtime& runtime, const app::Options& options) {
   engine::Services& services = runtime.app().services();
   if (engine::LocalAdMediation* ads = services.adStandIn()) {
@@ -92,6 +93,8 @@ void SetUpServices(engine::Runtime& runtime, const app::Options& options) {
   runtime.app().SetScreenshotFolder(folder / "screenshots");
   services.SetAnalytics(
       std::make_unique<engine::LocalAnalytics>(folder / engine::LocalAnalytics::kFileName));
+  services.SetNotifications(
+      std::make_unique<engine::LocalNotifications>(folder / engine::LocalNotifications::kFileName));
 }
 
 // In the window when there is one (a script plays in it), else headless.

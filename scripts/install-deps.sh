@@ -12,6 +12,8 @@ PACKAGES=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libepoxy-dev libglm-dev
   # settings store, web request, PNG files, text shaping and fonts lookup
   libsqlite3-dev libcurl4-openssl-dev libpng-dev libfribidi-dev libfontconfig-dev libharfbuzz-dev
+  # desktop notifications over the session bus
+  libsystemd-dev
   # JSON, command line, formatting
   nlohmann-json3-dev libcli11-dev libfmt-dev
   # tests and benchmarks

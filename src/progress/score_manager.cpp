@@ -82,10 +82,9 @@ void _ScoreManager::StartTick(double firstDelay) {
   InvokeRepeating("Score_Update", firstDelay, kTickPeriod);
 }
 
-// The runner stands shown behind the menu, so a tick also waits for a run to have started.
 void _ScoreManager::Score_Update() {
   const _GameManager* gm = _GameManager::Instance;
-  if (!runStarted_ || gm == nullptr || !gm->player->activeInHierarchy()) return;
+  if (gm == nullptr || !gm->player->activeInHierarchy()) return;
   _DistanceCovered += 1;
   if (_DistanceCovered % kPopUpEvery == 0) ShowDistancePopUp();
   CheckDistanceCovered();
@@ -142,7 +141,6 @@ void _ScoreManager::TotalCoinsUpdate(int value) {
 void _ScoreManager::ResetScore() {
   _Coins = 0;
   _DistanceCovered = 0;
-  runStarted_ = true;
   runCounted_ = false;
   StartTick(0.0);
   CancelInvoke("SetActiveFalse");
@@ -154,7 +152,6 @@ void _ScoreManager::ResetScore() {
 void _ScoreManager::UpdateScore_GameOver() {
   showEvents();
   CancelInvoke("Score_Update");
-  runStarted_ = false;
   _TotalCoins += _Coins;
   Show(total_Coins_Text_MainMenu, _TotalCoins);
   FillGameOverTexts();

@@ -83,7 +83,6 @@ class _ScoreManager : public engine::Behaviour {
   void RefreshStatsPanel();
   static void ReportMilestone(int value, const std::string& kind);
 
-  bool runStarted_ = false;  // a run has started since the launch or the last game over
   // The run's end is in the statistics: the double-coins reward ends the same run again.
   bool runCounted_ = false;
 };

@@ -302,10 +302,12 @@ void _GameManager::Resume() {
 }
 
 void _GameManager::GameOver() {
-  PlayerMovement* runner = PlayerMovement::instance;
-  runner->gameObject().SetActive(false);
-  runner->rainSound->Stop();
-  runner->rain->SetActive(false);
+  // A runner never shown in this launch has no controller yet, nor rain to stop.
+  if (PlayerMovement* runner = PlayerMovement::instance) {
+    runner->gameObject().SetActive(false);
+    runner->rainSound->Stop();
+    runner->rain->SetActive(false);
+  }
   ColliderReset(true);
   Sounds().BG_Source->Stop();
   player->GetComponent<PlayerMovement>()->GameOver();

@@ -113,7 +113,8 @@ void PlayerMovement::OnContactEnter(const engine::Contact& contact) {
 void PlayerMovement::GameOver() {
   engine::Log::Info("player dead");
   _GameManager::Instance->playerDied = true;
-  playerAnimations->SetTrigger("Die");
+  if (playerAnimations != nullptr)
+    playerAnimations->SetTrigger("Die");  // none before her first show
 }
 
 void PlayerMovement::OnShown() {

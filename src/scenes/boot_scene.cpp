@@ -6,6 +6,7 @@
 #include "platform/sdk/native_ad_view.h"
 #include "platform/sdk/service_pump.h"
 #include "scenes/front_layout.h"
+#include "scenes/layout_kit.h"
 #include "scenes/ui_layers.h"
 #include "services/consent.h"
 #include "services/gdrp_popup_callbacks.h"
@@ -17,6 +18,7 @@ namespace {
 
 using engine::GameObject;
 using namespace front;
+using namespace layout;
 
 // The bar: a dark track with the fill image over it, filled from the left.
 engine::Image& BuildBar(engine::Scene& scene, GameObject& screen) {
@@ -37,8 +39,8 @@ StartBannerLoaderScene& BuildLoadingScreen(engine::Scene& scene, GameObject& can
   Fill(screen);
   Background(screen, {0.10f, 0.18f, 0.12f, 1.0f}, false);
   auto& loader = screen.AddComponent<StartBannerLoaderScene>();
-  TextAt(scene, screen, "ui:title", "Meadow Dash", {0.5f, 0.72f}, {1000.0f, 200.0f}, 130.0f, kGold);
-  TextAt(scene, screen, "ui:loading", "Loading...", {0.5f, 0.41f}, {800.0f, 90.0f}, 56.0f);
+  TextAt(screen, "ui:title", "Meadow Dash", {0.5f, 0.72f}, {1000.0f, 200.0f}, 130.0f, kGold);
+  TextAt(screen, "ui:loading", "Loading...", {0.5f, 0.41f}, {800.0f, 90.0f}, 56.0f);
   loader.fillerImg = &BuildBar(scene, screen);
   GameObject& native = scene.CreateObject("nativeAD_GB", &screen);
   Place(native, {0.5f, 0.16f}, {900.0f, 300.0f});
@@ -52,7 +54,7 @@ StartBannerLoaderScene& BuildLoadingScreen(engine::Scene& scene, GameObject& can
 // ticked box and the live OK, which confirms.
 void BuildPopupControls(engine::Scene& scene, GameObject& card, GDRPPopupCallbacks& popup) {
   engine::Button& accept =
-      ButtonAt(scene, card, "AccetptButton", "[  ]  I accept", "GDRPPopupCallbacks",
+      ButtonAt(card, "AccetptButton", "[  ]  I accept", "GDRPPopupCallbacks",
                "AcceptedButtonClicked", {0.5f, 0.36f}, kBlue, {700.0f, 130.0f});
   popup.AccetptButton = &accept.gameObject();
   GameObject& ticked = scene.CreateObject("AfterAccetpt", &card);
@@ -61,16 +63,16 @@ void BuildPopupControls(engine::Scene& scene, GameObject& card, GDRPPopupCallbac
   Label(ticked, "[x]  I accept", 58.0f);
   ticked.SetActive(false);
   popup.AfterAccetpt = &ticked;
-  engine::Button& greyOk = ButtonAt(scene, card, "OkButton", "OK", "", "", {0.5f, 0.2f}, kGrey);
+  engine::Button& greyOk = ButtonAt(card, "OkButton", "OK", "", "", {0.5f, 0.2f}, kGrey);
   greyOk.interactable = false;
   popup.OkButton = &greyOk.gameObject();
-  engine::Button& ok = ButtonAt(scene, card, "AfterOk", "OK", "GDRPPopupCallbacks",
-                                "OnOkButtonClicked", {0.5f, 0.2f});
+  engine::Button& ok = ButtonAt(card, "AfterOk", "OK", "GDRPPopupCallbacks", "OnOkButtonClicked",
+                                {0.5f, 0.2f}, kGreen);
   ok.alsoOnClick.push_back({"StartBannerLoaderScene", "NextScreen", {}});
   ok.gameObject().SetActive(false);
   popup.AfterOk = &ok.gameObject();
-  ButtonAt(scene, card, "PrivacyButton", "Privacy policy", "GDRPPopupCallbacks",
-           "OnPrivacyButtonClicked", {0.5f, 0.07f}, kShade, {560.0f, 100.0f});
+  ButtonAt(card, "PrivacyButton", "Privacy policy", "GDRPPopupCallbacks", "OnPrivacyButtonClicked",
+           {0.5f, 0.07f}, kShade, {560.0f, 100.0f});
 }
 
 GameObject& BuildPopup(engine::Scene& scene, GameObject& canvas) {
@@ -83,7 +85,7 @@ GameObject& BuildPopup(engine::Scene& scene, GameObject& canvas) {
   GameObject& card = scene.CreateObject("ui:card", &popup);
   Place(card, {0.5f, 0.5f}, {960.0f, 1300.0f});
   Background(card, kCard).sprite = "round";
-  TextAt(scene, card, "ui:title", "Your privacy", {0.5f, 0.9f}, {900.0f, 140.0f}, 84.0f, kGold);
+  TextAt(card, "ui:title", "Your privacy", {0.5f, 0.9f}, {900.0f, 140.0f}, 84.0f, kGold);
   GameObject& holder = scene.CreateObject("ui:notice", &card);
   holder.SetActive(false);
   engine::Text& notice = Label(holder, Consent::kBuiltInNotice, 46.0f);

@@ -6,6 +6,7 @@
 #include "platform/ui/text_runs.h"
 #include "progress/settings_keys.h"
 #include "run/timer.h"
+#include "scenes/layout_kit.h"
 #include "scenes/ui_layers.h"
 #include "services/consent.h"
 #include "services/game_config.h"
@@ -15,61 +16,8 @@ namespace game {
 
 namespace front {
 
-engine::RectTransform& Place(engine::GameObject& object, glm::vec2 anchor, glm::vec2 size) {
-  auto* rt = object.GetComponent<engine::RectTransform>();
-  if (rt == nullptr) rt = &object.AddComponent<engine::RectTransform>();
-  rt->anchorMin = rt->anchorMax = anchor;
-  rt->offsetMin = -size * 0.5f;
-  rt->offsetMax = size * 0.5f;
-  return *rt;
-}
-
-void Fill(engine::GameObject& object) {
-  auto* rt = object.GetComponent<engine::RectTransform>();
-  if (rt == nullptr) rt = &object.AddComponent<engine::RectTransform>();
-  rt->anchorMin = {0.0f, 0.0f};
-  rt->anchorMax = {1.0f, 1.0f};
-  rt->offsetMin = rt->offsetMax = {0.0f, 0.0f};
-}
-
-engine::Image& Background(engine::GameObject& object, glm::vec4 colour, bool catchesClicks) {
-  auto* image = object.GetComponent<engine::Image>();
-  if (image == nullptr) image = &object.AddComponent<engine::Image>();
-  image->colour = colour;
-  image->raycastTarget = catchesClicks;
-  return *image;
-}
-
-engine::Text& Label(engine::GameObject& object, const std::string& text, float size,
-                    glm::vec4 colour) {
-  auto* label = object.GetComponent<engine::Text>();
-  if (label == nullptr) label = &object.AddComponent<engine::Text>();
-  label->text = text;
-  label->fontSize = size;
-  label->colour = colour;
-  return *label;
-}
-
-engine::Text& TextAt(engine::Scene& scene, engine::GameObject& parent, const std::string& name,
-                     const std::string& text, glm::vec2 anchor, glm::vec2 size, float fontSize,
-                     glm::vec4 colour) {
-  engine::GameObject& object = scene.CreateObject(name, &parent);
-  Place(object, anchor, size);
-  return Label(object, text, fontSize, colour);
-}
-
-engine::Button& ButtonAt(engine::Scene& scene, engine::GameObject& parent, const std::string& name,
-                         const std::string& label, const std::string& className,
-                         const std::string& operation, glm::vec2 anchor, glm::vec4 colour,
-                         glm::vec2 size) {
-  engine::GameObject& object = scene.CreateObject(name, &parent);
-  Place(object, anchor, size);
-  Background(object, colour).sprite = "round";
-  Label(object, label, 60.0f);
-  auto& button = object.AddComponent<engine::Button>();
-  if (!className.empty()) button.onClick = {className, operation, {}};
-  return button;
-}
+using layout::Label;
+using layout::Place;
 
 std::vector<std::string> WrapLines(const std::string& text, std::size_t maxChars) {
   std::vector<std::string> lines;
@@ -151,21 +99,14 @@ namespace {
 
 using engine::GameObject;
 using namespace front;
+using namespace layout;
 
 constexpr int kDeclined = 1;
-
-GameObject* Named(engine::Scene& scene, std::string_view name) {
-  for (const auto& object : scene.objects()) {
-    if (object->name() == name) return object.get();
-  }
-  return nullptr;
-}
 
 // A control the interface layout made, given its look and binding here.
 engine::Button& Rewire(GameObject& object, const std::string& label, glm::vec4 colour,
                        const std::string& className, const std::string& operation) {
-  auto* button = object.GetComponent<engine::Button>();
-  if (button == nullptr) button = &object.AddComponent<engine::Button>();
+  engine::Button* button = &ButtonOn(object, "", "");
   button->onClick = className.empty() ? engine::OperationBinding{}
                                       : engine::OperationBinding{className, operation, {}};
   button->alsoOnClick.clear();
@@ -201,7 +142,7 @@ void LayOutGamePopup(engine::Scene& scene, Timer& timer) {
   GameObject& notice = scene.CreateObject("ui:notice", popup);
   Place(notice, {0.5f, 0.58f}, {900.0f, 300.0f});
   Label(notice, "Ads are shown without personal data until you accept again.", 48.0f);
-  ButtonAt(scene, *popup, "PrivacyButton", "Privacy policy", "GDRPPopupCallbacks",
+  ButtonAt(*popup, "PrivacyButton", "Privacy policy", "GDRPPopupCallbacks",
            "OnPrivacyButtonClicked", {0.5f, 0.2f}, kShade, {560.0f, 100.0f});
 }
 
@@ -219,8 +160,7 @@ void BuildConsentScreen(engine::Scene& scene, GameObject& canvas) {
   // The card stays above the native-ad band and the banner at the foot of the menu.
   Place(card, {0.5f, 0.57f}, {960.0f, 1300.0f});
   Background(card, kCard).sprite = "round";
-  consent.Heading =
-      &TextAt(scene, card, "Heading", "", {0.5f, 0.94f}, {900.0f, 130.0f}, 80.0f, kGold);
+  consent.Heading = &TextAt(card, "Heading", "", {0.5f, 0.94f}, {900.0f, 130.0f}, 80.0f, kGold);
   // mText holds the notice; the interface shows it as wrapped lines, as plain text.
   GameObject& holder = scene.CreateObject("mText", &card);
   holder.SetActive(false);
@@ -228,7 +168,7 @@ void BuildConsentScreen(engine::Scene& scene, GameObject& canvas) {
   WrappedBlock(scene, card, *consent.mText, {0.5f, 0.65f}, {860.0f, 600.0f}, 11, 44.0f, 34);
   const auto hiddenButton = [&](const char* name, const char* label, const char* operation,
                                 glm::vec2 at, glm::vec4 colour) {
-    engine::Button& button = ButtonAt(scene, card, name, label, "Consent", operation, at, colour);
+    engine::Button& button = ButtonAt(card, name, label, "Consent", operation, at, colour);
     button.gameObject().SetActive(false);
     return &button.gameObject();
   };
@@ -241,8 +181,8 @@ void BuildConsentScreen(engine::Scene& scene, GameObject& canvas) {
   // A declined player is asked again at every start; anyone opens it from the menu.
   screen.SetActive(engine::Prefs().GetInt(keys::kConsentValue, 0) == kDeclined);
   if (GameObject* menu = Named(scene, "_MainMenu")) {
-    ButtonAt(scene, *menu, "ui:Consent", "Consent", "", "", {0.65f, 0.95f}, kBlue, {220.0f, 140.0f})
-        .show = &screen;
+    ButtonAt(*menu, "ui:Consent", "Consent", "", "", {0.65f, 0.95f}, kBlue, {220.0f, 140.0f}).show =
+        &screen;
   }
 }
 
@@ -278,16 +218,16 @@ void BuildMoreGames(engine::Scene& scene, GameObject& canvas, GameObject& menu) 
   auto& promo = panel.AddComponent<MoreGamesCrossPromoManager>();
   promo.NativeAdGameObjToDisableAndEnable = Named(scene, "nativeAd_GB_Down");
   promo.IndexOfNativeAdGameObjToDisableAndEnable = 1;  // MainMenu
-  TextAt(scene, panel, "ui:title", "More games", {0.5f, 0.8f}, {1000.0f, 180.0f}, 96.0f, kGold);
+  TextAt(panel, "ui:title", "More games", {0.5f, 0.8f}, {1000.0f, 180.0f}, 96.0f, kGold);
   const char* operations[] = {"SiblingGameOne", "SiblingGameTwo", "SiblingGameThree"};
   const char* names[] = {"Forest Hop", "Lake Sprint", "Hill Climb"};
   for (int i = 0; i < 3; ++i) {
-    ButtonAt(scene, panel, std::string("ui:") + names[i], names[i], "MainMenuScript", operations[i],
+    ButtonAt(panel, std::string("ui:") + names[i], names[i], "MainMenuScript", operations[i],
              {0.5f, 0.6f - 0.11f * static_cast<float>(i)}, kBlue);
   }
-  ButtonAt(scene, panel, "ui:Back", "Back", "", "", {0.5f, 0.18f}, kRed).hide = &panel;
-  engine::Button& open = ButtonAt(scene, menu, "ui:More games", "More games", "MainMenuScript",
-                                  "AdCaller", {0.42f, 0.95f}, kBlue, {240.0f, 140.0f});
+  ButtonAt(panel, "ui:Back", "Back", "", "", {0.5f, 0.18f}, kRed).hide = &panel;
+  engine::Button& open = ButtonAt(menu, "ui:More games", "More games", "MainMenuScript", "AdCaller",
+                                  {0.42f, 0.95f}, kBlue, {240.0f, 140.0f});
   open.show = &panel;
 }
 

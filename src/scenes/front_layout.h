@@ -9,6 +9,7 @@
 #include "platform/core/scene.h"
 #include "platform/ui/text.h"
 #include "platform/ui/widgets.h"
+#include "scenes/ui_palette.h"
 
 namespace game {
 
@@ -25,27 +26,11 @@ namespace front {
 
 const glm::vec4 kCard{0.13f, 0.16f, 0.30f, 0.96f};
 const glm::vec4 kShade{0.03f, 0.04f, 0.08f, 0.75f};
-const glm::vec4 kGreen{0.22f, 0.70f, 0.35f, 1.0f};
-const glm::vec4 kBlue{0.25f, 0.50f, 0.90f, 1.0f};
-const glm::vec4 kGrey{0.45f, 0.47f, 0.52f, 1.0f};
-const glm::vec4 kRed{0.85f, 0.30f, 0.30f, 1.0f};
+using ui_palette::kBlue;
+using ui_palette::kGreen;
+using ui_palette::kRed;
+const glm::vec4 kGrey{0.45f, 0.47f, 0.52f, 1.0f};  // a control that cannot be used yet
 const glm::vec4 kGold{1.0f, 0.84f, 0.30f, 1.0f};
-
-// A box of size (reference pixels) about a point given as a fraction of the parent.
-engine::RectTransform& Place(engine::GameObject& object, glm::vec2 anchor, glm::vec2 size);
-void Fill(engine::GameObject& object);
-engine::Image& Background(engine::GameObject& object, glm::vec4 colour, bool catchesClicks = true);
-engine::Text& Label(engine::GameObject& object, const std::string& text, float size,
-                    glm::vec4 colour = glm::vec4(1.0f));
-// A child with a text.
-engine::Text& TextAt(engine::Scene& scene, engine::GameObject& parent, const std::string& name,
-                     const std::string& text, glm::vec2 anchor, glm::vec2 size, float fontSize,
-                     glm::vec4 colour = glm::vec4(1.0f));
-// A child button wired to ClassName.Operation (either may be empty: no binding).
-engine::Button& ButtonAt(engine::Scene& scene, engine::GameObject& parent, const std::string& name,
-                         const std::string& label, const std::string& className,
-                         const std::string& operation, glm::vec2 anchor, glm::vec4 colour = kGreen,
-                         glm::vec2 size = {620.0f, 140.0f});
 
 // Splits text into lines of at most maxChars characters at blanks (and at line breaks); a
 // longer word is cut. The interface draws each line as a label of its own.

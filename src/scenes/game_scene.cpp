@@ -20,10 +20,13 @@
 #include "scenes/game_visuals.h"
 #include "scenes/goals_layout.h"
 #include "scenes/lang_layout.h"
+#include "scenes/layout_kit.h"
 #include "scenes/pickup_content.h"
 #include "scenes/runner_content.h"
 #include "scenes/ui_layers.h"
 #include "scenes/world_content.h"
+#include "services/daily_notification.h"
+#include "services/game_config.h"
 #include "services/google_game_center.h"
 #include "services/ot_ads_manager.h"
 #include "world/path_chunk.h"
@@ -45,25 +48,10 @@ constexpr const char* kLeaderboardId = "MDLB_best_score_01";
 constexpr glm::vec3 kPopUpIn{0.0f, 700.0f, 0.0f};
 constexpr glm::vec3 kPopUpOut{-1200.0f, 700.0f, 0.0f};
 
-engine::GameObject& MakeHidden(engine::Scene& scene, const std::string& name,
-                               engine::GameObject* parent) {
-  engine::GameObject& object = scene.CreateObject(name, parent);
-  object.SetActive(false);
-  return object;
-}
-
-// A panel is hidden at start and traced by the name of the field that holds it.
-engine::GameObject& MakePanel(engine::Scene& scene, const std::string& name,
-                              engine::GameObject* parent) {
-  engine::GameObject& panel = MakeHidden(scene, name, parent);
-  panel.MarkPanel(name);
-  return panel;
-}
-
 // A top-level panel of the canvas, in its stacking layer.
 engine::GameObject& MakePanel(engine::Scene& scene, const std::string& name,
                               engine::GameObject* canvas, Layer layer) {
-  engine::GameObject& panel = MakePanel(scene, name, canvas);
+  engine::GameObject& panel = layout::HiddenPanel(scene, name, canvas);
   SetLayer(panel, layer);
   return panel;
 }
@@ -71,7 +59,7 @@ engine::GameObject& MakePanel(engine::Scene& scene, const std::string& name,
 // A native-ad host carries the SDK's view, switched off until an ad cue asks for an ad there.
 engine::GameObject& MakeNativeAdHost(engine::Scene& scene, const std::string& name,
                                      engine::GameObject* parent) {
-  engine::GameObject& host = MakeHidden(scene, name, parent);
+  engine::GameObject& host = layout::Hidden(scene, name, parent);
   SetLayer(host, Layer::kAds);
   host.AddComponent<engine::NativeAdView>().SetEnabled(false);
   return host;
@@ -119,11 +107,11 @@ _GameManager& BuildRunManager(engine::Scene& scene, const Interface& ui,
   gm.rateUsPanel = &MakePanel(scene, "rateUsPanel", ui.canvas, Layer::kOffers);
   gm.nativeAd_GB_Top = &MakeNativeAdHost(scene, "nativeAd_GB_Top", ui.canvas);
   gm.nativeAd_GB_Down = &MakeNativeAdHost(scene, "nativeAd_GB_Down", ui.canvas);
-  gm.nativeAdMidScene = &MakeHidden(scene, "nativeAdMidScene", ui.canvas);
+  gm.nativeAdMidScene = &layout::Hidden(scene, "nativeAdMidScene", ui.canvas);
   SetLayer(*gm.nativeAdMidScene, Layer::kAds);
-  gm.magnetBar = &MakeHidden(scene, "magnetBar", ui.hud);
-  gm.shieldVisual = &MakeHidden(scene, "Shield", &runner);
-  gm.MagnetWall = &MakeHidden(scene, "MagnetWall", &runner);
+  gm.magnetBar = &layout::Hidden(scene, "magnetBar", ui.hud);
+  gm.shieldVisual = &layout::Hidden(scene, "Shield", &runner);
+  gm.MagnetWall = &layout::Hidden(scene, "MagnetWall", &runner);
   gm.player = &runner;
   gm.PlayerInput = runner.GetComponent<SwipeInput>();
   gm.bear = &bear;
@@ -165,14 +153,15 @@ void BuildScorePopUps(engine::Scene& scene, const Interface& ui, _ScoreManager& 
   score._OutPanel->SetLocalPosition(kPopUpOut);
   score.DistancePopUp = MakeText(scene, "DistancePopUp", ui.hud);
   score.DistancePopUp->transform().SetLocalPosition(kPopUpOut);
-  score.BestScoreText = &MakePanel(scene, "BestScoreText", ui.hud).AddComponent<engine::Text>();
+  score.BestScoreText =
+      &layout::HiddenPanel(scene, "BestScoreText", ui.hud).AddComponent<engine::Text>();
 }
 
 void BuildSaveMe(engine::Scene& scene, const Interface& ui) {
   auto& saveMe = scene.CreateObject("PlayerSaveMe").AddComponent<PlayerSaveMe>();
   saveMe._SaveMePanel = &MakePanel(scene, "_SaveMePanel", ui.canvas, Layer::kResults);
   saveMe.saveMeText = MakeText(scene, "saveMeText", saveMe._SaveMePanel);
-  saveMe.Buttons = &MakeHidden(scene, "Buttons", saveMe._SaveMePanel);
+  saveMe.Buttons = &layout::Hidden(scene, "Buttons", saveMe._SaveMePanel);
   saveMe.RewardedVideoButton = &scene.CreateObject("RewardedVideoButton", saveMe._SaveMePanel);
   engine::GameObject& confirm =
       MakePanel(scene, "rewardedVideoCinfirmationPanel", ui.canvas, Layer::kOffers);
@@ -203,9 +192,9 @@ void BuildTimer(engine::Scene& scene, const Interface& ui) {
   timer.SettingsPopup = &MakePanel(scene, "SettingsPopup", ui.canvas, Layer::kOffers);
   timer.GDPRPopup = &MakePanel(scene, "GDPRPopup", ui.canvas, Layer::kOffers);
   timer.AccetptButton = &scene.CreateObject("AccetptButton", timer.GDPRPopup);
-  timer.AfterAccetpt = &MakeHidden(scene, "AfterAccetpt", timer.GDPRPopup);
+  timer.AfterAccetpt = &layout::Hidden(scene, "AfterAccetpt", timer.GDPRPopup);
   timer.OkButton = &scene.CreateObject("OkButton", timer.GDPRPopup);
-  timer.AfterOk = &MakeHidden(scene, "AfterOk", timer.GDPRPopup);
+  timer.AfterOk = &layout::Hidden(scene, "AfterOk", timer.GDPRPopup);
 }
 
 // The outside services' events reach the game through the pump; the ad manager is first to
@@ -213,6 +202,15 @@ void BuildTimer(engine::Scene& scene, const Interface& ui) {
 void BuildServices(engine::Scene& scene) {
   scene.CreateObject("ServicePump").AddComponent<engine::ServicePump>();
   scene.CreateObject("OTAdsManager").AddComponent<OTAdsManager>();
+}
+
+// The daily reminder, replaced at every start, as configured.
+void BuildReminder(engine::Scene& scene) {
+  const GameConfig& config = GameConfig::Get();
+  if (!config.reminderHours) return;
+  auto& reminder = scene.CreateObject("DailyNotification").AddComponent<DailyNotification>();
+  reminder.Hours = *config.reminderHours;
+  reminder.MessageText = config.reminderText;
 }
 
 void BuildPath(engine::Scene& scene) {
@@ -233,6 +231,7 @@ void BuildPath(engine::Scene& scene) {
 std::unique_ptr<engine::Scene> BuildGameScene() {
   auto scene = std::make_unique<engine::Scene>("game");
   BuildServices(*scene);
+  BuildReminder(*scene);
   // Made before the run manager, so that the day change is applied before the menu shows.
   scene->CreateObject("_DailyChallenge").AddComponent<_DailyChallenge>();
   Interface ui;
@@ -244,6 +243,7 @@ std::unique_ptr<engine::Scene> BuildGameScene() {
   BuildPath(*scene);
   BuildTimer(*scene, ui);
   _GameManager& gm = BuildRunManager(*scene, ui, runner);
+  BuildMenuFigure(*scene, *gm._MainMenu);
   BuildProgress(*scene, ui, gm);
   BuildGoals(*scene, *ui.canvas, gm);
   BuildPickups(*scene, runner, gm);

@@ -1,5 +1,6 @@
 #include "scenes/goals_layout.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -13,6 +14,8 @@
 #include "progress/settings_keys.h"
 #include "progress/update_daily_challenge_timer.h"
 #include "run/game_manager.h"
+#include "scenes/front_layout.h"
+#include "scenes/layout_kit.h"
 #include "scenes/ui_layers.h"
 #include "scenes/ui_palette.h"
 
@@ -21,6 +24,7 @@ namespace game {
 namespace {
 
 using engine::GameObject;
+using namespace layout;
 
 const glm::vec4 kCard{0.13f, 0.16f, 0.30f, 0.96f};
 const glm::vec4 kRow{0.20f, 0.25f, 0.45f, 1.0f};
@@ -63,95 +67,64 @@ constexpr std::array<const char*, ObjectiveManager::kObjectiveCount> kDescriptio
 constexpr glm::vec3 kPopUpHidden{0.0f, 1150.0f, 0.0f};
 constexpr glm::vec3 kPopUpShown{0.0f, 450.0f, 0.0f};
 
-// A box in reference pixels about a point given as a fraction of the parent.
-engine::RectTransform& Place(GameObject& object, glm::vec2 anchor, glm::vec2 size) {
-  auto& rt = object.AddComponent<engine::RectTransform>();
-  rt.anchorMin = rt.anchorMax = anchor;
-  rt.offsetMin = -size * 0.5f;
-  rt.offsetMax = size * 0.5f;
-  return rt;
-}
-
-void Stretch(GameObject& object, glm::vec2 anchorMin, glm::vec2 anchorMax) {
-  auto& rt = object.AddComponent<engine::RectTransform>();
-  rt.anchorMin = anchorMin;
-  rt.anchorMax = anchorMax;
-  rt.offsetMin = rt.offsetMax = {0.0f, 0.0f};
-}
-
-engine::Text& Label(GameObject& object, const std::string& text, float size,
-                    glm::vec4 colour = glm::vec4(1.0f),
-                    engine::TextAlign align = engine::TextAlign::kCentre) {
-  auto& label = object.AddComponent<engine::Text>();
-  label.text = text;
-  label.fontSize = size;
-  label.colour = colour;
-  label.align = align;
-  return label;
-}
-
-engine::Text& TextAt(GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 size,
-                     const std::string& text, float fontSize, glm::vec4 colour = glm::vec4(1.0f)) {
-  GameObject& object = parent.scene().CreateObject(name, &parent);
-  Place(object, anchor, size);
-  return Label(object, text, fontSize, colour);
-}
-
-engine::Image& Background(GameObject& object, glm::vec4 colour, const char* sprite = "") {
-  auto& image = object.AddComponent<engine::Image>();
-  image.colour = colour;
-  image.sprite = sprite;
-  return image;
-}
-
-engine::Button& ButtonAt(GameObject& parent, const std::string& name, const std::string& text,
-                         glm::vec2 anchor, glm::vec2 size, glm::vec4 colour) {
-  GameObject& object = parent.scene().CreateObject(name, &parent);
-  Place(object, anchor, size);
-  Background(object, colour, "round");
-  Label(object, text, 60.0f);
-  return object.AddComponent<engine::Button>();
-}
-
 GameObject& MakePanel(engine::Scene& scene, const std::string& name, GameObject& parent,
                       Layer layer) {
-  GameObject& panel = scene.CreateObject(name, &parent);
-  panel.SetActive(false);
-  panel.MarkPanel(name);
+  GameObject& panel = HiddenPanel(scene, name, &parent);
   SetLayer(panel, layer);
   return panel;
 }
 
-// The objectives screen: two columns of twelve, each row a display-only toggle whose second
-// child is the description.
+// Rows of the objectives screen: twelve a column from under the title down to the band where
+// the menu's native advertisement may show (its top is at 23 % of the height).
+constexpr float kFirstRow = 0.862f;
+constexpr float kRowStep = 0.0545f;
+constexpr glm::vec2 kRowSize{530.0f, 96.0f};
+// Descriptions in lines of at most this many characters, at a size still readable on a small
+// phone.
+constexpr std::size_t kLineChars = 18;
+constexpr float kLineSize = 42.0f;
+
+// One row: a display-only toggle whose second child holds the description (the managers read
+// it there); the row shows it wrapped over one or two lines. The row's number is kept but not
+// shown: there is no room for it at a readable size.
+engine::Toggle& BuildObjectiveRow(engine::Scene& scene, GameObject& screen, int i) {
+  const int column = i / 12;
+  const int row = i % 12;
+  GameObject& item = scene.CreateObject("Objective_" + std::to_string(i), &screen);
+  Place(item,
+        {0.25f + 0.5f * static_cast<float>(column), kFirstRow - kRowStep * static_cast<float>(row)},
+        kRowSize);
+  Picture(item, kRow, "round", true);
+  auto& toggle = item.AddComponent<engine::Toggle>();
+  toggle.isOn = false;
+  toggle.interactable = false;  // ticked by completions, not by touch
+  GameObject& number = scene.CreateObject("Number", &item);
+  number.SetActive(false);
+  Label(number, std::to_string(i + 1), kLineSize, kPale);
+  GameObject& description = scene.CreateObject("Description", &item);
+  description.SetActive(false);
+  const std::string text = kDescriptions[static_cast<std::size_t>(i)];
+  engine::Text& source = Label(description, text, kLineSize);
+  const int lines =
+      static_cast<int>(std::min<std::size_t>(2, front::WrapLines(text, kLineChars).size()));
+  front::WrappedBlock(scene, item, source, {0.56f, 0.5f},
+                      {0.82f * kRowSize.x, (kLineSize + 4.0f) * static_cast<float>(lines)}, lines,
+                      kLineSize, kLineChars);
+  return toggle;
+}
+
+// The objectives screen: two columns of twelve rows, its Close at the top left, as the store's
+// Back, away from the advertisements at the foot of the screen.
 GameObject& BuildObjectivesScreen(engine::Scene& scene, GameObject& canvas,
                                   ObjectiveManager& objectives) {
   GameObject& screen = MakePanel(scene, "ObjectivesScreen", canvas, Layer::kScreens);
   Stretch(screen, {0.0f, 0.0f}, {1.0f, 1.0f});
   Background(screen, kCard);
-  TextAt(screen, "ui:title", {0.5f, 0.93f}, {1000.0f, 160.0f}, "Objectives", 96.0f, kGold);
-  for (int i = 0; i < ObjectiveManager::kObjectiveCount; ++i) {
-    const int column = i / 12;
-    const int row = i % 12;
-    GameObject& item = scene.CreateObject("Objective_" + std::to_string(i), &screen);
-    Place(item,
-          {0.25f + 0.5f * static_cast<float>(column), 0.855f - 0.058f * static_cast<float>(row)},
-          {520.0f, 100.0f});
-    Background(item, kRow, "round");
-    auto& toggle = item.AddComponent<engine::Toggle>();
-    toggle.isOn = false;
-    toggle.interactable = false;  // ticked by completions, not by touch
-    GameObject& number = scene.CreateObject("Number", &item);
-    Stretch(number, {0.80f, 0.55f}, {0.98f, 0.95f});
-    Label(number, std::to_string(i + 1), 30.0f, kPale, engine::TextAlign::kRight);
-    GameObject& description = scene.CreateObject("Description", &item);
-    Stretch(description, {0.17f, 0.05f}, {0.97f, 0.95f});
-    Label(description, kDescriptions[static_cast<std::size_t>(i)], 36.0f, glm::vec4(1.0f),
-          engine::TextAlign::kLeft);
-    objectives._ListOfObjectives.push_back(&toggle);
-  }
-  ButtonAt(screen, "ObjectivesClose", "Close", {0.5f, 0.135f}, {500.0f, 120.0f}, kRed).hide =
-      &screen;
+  TextAt(screen, "ui:title", "Objectives", {0.5f, 0.945f}, {440.0f, 120.0f}, 84.0f, kGold);
+  for (int i = 0; i < ObjectiveManager::kObjectiveCount; ++i)
+    objectives._ListOfObjectives.push_back(&BuildObjectiveRow(scene, screen, i));
+  ButtonAt(screen, "ObjectivesClose", "Close", "", "", {0.15f, 0.945f}, kRed, {280.0f, 132.0f})
+      .hide = &screen;
   return screen;
 }
 
@@ -160,26 +133,26 @@ void BuildObjectivesPanel(engine::Scene& scene, GameObject& panel, ObjectiveMana
   SetLayer(panel, Layer::kResults);
   Stretch(panel, {0.0f, 0.0f}, {1.0f, 1.0f});
   Background(panel, kCard);
-  TextAt(panel, "ui:title", {0.5f, 0.75f}, {1000.0f, 200.0f}, "Objectives cleared!", 90.0f, kGold);
+  TextAt(panel, "ui:title", "Objectives cleared!", {0.5f, 0.75f}, {1000.0f, 200.0f}, 90.0f, kGold);
   for (std::size_t i = 0; i < objectives.showUpToggle.size(); ++i) {
     GameObject& slot = scene.CreateObject("showUpToggle_" + std::to_string(i), &panel);
     slot.SetActive(false);
     Place(slot, {0.5f, 0.62f - 0.08f * static_cast<float>(i)}, {800.0f, 130.0f});
-    Background(slot, kRow, "round");
+    Picture(slot, kRow, "round", true);
     auto& toggle = slot.AddComponent<engine::Toggle>();
     toggle.isOn = false;
     toggle.interactable = false;
     GameObject& text = scene.CreateObject("Text", &slot);
     Stretch(text, {0.18f, 0.0f}, {0.95f, 1.0f});
-    Label(text, "", 56.0f, glm::vec4(1.0f), engine::TextAlign::kLeft);
+    Label(text, "", 56.0f, glm::vec4(1.0f)).align = engine::TextAlign::kLeft;
     objectives.showUpToggle[i] = &toggle;
   }
-  engine::Button& again =
-      ButtonAt(panel, "ui:Play again", "Play again", {0.5f, 0.3f}, {620.0f, 150.0f}, kGreen);
+  engine::Button& again = ButtonAt(panel, "ui:Play again", "Play again", "", "", {0.5f, 0.3f},
+                                   kGreen, {620.0f, 150.0f});
   again.onClick = {"_GameManager", "Restart", {}};
   again.hide = &panel;
   engine::Button& menu =
-      ButtonAt(panel, "ui:Main menu", "Main menu", {0.5f, 0.2f}, {620.0f, 150.0f}, kRed);
+      ButtonAt(panel, "ui:Main menu", "Main menu", "", "", {0.5f, 0.2f}, kRed, {620.0f, 150.0f});
   menu.onClick = {"_GameManager", "ReturnToMainMenu", {}};
   menu.hide = &panel;
 }
@@ -226,8 +199,8 @@ void BuildChallengePanel(engine::Scene& scene, GameObject& area, _DailyChallenge
                          UpdateDailyChallengeTimer& timer) {
   GameObject& panel = scene.CreateObject("_ChallengePanel", &area);
   Stretch(panel, {0.0f, 0.0f}, {1.0f, 1.0f});
-  TextAt(panel, "ui:caption", {0.5f, 0.75f}, {860.0f, 90.0f}, "Daily challenge", 56.0f, kGold);
-  daily.InfoText = &TextAt(panel, "InfoText", {0.5f, 0.35f}, {860.0f, 110.0f}, "", 60.0f);
+  TextAt(panel, "ui:caption", "Daily challenge", {0.5f, 0.75f}, {860.0f, 90.0f}, 56.0f, kGold);
+  daily.InfoText = &TextAt(panel, "InfoText", "", {0.5f, 0.35f}, {860.0f, 110.0f}, 60.0f);
   timer._ChallengePanel = &panel;
 }
 
@@ -236,15 +209,15 @@ void BuildTimerPanel(engine::Scene& scene, GameObject& area, UpdateDailyChalleng
   GameObject& panel = scene.CreateObject("_TimerPanel", &area);
   panel.SetActive(false);
   Stretch(panel, {0.0f, 0.0f}, {1.0f, 1.0f});
-  TextAt(panel, "ui:caption", {0.5f, 0.82f}, {860.0f, 80.0f}, "Challenge done! New one tomorrow",
+  TextAt(panel, "ui:caption", "Challenge done! New one tomorrow", {0.5f, 0.82f}, {860.0f, 80.0f},
          48.0f, kGold);
-  timer.hoursText = &TextAt(panel, "hoursText", {0.36f, 0.53f}, {120.0f, 90.0f}, "", 72.0f);
-  TextAt(panel, "ui:colon", {0.43f, 0.53f}, {40.0f, 90.0f}, ":", 72.0f, kPale);
-  timer.MintsText = &TextAt(panel, "MintsText", {0.5f, 0.53f}, {120.0f, 90.0f}, "", 72.0f);
-  TextAt(panel, "ui:colon", {0.57f, 0.53f}, {40.0f, 90.0f}, ":", 72.0f, kPale);
-  timer.secondsText = &TextAt(panel, "secondsText", {0.64f, 0.53f}, {120.0f, 90.0f}, "", 72.0f);
-  engine::Button& reward =
-      ButtonAt(panel, "DailyRewardButton", "Collect reward", {0.5f, 0.2f}, {520.0f, 96.0f}, kGreen);
+  timer.hoursText = &TextAt(panel, "hoursText", "", {0.36f, 0.53f}, {120.0f, 90.0f}, 72.0f);
+  TextAt(panel, "ui:colon", ":", {0.43f, 0.53f}, {40.0f, 90.0f}, 72.0f, kPale);
+  timer.MintsText = &TextAt(panel, "MintsText", "", {0.5f, 0.53f}, {120.0f, 90.0f}, 72.0f);
+  TextAt(panel, "ui:colon", ":", {0.57f, 0.53f}, {40.0f, 90.0f}, 72.0f, kPale);
+  timer.secondsText = &TextAt(panel, "secondsText", "", {0.64f, 0.53f}, {120.0f, 90.0f}, 72.0f);
+  engine::Button& reward = ButtonAt(panel, "DailyRewardButton", "Collect reward", "", "",
+                                    {0.5f, 0.2f}, kGreen, {520.0f, 96.0f});
   reward.gameObject().SetActive(false);
   reward.onClick = {"DailyRewardOffer", "ClaimReward", {}};
   panel.AddComponent<DailyRewardOffer>().button = &reward.gameObject();
@@ -253,8 +226,8 @@ void BuildTimerPanel(engine::Scene& scene, GameObject& area, UpdateDailyChalleng
 
 void BuildDailyArea(engine::Scene& scene, GameObject& menu, _DailyChallenge& daily) {
   GameObject& area = scene.CreateObject("DailyChallengeArea", &menu);
-  Place(area, {0.5f, 0.6f}, {940.0f, 300.0f});
-  Background(area, kArea, "round");
+  Place(area, {0.5f, 0.64f}, {940.0f, 300.0f});
+  Picture(area, kArea, "round", true);
   auto& timer = area.AddComponent<UpdateDailyChallengeTimer>();
   BuildChallengePanel(scene, area, daily, timer);
   BuildTimerPanel(scene, area, timer);
@@ -268,7 +241,7 @@ void BuildPopUp(engine::Scene& scene, GameObject& canvas, _DailyChallenge& daily
   GameObject& popUp = scene.CreateObject("popUpText", &canvas);
   SetLayer(popUp, Layer::kOffers);
   Place(popUp, {0.5f, 0.5f}, {900.0f, 150.0f});
-  Background(popUp, kGreen, "round").raycastTarget = false;
+  Picture(popUp, kGreen, "round", false);
   popUp.transform().SetLocalPosition(kPopUpHidden);
   daily.popUpText = &Label(popUp, "Daily challenge complete!", 60.0f);
   daily.Up = &up.transform();
@@ -276,8 +249,8 @@ void BuildPopUp(engine::Scene& scene, GameObject& canvas, _DailyChallenge& daily
 }
 
 void AddMenuButton(GameObject& menu, GameObject& screen) {
-  ButtonAt(menu, "ObjectivesButton", "Objectives", {0.5f, 0.48f}, {620.0f, 140.0f}, kBlue).show =
-      &screen;
+  ButtonAt(menu, "ObjectivesButton", "Objectives", "", "", {0.5f, 0.515f}, kBlue, {620.0f, 132.0f})
+      .show = &screen;
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "progress/data_manager.h"
 #include "run/game_manager.h"
 #include "scenes/lang_layout.h"
+#include "scenes/layout_kit.h"
 #include "scenes/ui_layers.h"
 #include "scenes/ui_palette.h"
 #include "store/store_managers.h"
@@ -23,58 +24,18 @@ namespace game {
 namespace {
 
 using engine::GameObject;
+using namespace layout;
 
 const glm::vec4 kCard{0.13f, 0.16f, 0.30f, 0.92f};
 const glm::vec4 kShade{0.05f, 0.06f, 0.12f, 0.80f};
+const glm::vec4 kSaveMeShade{0.05f, 0.06f, 0.12f, 0.94f};
 using ui_palette::kBlue;
 using ui_palette::kGreen;
 using ui_palette::kRed;
 const glm::vec4 kGold{1.0f, 0.84f, 0.30f, 1.0f};
 const glm::vec4 kPaleGold{1.0f, 0.90f, 0.55f, 1.0f};  // reads on the buttons' blue
 const glm::vec4 kHudBacking{0.0f, 0.0f, 0.0f, 0.55f};
-
-// A banner takes the bottom 8 % of the screen: the lowest controls sit above it.
-constexpr float kLowRow = 0.14f;
-
-// A box in reference pixels about a point given as a fraction of the parent.
-engine::RectTransform& Place(GameObject& object, glm::vec2 anchor, glm::vec2 size) {
-  auto* rt = object.GetComponent<engine::RectTransform>();
-  if (rt == nullptr) rt = &object.AddComponent<engine::RectTransform>();
-  rt->anchorMin = rt->anchorMax = anchor;
-  rt->offsetMin = -size * 0.5f;
-  rt->offsetMax = size * 0.5f;
-  return *rt;
-}
-
-// The part of the parent between two anchors, given as fractions of it.
-engine::RectTransform& Stretch(GameObject& object, glm::vec2 anchorMin, glm::vec2 anchorMax) {
-  auto* rt = object.GetComponent<engine::RectTransform>();
-  if (rt == nullptr) rt = &object.AddComponent<engine::RectTransform>();
-  rt->anchorMin = anchorMin;
-  rt->anchorMax = anchorMax;
-  rt->offsetMin = rt->offsetMax = {0.0f, 0.0f};
-  return *rt;
-}
-
-void Fill(GameObject& object) { Stretch(object, {0.0f, 0.0f}, {1.0f, 1.0f}); }
-
-engine::Text& Label(GameObject& object, const std::string& text, float size,
-                    glm::vec4 colour = glm::vec4(1.0f)) {
-  auto* label = object.GetComponent<engine::Text>();
-  if (label == nullptr) label = &object.AddComponent<engine::Text>();
-  if (label->text.empty()) label->text = text;
-  label->fontSize = size;
-  label->colour = colour;
-  return *label;
-}
-
-engine::Image& Background(GameObject& object, glm::vec4 colour, bool catchesClicks = true) {
-  auto* image = object.GetComponent<engine::Image>();
-  if (image == nullptr) image = &object.AddComponent<engine::Image>();
-  image->colour = colour;
-  image->raycastTarget = catchesClicks;
-  return *image;
-}
+const glm::vec4 kDarkOnGold{0.2f, 0.15f, 0.05f, 1.0f};
 
 struct ButtonWiring {
   std::string label;
@@ -87,11 +48,10 @@ engine::Button& MakeButton(GameObject& object, const ButtonWiring& wiring, glm::
                            glm::vec2 size = {620.0f, 150.0f}) {
   Place(object, anchor, size);
   Background(object, wiring.colour).sprite = "round";
-  Label(object, wiring.label, 64.0f);
-  auto* button = object.GetComponent<engine::Button>();
-  if (button == nullptr) button = &object.AddComponent<engine::Button>();
-  button->onClick = {wiring.className, wiring.operation, {}};
-  return *button;
+  LabelKeeping(object, wiring.label, 64.0f);
+  engine::Button& button = ButtonOn(object, "", "");
+  button.onClick = {wiring.className, wiring.operation, {}};
+  return button;
 }
 
 // Buttons stacked down the lower half of a panel.
@@ -105,13 +65,6 @@ std::vector<engine::Button*> AddButtons(engine::Scene& scene, GameObject& panel,
     buttons.push_back(&MakeButton(object, wirings[i], {0.5f, y}, size));
   }
   return buttons;
-}
-
-GameObject* Named(engine::Scene& scene, const char* name) {
-  for (const auto& object : scene.objects()) {
-    if (object->name() == name) return object.get();
-  }
-  return nullptr;
 }
 
 void Title(engine::Scene& scene, GameObject& panel, const std::string& text, float y = 0.72f,
@@ -141,6 +94,7 @@ GameObject* CardAbove(engine::Scene& scene, const char* name, float bottom, glm:
   Fill(*panel);
   Background(*panel, glm::vec4(0.0f));
   GameObject& backing = scene.CreateObject("ui:backing", panel);
+  backing.transform().SetAsFirstSibling();  // behind the words the panel already holds
   Stretch(backing, {0.0f, bottom}, {1.0f, 1.0f});
   Background(backing, colour, false);
   return panel;
@@ -161,6 +115,16 @@ void AddSoundSwitch(engine::Scene& scene, GameObject& menu) {
   toggle.onChange = {kGm, "SetSound", {}};
 }
 
+// The menu's rows, as fractions of the screen's height. Every control stays above the band
+// where a native advertisement shows at the foot of the menu (up to 23 %), which itself
+// stands above the banner.
+constexpr float kPlayRow = 0.435f;
+constexpr float kScoresRow = 0.355f;
+constexpr float kScreensRow = 0.275f;
+constexpr glm::vec2 kHalfButton{340.0f, 132.0f};
+constexpr float kLeftHalf = 0.33f;
+constexpr float kRightHalf = 0.67f;
+
 void LayOutMainMenu(engine::Scene& scene) {
   GameObject* menu = Named(scene, "_MainMenu");
   if (menu == nullptr) return;
@@ -168,21 +132,24 @@ void LayOutMainMenu(engine::Scene& scene) {
   // A light shade only: a touch between the buttons reaches the game, as in a run.
   Background(*menu, {0.0f, 0.0f, 0.0f, 0.15f}, false);
   Title(scene, *menu, "Meadow Dash", 0.8f, 140.0f);
-  const std::vector<engine::Button*> buttons =
-      AddButtons(scene, *menu,
-                 {{"Play", kGm, "PlayGame"},
-                  {"Leaderboard", "Timer", "LeaderBoardCallBack", kBlue},
-                  {"Privacy", "Timer", "OnWithdrawButtonClicked", kBlue}},
-                 0.395f, 0.085f, {620.0f, 140.0f});
-  buttons.front()->hide = menu;  // the run takes the screen
-  if (GameObject* stats = Named(scene, "StatsPanel")) {
-    GameObject& open = scene.CreateObject("ui:Stats", menu);
-    MakeButton(open, {"Stats", "", "", kBlue}, {0.3f, kLowRow}, {400.0f, 140.0f}).show = stats;
-  }
+  const auto add = [&](const ButtonWiring& wiring, glm::vec2 at, glm::vec2 size,
+                       float fontSize = 52.0f) -> engine::Button& {
+    GameObject& object = scene.CreateObject("ui:" + wiring.label, menu);
+    engine::Button& button = MakeButton(object, wiring, at, size);
+    object.GetComponent<engine::Text>()->fontSize = fontSize;
+    return button;
+  };
+  add({"Play", kGm, "PlayGame"}, {0.5f, kPlayRow}, {620.0f, 132.0f}, 64.0f).hide = menu;
+  add({"Leaderboard", "Timer", "LeaderBoardCallBack", kBlue}, {kLeftHalf, kScoresRow}, kHalfButton,
+      46.0f);
+  add({"Privacy", "Timer", "OnWithdrawButtonClicked", kBlue}, {kRightHalf, kScoresRow},
+      kHalfButton);
+  if (GameObject* stats = Named(scene, "StatsPanel"))
+    add({"Stats", "", "", kBlue}, {kLeftHalf, kScreensRow}, kHalfButton).show = stats;
   if (GameObject* coins = Named(scene, "total_Coins_Text_MainMenu")) {
     // The player's coins at the top left, after a coin.
     Place(*coins, {0.25f, 0.95f}, {400.0f, 100.0f});
-    Label(*coins, "", 64.0f, kGold).align = engine::TextAlign::kLeft;
+    LabelKeeping(*coins, "", 64.0f, kGold).align = engine::TextAlign::kLeft;
     coins->GetComponent<engine::RectTransform>()->offsetMin.x += 100.0f;
     GameObject& coin = scene.CreateObject("ui:coin", coins);
     auto& rect = coin.AddComponent<engine::RectTransform>();
@@ -192,9 +159,9 @@ void LayOutMainMenu(engine::Scene& scene) {
     Background(coin, kGold, false).sprite = "circle";
   }
   if (GameObject* store = Named(scene, "StoreButton")) {
-    Place(*store, {0.7f, kLowRow}, {400.0f, 140.0f});
+    Place(*store, {kRightHalf, kScreensRow}, kHalfButton);
     Background(*store, kGold).sprite = "round";
-    Label(*store, "Store", 56.0f, {0.2f, 0.15f, 0.05f, 1.0f});
+    LabelKeeping(*store, "Store", 52.0f, kDarkOnGold);
   }
   AddSoundSwitch(scene, *menu);
 }
@@ -213,15 +180,16 @@ void LayOutHud(engine::Scene& scene, GameObject& pausePanel) {
     glm::vec2 anchor;
     float width;
   };
-  const HudText texts[] = {{"ScoreTextHud", {0.2f, 0.955f}, 380.0f},
-                           {"CoinsTextHud", {0.58f, 0.955f}, 300.0f},
-                           {"DistanceTextHud", {0.2f, 0.91f}, 380.0f},
+  // Room at the left of each number for its icon (scenes/hud_look.h).
+  const HudText texts[] = {{"ScoreTextHud", {0.21f, 0.955f}, 400.0f},
+                           {"CoinsTextHud", {0.6f, 0.955f}, 320.0f},
+                           {"DistanceTextHud", {0.21f, 0.905f}, 400.0f},
                            {"DistancePopUp", {0.5f, 0.5f}, 520.0f},
                            {"BestScoreText", {0.5f, 0.8f}, 520.0f}};
   for (const auto& [name, anchor, width] : texts) {
     if (GameObject* object = Named(scene, name)) {
       Place(*object, anchor, {width, 90.0f});
-      Label(*object, "", 60.0f);
+      LabelKeeping(*object, "", 60.0f);
       // White numbers on a pale sky need a backing to be read.
       if (object->parentObject() == hud) Background(*object, kHudBacking, false).sprite = "round";
     }
@@ -257,7 +225,7 @@ void LayOutTexts(engine::Scene& scene, GameObject& panel, const std::vector<cons
   for (const char* name : names) {
     if (GameObject* object = Named(scene, name)) {
       Place(*object, {0.5f, y}, {900.0f, 90.0f});
-      Label(*object, "", 60.0f);
+      LabelKeeping(*object, "", 60.0f);
       y -= 0.05f;
     }
   }
@@ -273,7 +241,7 @@ void LayOutCaptioned(engine::Scene& scene,
     GameObject* value = Named(scene, name);
     if (value == nullptr) continue;
     Place(*value, {0.5f, y}, {760.0f, 80.0f});
-    Label(*value, "", 56.0f).align = engine::TextAlign::kRight;
+    LabelKeeping(*value, "", 56.0f).align = engine::TextAlign::kRight;
     GameObject& label = scene.CreateObject("ui:caption", value);
     Stretch(label, {0.0f, 0.0f}, {0.6f, 1.0f});
     Label(label, caption, 52.0f, {0.80f, 0.85f, 1.0f, 1.0f}).align = engine::TextAlign::kLeft;
@@ -298,7 +266,8 @@ void LayOutRunEnd(engine::Scene& scene) {
                      {"HighScoreGO", "Best score"}},
                     0.68f);
   }
-  if (GameObject* saveMe = CardAbove(scene, "_SaveMePanel", kRunEndBottom, kShade)) {
+  // Nearly opaque: a tutorial prompt still up while time stands still does not show through.
+  if (GameObject* saveMe = CardAbove(scene, "_SaveMePanel", kRunEndBottom, kSaveMeShade)) {
     Title(scene, *saveMe, "Save me?", 0.78f);
     AddButtons(scene, *saveMe,
                {{"Revive (video)", "PlayerSaveMe", "PlayRewardedVideo"},
@@ -308,7 +277,7 @@ void LayOutRunEnd(engine::Scene& scene) {
   }
   if (GameObject* timer = Named(scene, "timerText")) {
     Place(*timer, {0.5f, 0.6f}, {600.0f, 300.0f});
-    Label(*timer, "", 220.0f, kGold);
+    LabelKeeping(*timer, "", 220.0f, kGold);
   }
 }
 
@@ -419,12 +388,12 @@ void LayOutStore(engine::Scene& scene) {
   if (GameObject* back = Named(scene, "StoreBack")) {
     Place(*back, {0.15f, 0.955f}, {280.0f, 140.0f});
     Background(*back, kRed).sprite = "round";
-    Label(*back, "Back", 52.0f);
+    LabelKeeping(*back, "Back", 52.0f);
   }
   if (store->_Store != nullptr) {
     Place(*store->_Store, {0.5f, 0.17f}, {800.0f, 120.0f});
     Background(*store->_Store, kRed, false).sprite = "round";
-    Label(*store->_Store, "", 56.0f);
+    LabelKeeping(*store->_Store, "", 56.0f);
   }
 }
 
@@ -440,7 +409,7 @@ void LayOutOthers(engine::Scene& scene) {
       if (!text.GetComponent<engine::Text>() || text.GetComponent<engine::RectTransform>())
         continue;
       Place(text, {0.5f, y}, {900.0f, 90.0f});
-      Label(text, "", 60.0f);
+      LabelKeeping(text, "", 60.0f);
       y -= 0.05f;
     }
   }
@@ -501,6 +470,9 @@ void LayOutPrompts(engine::Scene& scene) {
     for (engine::Transform* child : rate->transform().children()) {
       if (auto* button = child->gameObject().GetComponent<engine::Button>()) button->hide = rate;
     }
+    // Dark words on the gold button, as on the menu's Store.
+    if (GameObject* rateUs = engine::FindByPath(*rate, "ui:Rate us"))
+      rateUs->GetComponent<engine::Text>()->colour = kDarkOnGold;
   }
   Card(scene, "SettingsPopup", "Withdraw your consent?",
        {{"Yes", "Timer", "OnSettingsYesClicked", kRed}, {"No", "Timer", "OnSettingsNoClicked"}});

@@ -21,6 +21,7 @@
 #include "run/tutorial_manager.h"
 #include "run/utility.h"
 #include "scenes/game_visuals.h"
+#include "scenes/layout_kit.h"
 #include "scenes/pickup_content.h"
 #include "scenes/ui_layers.h"
 #include "scenes/ui_palette.h"
@@ -32,6 +33,7 @@ namespace game {
 namespace {
 
 using engine::GameObject;
+using namespace layout;
 
 const glm::vec4 kCard{0.13f, 0.16f, 0.30f, 0.96f};
 using ui_palette::kBlue;
@@ -49,88 +51,26 @@ constexpr const char* kToggleNames[] = {"englishToggle", "koreanToggle",   "chin
                                         "hindiToggle",   "russianToggle",  "frenchToggle",
                                         "spanishToggle", "portugeseToggle"};
 
-// ---- Small layout helpers: boxes in reference pixels, as the interface layout makes them.
-
-engine::RectTransform& Rect(GameObject& object) {
-  auto* rt = object.GetComponent<engine::RectTransform>();
-  return rt != nullptr ? *rt : object.AddComponent<engine::RectTransform>();
-}
-
-engine::RectTransform& Place(GameObject& object, glm::vec2 anchor, glm::vec2 size) {
-  engine::RectTransform& rt = Rect(object);
-  rt.anchorMin = rt.anchorMax = anchor;
-  rt.offsetMin = -size * 0.5f;
-  rt.offsetMax = size * 0.5f;
-  return rt;
-}
-
-void Fill(GameObject& object) {
-  engine::RectTransform& rt = Rect(object);
-  rt.anchorMin = {0.0f, 0.0f};
-  rt.anchorMax = {1.0f, 1.0f};
-  rt.offsetMin = rt.offsetMax = {0.0f, 0.0f};
-}
-
-engine::Image& Picture(GameObject& object, glm::vec4 colour, const char* sprite = "",
-                       bool catchesClicks = false) {
-  auto* image = object.GetComponent<engine::Image>();
-  if (image == nullptr) image = &object.AddComponent<engine::Image>();
-  image->colour = colour;
-  image->sprite = sprite;
-  image->raycastTarget = catchesClicks;
-  return *image;
-}
-
-engine::Text& Words(GameObject& object, const std::string& text, float size,
-                    glm::vec4 colour = glm::vec4(1.0f)) {
-  auto* label = object.GetComponent<engine::Text>();
-  if (label == nullptr) label = &object.AddComponent<engine::Text>();
-  label->text = text;
-  label->fontSize = size;
-  label->colour = colour;
-  return *label;
-}
-
-GameObject& Hidden(engine::Scene& scene, const std::string& name, GameObject* parent) {
-  GameObject& object = scene.CreateObject(name, parent);
-  object.SetActive(false);
-  return object;
-}
-
-GameObject* Named(engine::Scene& scene, std::string_view name) {
-  for (const auto& object : scene.objects())
-    if (object->name() == name && !object->isDestroyed()) return object.get();
-  return nullptr;
-}
-
-engine::Button& ButtonOn(GameObject& object, const std::string& className,
-                         const std::string& operation, engine::OpArg arg = {}) {
-  auto* button = object.GetComponent<engine::Button>();
-  if (button == nullptr) button = &object.AddComponent<engine::Button>();
-  button->onClick = {className, operation, std::move(arg)};
-  return *button;
-}
-
 // ---- Tutorial prompts
 
 // A prompt is a dark disc with a big arrow on it; it takes no touches, so swipes pass.
 GameObject& MakePrompt(engine::Scene& scene, GameObject& canvas, const char* name,
                        const char* arrow) {
-  GameObject& prompt = Hidden(scene, name, &canvas);
-  prompt.MarkPanel(name);
+  GameObject& prompt = HiddenPanel(scene, name, &canvas);
   SetLayer(prompt, Layer::kRun);
   GameObject& mark = scene.CreateObject("ui:arrow", &prompt);
-  Words(mark, arrow, 200.0f, kGold);
+  Label(mark, arrow, 200.0f, kGold);
   return prompt;
 }
 
 void BuildTutorial(engine::Scene& scene, GameObject& canvas) {
   auto& tutorial = scene.CreateObject("TutorialManager").AddComponent<TutorialManager>();
-  tutorial.upArrow = &Picture(MakePrompt(scene, canvas, "upArrow", "⬆"), kPromptShade, "circle");
+  tutorial.upArrow =
+      &Picture(MakePrompt(scene, canvas, "upArrow", "⬆"), kPromptShade, "circle", false);
   tutorial.DownArrow =
-      &Picture(MakePrompt(scene, canvas, "DownArrow", "⬇"), kPromptShade, "circle");
+      &Picture(MakePrompt(scene, canvas, "DownArrow", "⬇"), kPromptShade, "circle", false);
   GameObject& sides = MakePrompt(scene, canvas, "LeftRight", "⬅  ➡");
-  Picture(sides, kPromptShade, "round");
+  Picture(sides, kPromptShade, "round", false);
   tutorial.LeftRight = &sides;
 }
 
@@ -181,8 +121,7 @@ PlayerMaterial& BuildPlayerMaterial(GameObject& runner) {
 }
 
 void BuildCharacterScreen(engine::Scene& scene, GameObject& canvas, GameObject& runner) {
-  GameObject& screen = Hidden(scene, "CharacterSelection", &canvas);
-  screen.MarkPanel("CharacterSelection");
+  GameObject& screen = HiddenPanel(scene, "CharacterSelection", &canvas);
   SetLayer(screen, Layer::kScreens);
   auto& glow = screen.AddComponent<LookButtonsGlow>();
   auto& selection = screen.AddComponent<Character_Selection>();
@@ -196,7 +135,7 @@ void BuildCharacterScreen(engine::Scene& scene, GameObject& canvas, GameObject& 
   }
   GameObject& back = scene.CreateObject("ui:Back", &screen);
   back.AddComponent<engine::Button>().hide = &screen;
-  Words(scene.CreateObject("ui:title", &screen), "Characters", 96.0f, kGold);
+  Label(scene.CreateObject("ui:title", &screen), "Characters", 96.0f, kGold);
 }
 
 // ---- The language panel
@@ -227,8 +166,7 @@ class LanguagePanel : public engine::Behaviour {
 
 void BuildLanguagePanel(engine::Scene& scene, GameObject& canvas) {
   auto& localization = scene.CreateObject("LocalizationScript").AddComponent<LocalizationScript>();
-  GameObject& panel = Hidden(scene, "LanguagePanel", &canvas);
-  panel.MarkPanel("LanguagePanel");
+  GameObject& panel = HiddenPanel(scene, "LanguagePanel", &canvas);
   SetLayer(panel, Layer::kScreens);
   panel.AddComponent<LanguagePanel>();
   using L = LocalizationScript;
@@ -336,14 +274,14 @@ void DrawPortrait(engine::Scene& scene, GameObject& button, const PrincessLook& 
   for (const Piece& piece : pieces) {
     GameObject& part = scene.CreateObject("ui:portrait", &button);
     Place(part, piece.anchor, piece.size * scale);
-    Picture(part, piece.colour, piece.sprite);
+    Picture(part, piece.colour, piece.sprite, false);
   }
 }
 
 void LayOutBackButton(GameObject& back, float y) {
   Place(back, {0.5f, y}, {620.0f, 150.0f});
   Picture(back, kRed, "round", true);
-  Words(back, "Back", 64.0f);
+  Label(back, "Back", 64.0f);
 }
 
 void LayOutCharacterScreen(engine::Scene& scene) {
@@ -359,7 +297,7 @@ void LayOutCharacterScreen(engine::Scene& scene) {
   auto& frame = screen->AddComponent<ChosenLookFrame>();
   frame.material = selection->CurrentPlayerActive;
   frame.frame = engine::FindByPath(*screen, "ui:chosen");
-  if (frame.frame != nullptr) Picture(*frame.frame, kGold, "round");
+  if (frame.frame != nullptr) Picture(*frame.frame, kGold, "round", false);
   auto* glow = screen->GetComponent<LookButtonsGlow>();
   const auto looks = PrincessLooks();
   for (std::size_t i = 0; i < looks.size() && i < std::size(spots); ++i) {
@@ -375,19 +313,28 @@ void LayOutCharacterScreen(engine::Scene& scene) {
   if (GameObject* back = engine::FindByPath(*screen, "ui:Back")) LayOutBackButton(*back, 0.955f);
 }
 
+// Two columns of six under the panel's heading, above the band where the menu's native
+// advertisement may show; Back at the top left, as the store's.
 void LayOutLanguagePanel(engine::Scene& scene) {
   GameObject* panel = Named(scene, "LanguagePanel");
   if (panel == nullptr) return;
   Fill(*panel);
   Picture(*panel, kCard, "", true);
+  TextAt(*panel, "ui:title", "A文", {0.5f, 0.945f}, {300.0f, 120.0f}, 84.0f, kGold);
   for (std::size_t i = 0; i < std::size(kToggleNames); ++i) {
     GameObject* row = engine::FindByPath(*panel, kToggleNames[i]);
     if (row == nullptr) continue;
-    Place(*row, {0.5f, 0.87f - 0.066f * static_cast<float>(i)}, {800.0f, 116.0f});
+    const auto column = static_cast<float>(i / 6);
+    const auto line = static_cast<float>(i % 6);
+    Place(*row, {0.26f + 0.48f * column, 0.82f - 0.09f * line}, {500.0f, 132.0f});
     Picture(*row, kBlue, "round", true);
-    Words(*row, kOwnNames[i], 60.0f);
+    Label(*row, kOwnNames[i], 60.0f);
   }
-  if (GameObject* back = engine::FindByPath(*panel, "ui:Back")) LayOutBackButton(*back, 0.09f);
+  if (GameObject* back = engine::FindByPath(*panel, "ui:Back")) {
+    Place(*back, {0.15f, 0.945f}, {280.0f, 132.0f});
+    Picture(*back, kRed, "round", true);
+    Label(*back, "Back", 52.0f);
+  }
 }
 
 // The two screens open from round buttons at the top of the menu, under the coins and the
@@ -406,7 +353,7 @@ void AddMenuButtons(engine::Scene& scene) {
     GameObject& open = scene.CreateObject("LanguageButton", menu);
     Place(open, {0.88f, 0.87f}, {140.0f, 140.0f});
     Picture(open, kBlue, "round", true);
-    Words(open, "A文", 54.0f);
+    Label(open, "A文", 54.0f);
     open.AddComponent<engine::Button>().show = panel;
   }
 }

@@ -14,6 +14,7 @@
 #include "platform/ui/widgets.h"
 #include "run/game_manager.h"
 #include "runner/player_movement.h"
+#include "scenes/layout_kit.h"
 #include "scenes/ui_layers.h"
 #include "store/store_back_click.h"
 #include "store/store_manager.h"
@@ -294,26 +295,10 @@ namespace game {
 
 namespace {
 
+using namespace layout;
+
 constexpr glm::vec3 kBodySize{0.8f, 1.8f, 0.8f};  // the princess's volume, shared by the unicorn
 constexpr glm::vec3 kBoatSize{1.0f, 1.2f, 2.0f};
-
-GameObject& Hidden(engine::Scene& scene, const char* name, GameObject* parent) {
-  GameObject& object = scene.CreateObject(name, parent);
-  object.SetActive(false);
-  return object;
-}
-
-GameObject& Panel(engine::Scene& scene, const char* name, GameObject* parent) {
-  GameObject& panel = Hidden(scene, name, parent);
-  panel.MarkPanel(name);
-  return panel;
-}
-
-void Place(GameObject& object, glm::vec2 anchorMin, glm::vec2 anchorMax) {
-  auto& rect = object.AddComponent<engine::RectTransform>();
-  rect.anchorMin = anchorMin;
-  rect.anchorMax = anchorMax;
-}
 
 engine::Image& Bar(GameObject& object, float fill) {
   auto& image = object.AddComponent<engine::Image>();
@@ -321,12 +306,6 @@ engine::Image& Bar(GameObject& object, float fill) {
   image.fillAmount = fill;
   image.raycastTarget = false;
   return image;
-}
-
-engine::Button& ButtonOn(GameObject& object, const char* className, const char* operation) {
-  auto& button = object.AddComponent<engine::Button>();
-  if (className != nullptr) button.onClick = {className, operation, {}};
-  return button;
 }
 
 // The models: the princess's volume is on Body; each ride carries its own, and the boat's is
@@ -352,23 +331,25 @@ void BindVisuals(engine::Scene& scene, GameObject& runner, const _GameManager& g
 }
 
 void BindHud(engine::Scene& scene, const _GameManager& gm, _Player_PickUps& pickUps) {
-  GameObject& caption = Panel(scene, "powerUpText", gm._HudMenu);
-  Place(caption, {0.1f, 0.6f}, {0.9f, 0.66f});
-  pickUps.powerUpText = &caption.AddComponent<engine::Text>();
+  // Above the play area, under the HUD's top rows, on a backing that reads over the sky.
+  GameObject& caption = HiddenPanel(scene, "powerUpText", gm._HudMenu);
+  Stretch(caption, {0.22f, 0.826f}, {0.78f, 0.862f});
+  Picture(caption, {0.0f, 0.0f, 0.0f, 0.55f}, "round", false);
+  pickUps.powerUpText = &Label(caption, "", 52.0f);
   GameObject& death = scene.CreateObject("DeathImage", gm._GameOver);
-  Place(death, {0.4f, 0.8f}, {0.6f, 0.9f});
+  Stretch(death, {0.4f, 0.8f}, {0.6f, 0.9f});
   pickUps.DeathImage = &death.AddComponent<engine::Image>();
   pickUps.DeathImage->raycastTarget = false;
   pickUps.deathSprites = {"death_hit", "death_water", "death_caught"};
   GameObject& bar = scene.CreateObject("fillBarImage", gm._HudMenu);
-  Place(bar, {0.03f, 0.86f}, {0.33f, 0.88f});
+  Stretch(bar, {0.03f, 0.86f}, {0.33f, 0.88f});
   pickUps.fillBarImage = &Bar(bar, 0.0f);
   pickUps.fillBarImage->raycastTarget = true;
   pickUps.fillBarEmpty = "fillBarEmpty";
   pickUps.fillBarCompleted = "fillBarCompleted";
   pickUps.fillBarImage->sprite = pickUps.fillBarEmpty;
   ButtonOn(bar, "_Player_PickUps", "TapToGetPower");
-  pickUps.BarCompleted = &Panel(scene, "BarCompleted", &bar);
+  pickUps.BarCompleted = &HiddenPanel(scene, "BarCompleted", &bar);
 }
 
 struct UpgradeButton {
@@ -386,7 +367,7 @@ void BuildPickups(engine::Scene& scene, GameObject& runner, const _GameManager& 
 }
 
 void BuildStore(engine::Scene& scene, GameObject& canvas, const _GameManager& gm) {
-  GameObject& screen = Panel(scene, "StoreScreen", &canvas);
+  GameObject& screen = HiddenPanel(scene, "StoreScreen", &canvas);
   SetLayer(screen, Layer::kScreens);
   screen.AddComponent<StoreManager>();
   auto& store = scene.CreateObject("_StoreManagers").AddComponent<_StoreManagers>();
@@ -397,20 +378,20 @@ void BuildStore(engine::Scene& scene, GameObject& canvas, const _GameManager& gm
   float top = 0.8f;
   for (const UpgradeButton& b : buttons) {
     GameObject& button = scene.CreateObject(b.operation, &screen);
-    Place(button, {0.1f, top - 0.1f}, {0.9f, top});
+    Stretch(button, {0.1f, top - 0.1f}, {0.9f, top});
     ButtonOn(button, "_StoreManagers", b.operation);
     store.*b.bar = &Bar(scene.CreateObject("LevelBar", &button), 0.0f);
     top -= 0.15f;
   }
-  store._Store = &Panel(scene, "_Store", &screen);
+  store._Store = &HiddenPanel(scene, "_Store", &screen);
   store._Store->AddComponent<engine::Text>().text = "Not enough coins";
   GameObject& back = scene.CreateObject("StoreBack", &screen);
-  Place(back, {0.05f, 0.9f}, {0.25f, 0.95f});
+  Stretch(back, {0.05f, 0.9f}, {0.25f, 0.95f});
   back.AddComponent<StoreBackClick>();
   ButtonOn(back, "StoreBackClick", "BackBtbCallBack").hide = &screen;
   GameObject& open = scene.CreateObject("StoreButton", gm._MainMenu);
-  Place(open, {0.7f, 0.02f}, {0.95f, 0.07f});
-  ButtonOn(open, nullptr, nullptr).show = &screen;
+  Stretch(open, {0.7f, 0.02f}, {0.95f, 0.07f});
+  ButtonOn(open, "", "").show = &screen;
 }
 
 void WritePickupSnapshot(engine::Json& snapshot) {

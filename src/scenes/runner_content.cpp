@@ -8,6 +8,7 @@
 #include "platform/physics/rigidbody.h"
 #include "runner/player_movement.h"
 #include "runner/swipe_input.h"
+#include "scenes/figures.h"
 
 namespace game {
 
@@ -125,7 +126,41 @@ engine::GameObject& BuildRunner(engine::Scene& scene, glm::vec3 checkPoint) {
   movement.rain = &rain;
   movement.rainSound = &rainSound;
   runner.AddComponent<SwipeInput>();
+  // Hidden behind the menu, as after every return to it: the start of a run shows her.
+  runner.SetActive(false);
   return runner;
+}
+
+namespace {
+
+// On screen she stands right of the menu's buttons, her feet above the native advertisement's
+// band; she is drawn larger than the runner so that she reads at the menu's distance.
+constexpr glm::vec3 kMenuFigureAt{4.3f, 0.0f, -16.2f};
+constexpr float kMenuFigureScale = 1.75f;
+
+// Sits on the menu panel: the figure comes and goes with it.
+class MenuFigure : public engine::Behaviour {
+ public:
+  engine::GameObject* figure = nullptr;
+
+ protected:
+  void OnShown() override { figure->SetActive(true); }
+  void OnHidden() override {
+    if (!gameObject().isDestroyed()) figure->SetActive(false);
+  }
+};
+
+}  // namespace
+
+void BuildMenuFigure(engine::Scene& scene, engine::GameObject& menu) {
+  engine::GameObject& figure = scene.CreateObject("MenuPrincess");
+  figure.SetActive(false);
+  figure.transform().SetPosition(kMenuFigureAt);
+  figure.transform().SetLocalRotation(engine::Euler({0.0f, 200.0f, 0.0f}));  // towards the view
+  figure.transform().SetLocalScale(glm::vec3(kMenuFigureScale));
+  StandPrincess(DressPrincessFigure(figure), 30.0f, 110.0f);  // waving
+  AddBlobShadow(figure, {0.0f, 0.03f, 0.0f}, {0.95f, 0.8f});
+  menu.AddComponent<MenuFigure>().figure = &figure;
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <fstream>
+#include <limits>
 
 #include "platform/app/application.h"
 #include "platform/core/log.h"
@@ -33,6 +34,17 @@ void ReadList(const engine::Json& document, const char* key, std::vector<std::st
   engine::Log::Warning(fmt::format("configuration: no list '{}' in {}", key, kFileName));
 }
 
+void ReadInt(const engine::Json& document, const char* key, std::optional<int>& value) {
+  const auto it = document.find(key);
+  if (it != document.end() && it->is_number_integer() &&
+      it->get<long long>() >= std::numeric_limits<int>::min() &&
+      it->get<long long>() <= std::numeric_limits<int>::max()) {
+    value = it->get<int>();
+    return;
+  }
+  engine::Log::Warning(fmt::format("configuration: no whole number '{}' in {}", key, kFileName));
+}
+
 engine::Json Load() {
   const auto path = engine::FindAsset(kFileName);
   std::ifstream in(path);
@@ -52,6 +64,8 @@ GameConfig GameConfig::FromJson(const engine::Json& document) {
   Read(document, "privacyLink", config.privacyLink);
   Read(document, "privacyTextLink", config.privacyTextLink);
   ReadList(document, "siblingGameIds", config.siblingGameIds);
+  ReadInt(document, "reminderHours", config.reminderHours);
+  Read(document, "reminderText", config.reminderText);
   return config;
 }
 

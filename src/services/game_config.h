@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,9 @@ struct GameConfig {
   std::string privacyTextLink;     // the plain-text version of the privacy notice
   // The application identifiers of the maker's three other games, for their store pages.
   std::vector<std::string> siblingGameIds;
+  // The daily reminder: hours from a start to it, and its text. Without hours there is none.
+  std::optional<int> reminderHours;
+  std::string reminderText;
 
   // The store's details page of the application with that identifier.
   std::string StorePage(const std::string& identifier) const;

@@ -92,8 +92,9 @@ void GoogleGameCenter::SubmitScore(std::string leaderboardID, int score) {
 
 void GoogleGameCenter::OnGPSShowScoreClicked() { showLeaderboard(leaderboadrId); }
 
-void GoogleGameCenter::showLeaderboard(std::string) {
-  WhenSignedIn([] {});
+// Once signed in, the provider shows its own leaderboard view.
+void GoogleGameCenter::showLeaderboard(std::string leaderboardid) {
+  WhenSignedIn([leaderboardid] { engine::Games().ShowLeaderboard(leaderboardid); });
 }
 
 void GoogleGameCenter::showAcievements() {

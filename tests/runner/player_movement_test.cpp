@@ -8,8 +8,14 @@ namespace {
 
 using testing::GameSceneTest;
 
+// She waits hidden behind the menu; these tests show her as the start of a run does, which
+// creates her controller.
 class RunnerTest : public GameSceneTest {
  protected:
+  void SetUp() override {
+    GameSceneTest::SetUp();
+    gm().player->SetActive(true);
+  }
   PlayerMovement& runner() { return *PlayerMovement::instance; }
   engine::Animator& animator() { return *runner().playerAnimations; }
   int AnimRecords(const std::string& param, bool value) {
@@ -78,7 +84,7 @@ TEST_F(RunnerTest, ShowingTheRunnerStrikesTheDeathPoseForAMoment) {
   Frames(1);
   EXPECT_EQ(animator().currentState(), "Die");
   Seconds(0.35);
-  EXPECT_EQ(AnimRecords("Die", false), 2);  // once at load, once now
+  EXPECT_EQ(AnimRecords("Die", false), 2);  // once at her first show, once now
   Seconds(1.0);
   EXPECT_EQ(animator().currentState(), "Run");
 }
@@ -91,6 +97,7 @@ TEST_F(RunnerTest, GameOverSetsPlayerDiedEvenWhenHidden) {
 }
 
 TEST_F(RunnerTest, JumpLiftsTheVolumeOverAHurdleAndSlideLowersItUnderABar) {
+  gm().player->SetActive(false);  // hidden again, as in the menu, for the run to show her
   StartRun();
   Seconds(4.6);
   auto* volume = runner().gameObject().GetComponentsInChildren<engine::BoxCollider>()[0];
@@ -119,24 +126,29 @@ TEST_F(RunnerTest, RainStopperContactStopsTheRainAtOnce) {
   EXPECT_GE(sink_.Count("sound", "op", "stop"), 1);
 }
 
-// The rain's waits are whole seconds: it starts 17 to 24 s after creation, stops 20 to 29 s
-// later and starts again 22 to 29 s after that.
+// The rain's waits are whole seconds: it starts 17 to 24 s after creation (her first show),
+// stops 20 to 29 s later and starts again 22 to 29 s after that.
 TEST(RainCycle, WaitsAreWholeSecondsWithinTheirRanges) {
   engine::Log::SetEchoToStderr(false);
   for (std::uint64_t seed = 1; seed <= 12; ++seed) {
     SCOPED_TRACE(seed);
     engine::Runtime runtime(seed);
     runtime.LoadScene(BuildGameScene());
+    runtime.Frame(1.0 / 60.0);
+    runtime.Frame(1.0 / 60.0);
+    const double shown = runtime.time().time();
+    _GameManager::Instance->player->SetActive(true);
+    ASSERT_NE(PlayerMovement::instance, nullptr);
     std::vector<double> changes;
     bool raining = false;
-    while (changes.size() < 3 && runtime.time().time() < 100.0) {
+    while (changes.size() < 3 && runtime.time().time() < shown + 100.0) {
       runtime.Frame(1.0 / 60.0);
       const bool now = PlayerMovement::instance->rain->activeSelf();
       if (now != raining) changes.push_back(runtime.time().time());
       raining = now;
     }
     ASSERT_EQ(changes.size(), 3u);
-    const double waits[] = {changes[0], changes[1] - changes[0], changes[2] - changes[1]};
+    const double waits[] = {changes[0] - shown, changes[1] - changes[0], changes[2] - changes[1]};
     const std::pair<int, int> ranges[] = {{17, 24}, {20, 29}, {22, 29}};
     for (int i = 0; i < 3; ++i) {
       EXPECT_NEAR(waits[i], std::round(waits[i]), 0.02) << i;

@@ -12,9 +12,10 @@ class SwipeTest : public GameSceneTest {
  protected:
   static constexpr glm::vec2 kCentre{540.0f, 960.0f};
 
-  // The reader is switched on when a run starts; these tests switch it on in the menu.
+  // A run's start shows her and switches the reader on; these tests do both in the menu.
   void SetUp() override {
     GameSceneTest::SetUp();
+    gm().player->SetActive(true);
     Reader().SetEnabled(true);
     Frames(1);
   }

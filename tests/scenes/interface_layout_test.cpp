@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/anim/animation_clip.h"
 #include "platform/audio/audio.h"
 #include "platform/core/behaviour.h"
@@ -280,17 +283,40 @@ TEST_F(InterfaceLayoutTest, ThePauseDialogueShowsItsAdsWhileItIsOpen) {
       << ::testing::PrintToString(closed);
 }
 
-// At the smallest phone size every control of these panels is big enough for a finger, its
-// words big enough to read, above the bottom banner and clear of the native advertisement.
-TEST_F(InterfaceLayoutTest, ControlsAreLargeAndClearOfTheAdsOnASmallPhone) {
+// The contrast ratio of two opaque colours, as the accessibility guidelines define it.
+float Contrast(glm::vec4 a, glm::vec4 b) {
+  const auto luminance = [](glm::vec4 c) {
+    const auto linear = [](float v) {
+      return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+    };
+    return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
+  };
+  const float la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+bool Overlap(const engine::UiRect& a, const engine::UiRect& b) {
+  return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+// At the smallest phone size every control of these screens is big enough for a finger, its
+// words big enough to read and dark or light enough against their button, no two controls
+// overlap, and all of them stay above the bottom banner and, on the screens where the native
+// advertisement can show at the foot, clear of it.
+TEST_F(InterfaceLayoutTest, ControlsAreLargeReadableAndClearOfTheAdsOnASmallPhone) {
   constexpr glm::vec2 kPhone{360.0f, 640.0f};
   const float scale = engine::ui::CanvasScale(kPhone);
   const engine::UiRect native = engine::ui::RectOf(*gm().nativeAd_GB_Down, kPhone);
   const float banner = 0.08f * kPhone.y;
+  // The menu's native advertisement stays up after the more-games panel and, for 3 s, after the
+  // character screen close: every screen opened from the menu can have it at its foot.
   const std::vector<std::pair<const char*, bool>> panels = {
-      {"_MainMenu", false},      {"PausePanel", true},    {"StatsPanel", true},
-      {"StoreScreen", false},    {"_SaveMePanel", false}, {"_GameOver", false},
-      {"popup2xLoading", false}, {"SettingsPopup", true}, {"rateUsPanel", true}};
+      {"_MainMenu", true},          {"PausePanel", true},       {"StatsPanel", true},
+      {"StoreScreen", true},        {"ObjectivesScreen", true}, {"LanguagePanel", true},
+      {"CharacterSelection", true}, {"MoreGamesPanel", false},  {"ConsentScreen", true},
+      {"_SaveMePanel", false},      {"_GameOver", false},       {"_ShowObjPanel", false},
+      {"popup2xLoading", false},    {"SettingsPopup", true},    {"rateUsPanel", true},
+      {"_ExitPanel", true}};
   for (const auto& [name, showsNative] : panels) {
     SCOPED_TRACE(name);
     engine::GameObject* panel = nullptr;
@@ -298,23 +324,64 @@ TEST_F(InterfaceLayoutTest, ControlsAreLargeAndClearOfTheAdsOnASmallPhone) {
       if (object->name() == name) panel = object.get();
     ASSERT_NE(panel, nullptr);
     panel->SetActive(true);
+    for (const char* consent : {"AcceptButton", "DeclineButton", "PrivacyPolicyButton"})
+      if (engine::GameObject* button =
+              engine::FindByPath(*panel, std::string("ui:card/") + consent))
+        button->SetActive(true);
+    std::vector<std::pair<engine::GameObject*, engine::UiRect>> controls;
     for (engine::GameObject* object : engine::ui::DrawOrder(scene())) {
       bool inPanel = false;
       for (engine::GameObject* o = object; o != nullptr; o = o->parentObject())
         inPanel |= o == panel;
       if (!inPanel) continue;
       const engine::UiRect rect = engine::ui::RectOf(*object, kPhone);
-      if (const auto* text = object->GetComponent<engine::Text>(); text && !text->text.empty())
+      const auto* text = object->GetComponent<engine::Text>();
+      if (text != nullptr && !text->text.empty()) {
         EXPECT_GE(text->fontSize * scale, 14.0f) << object->name();
-      if (object->GetComponent<engine::Button>() == nullptr &&
-          object->GetComponent<engine::Toggle>() == nullptr)
-        continue;
-      EXPECT_GE(rect.size().y, 44.0f) << object->name();
+        const engine::GameObject* backed = object;
+        while (backed != nullptr && backed->GetComponent<engine::Image>() == nullptr)
+          backed = backed->parentObject();
+        const auto* image = backed != nullptr ? backed->GetComponent<engine::Image>() : nullptr;
+        if (image != nullptr && image->colour.a >= 0.99f && backed != panel)
+          EXPECT_GE(Contrast(text->colour, image->colour), 4.5f) << object->name();
+      }
+      const auto* button = object->GetComponent<engine::Button>();
+      const auto* toggle = object->GetComponent<engine::Toggle>();
+      if (button == nullptr && toggle == nullptr) continue;
+      if (button != nullptr || toggle->interactable) {
+        EXPECT_GE(rect.size().y, 44.0f) << object->name();
+        for (const auto& [other, otherRect] : controls)
+          EXPECT_FALSE(Overlap(rect, otherRect)) << object->name() << " and " << other->name();
+        controls.emplace_back(object, rect);
+      }
       EXPECT_GE(rect.min.y, banner) << object->name();
-      const bool overlapsNative = rect.min.x < native.max.x && native.min.x < rect.max.x &&
-                                  rect.min.y < native.max.y && native.min.y < rect.max.y;
-      EXPECT_FALSE(showsNative && overlapsNative) << object->name();
+      EXPECT_FALSE(showsNative && Overlap(rect, native)) << object->name();
     }
+    EXPECT_FALSE(controls.empty());
+    panel->SetActive(false);
+  }
+}
+
+// The panels that leave the lower screen clear draw their backing first, behind their words
+// and the cause-of-death picture, which would otherwise be dimmed by it.
+TEST_F(InterfaceLayoutTest, TheRunEndPanelsDrawTheirBackingBehindWhatTheyShow) {
+  for (engine::GameObject* panel : {gm()._GameOver, PlayerSaveMe::instance->_SaveMePanel}) {
+    SCOPED_TRACE(panel->name());
+    panel->SetActive(true);
+    const std::vector<engine::GameObject*> order = engine::ui::DrawOrder(scene());
+    const auto backing =
+        std::find(order.begin(), order.end(), engine::FindByPath(*panel, "ui:backing"));
+    ASSERT_NE(backing, order.end());
+    int shown = 0;
+    for (auto it = order.begin(); it != order.end(); ++it) {
+      if ((*it)->parentObject() != panel || *it == *backing) continue;
+      const auto* text = (*it)->GetComponent<engine::Text>();
+      const auto* image = (*it)->GetComponent<engine::Image>();
+      if ((text == nullptr || text->text.empty()) && image == nullptr) continue;
+      EXPECT_GT(it, backing) << (*it)->name();
+      ++shown;
+    }
+    EXPECT_GE(shown, 2);
     panel->SetActive(false);
   }
 }

@@ -32,7 +32,8 @@ class GoogleGameCenterTest : public GameSceneTest {
       const engine::Json& r = sink_.records[i];
       if (r["kind"] != "leaderboard") continue;
       std::string call = r["op"];
-      if (r.contains("id")) call += " " + r["id"].get<std::string>() + " " + r["score"].dump();
+      if (r.contains("id")) call += " " + r["id"].get<std::string>();
+      if (r.contains("score")) call += " " + r["score"].dump();
       calls.push_back(call);
     }
     return calls;
@@ -91,19 +92,23 @@ TEST_F(GoogleGameCenterTest, GameOverWhileSignedOutPostsOnlyAfterASuccessfulSign
   }
 }
 
-TEST_F(GoogleGameCenterTest, LeaderboardControlOfTheCountdownOnlyMakesSureOfTheSignIn) {
+// Signed out, the control first asks for a sign-in; only once signed in does the provider
+// show its leaderboard.
+TEST_F(GoogleGameCenterTest, LeaderboardControlSignsInFirstThenOpensTheProvidersLeaderboard) {
   Launch(false);
   const std::size_t mark = sink_.records.size();
   Timer::time->LeaderBoardCallBack();
   Frames(1);
   EXPECT_EQ(Calls(mark), (std::vector<std::string>{"authenticate", "signInFailed"}));
+  EXPECT_FALSE(games().screen().shown());
   games().SetOnline(true);
   GoogleGameCenter::beginSignIn();
   Frames(1);
   const std::size_t signedIn = sink_.records.size();
   Timer::time->LeaderBoardCallBack();
   Frames(1);
-  EXPECT_TRUE(Calls(signedIn).empty());
+  EXPECT_EQ(Calls(signedIn), (std::vector<std::string>{"showLeaderboard MDLB_best_score_01"}));
+  EXPECT_TRUE(games().screen().shown());
 }
 
 TEST_F(GoogleGameCenterTest, AchievementsAreReportedInFullAndTheViewOpens) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <regex>
 #include <string>
@@ -25,12 +26,14 @@ year_month_day DateOf(const LocalDateTime& t) {
                         std::chrono::day(static_cast<unsigned>(t.day))};
 }
 
-long long SecondsOf(const LocalDateTime& t) {
+}  // namespace
+
+long long CalendarSeconds(const LocalDateTime& t) {
   const long long date = sys_days(DateOf(t)).time_since_epoch().count();
   return date * kDaySeconds + t.hour * 3600LL + t.minute * 60LL + t.second;
 }
 
-LocalDateTime FromSeconds(long long seconds) {
+LocalDateTime FromCalendarSeconds(long long seconds) {
   long long date = seconds / kDaySeconds;
   long long time = seconds % kDaySeconds;
   if (time < 0) {
@@ -46,7 +49,26 @@ LocalDateTime FromSeconds(long long seconds) {
           static_cast<int>(time % 60)};
 }
 
-}  // namespace
+std::string IsoText(const LocalDateTime& t) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", t.year, t.month, t.day, t.hour,
+                t.minute, t.second);
+  return text;
+}
+
+std::string DefaultText(const LocalDateTime& t) {
+  std::tm fields{};
+  fields.tm_year = t.year - 1900;
+  fields.tm_mon = t.month - 1;
+  fields.tm_mday = t.day;
+  fields.tm_hour = t.hour;
+  fields.tm_min = t.minute;
+  fields.tm_sec = t.second;
+  fields.tm_yday = t.dayOfYear() - 1;
+  fields.tm_wday = static_cast<int>(std::chrono::weekday(sys_days(DateOf(t))).c_encoding());
+  char text[64];
+  return std::string(text, std::strftime(text, sizeof text, "%c", &fields));
+}
 
 int LocalDateTime::dayOfYear() const {
   const sys_days first{std::chrono::year(year) / std::chrono::January / 1};
@@ -72,13 +94,13 @@ LocalDateTime MachineLocalTime() {
 }
 
 void DeviceClock::Set(const LocalDateTime& start, double atRealtime) {
-  startSeconds_ = SecondsOf(start);
+  startSeconds_ = CalendarSeconds(start);
   setAtRealtime_ = atRealtime;
 }
 
 LocalDateTime DeviceClock::At(double realtime) const {
   const auto elapsed = static_cast<long long>(std::floor(realtime - setAtRealtime_));
-  return FromSeconds(startSeconds_ + elapsed);
+  return FromCalendarSeconds(startSeconds_ + elapsed);
 }
 
 LocalDateTime LocalNow() {

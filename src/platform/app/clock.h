@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -21,6 +22,16 @@ struct LocalDateTime {
 
 // Reads "YYYY-MM-DDTHH:MM:SS"; nothing when the text is not a real date and time.
 std::optional<LocalDateTime> ParseLocalDateTime(std::string_view text);
+
+// Seconds since 1970-01-01 00:00:00 of the local calendar, and back: date arithmetic
+// without a time zone.
+long long CalendarSeconds(const LocalDateTime& t);
+LocalDateTime FromCalendarSeconds(long long seconds);
+
+// "YYYY-MM-DDTHH:MM:SS", the form ParseLocalDateTime reads.
+std::string IsoText(const LocalDateTime& t);
+// The system's default text form of a date and time ("Thu Dec 24 09:30:00 2026").
+std::string DefaultText(const LocalDateTime& t);
 
 // The machine's local date and time now.
 LocalDateTime MachineLocalTime();

@@ -100,6 +100,15 @@ void Transform::DetachChildren() {
   for (Transform* child : children) child->SetParent(nullptr, true);
 }
 
+void Transform::SetAsFirstSibling() {
+  if (parent_ == nullptr) return;
+  std::vector<Transform*>& siblings = parent_->children_;
+  const auto it = std::find(siblings.begin(), siblings.end(), this);
+  if (it == siblings.end() || it == siblings.begin()) return;
+  std::rotate(siblings.begin(), it, it + 1);
+  owner_.scene().BumpStructure();
+}
+
 bool Transform::IsChildOf(const Transform& ancestor) const {
   for (const Transform* t = parent_; t != nullptr; t = t->parent_) {
     if (t == &ancestor) return true;

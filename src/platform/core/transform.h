@@ -63,6 +63,9 @@ class Transform {
   void SetParent(Transform* parent, bool keepWorld = true);
   // Makes every child a root object, keeping its world placement.
   void DetachChildren();
+  // Moves this transform to the front of its parent's children: the interface draws it before
+  // its siblings, behind them.
+  void SetAsFirstSibling();
   bool IsChildOf(const Transform& ancestor) const;
 
  private:

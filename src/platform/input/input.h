@@ -26,6 +26,9 @@ class Input {
   void PressKey(Key key);
   void ReleaseKey(Key key);
   void PressMouseButton(int button);
+  // A screen of the device over the game (a service's own screen) took this frame's press of
+  // key: the game does not see it.
+  void TakeKeyDown(Key key) { keyDown_[Index(key)] = false; }
   void SetAcceleration(glm::vec3 g) { acceleration_ = g; }
   // A raw touch event in screen pixels; begin adds a finger, move and end update it.
   void TouchEvent(TouchPhase phase, glm::vec2 position, int fingerId);

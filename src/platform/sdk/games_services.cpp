@@ -36,4 +36,9 @@ void GamesServices::ShowAchievements() {
   DoShowAchievements();
 }
 
+void GamesServices::ShowLeaderboard(std::string_view leaderboardId) {
+  TraceCall("showLeaderboard", {{"id", leaderboardId}});
+  DoShowLeaderboard(leaderboardId);
+}
+
 }  // namespace engine

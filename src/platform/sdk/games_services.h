@@ -9,7 +9,8 @@
 namespace engine {
 
 // The games-services provider as the game sees it: the local user's signed-in state, sign-in
-// with a success answer, leaderboard scores, achievement progress and the achievements view.
+// with a success answer, leaderboard scores, achievement progress, and the provider's own
+// leaderboard and achievements views.
 // Every call is written to the trace (kind "leaderboard") before the implementation acts on
 // it, and so is each sign-in answer; no call waits, and answers come on the main thread.
 class GamesServices {
@@ -26,6 +27,7 @@ class GamesServices {
   void ReportScore(std::string_view leaderboardId, std::int64_t score);
   void ReportProgress(std::string_view achievementId, double percent);
   void ShowAchievements();
+  void ShowLeaderboard(std::string_view leaderboardId);
 
   // Once a frame on the main thread: delivers the answers now due.
   virtual void Update() {}
@@ -36,6 +38,7 @@ class GamesServices {
   virtual void DoReportScore(std::string_view leaderboardId, std::int64_t score) = 0;
   virtual void DoReportProgress(std::string_view achievementId, double percent) = 0;
   virtual void DoShowAchievements() = 0;
+  virtual void DoShowLeaderboard(std::string_view leaderboardId) = 0;
 
  private:
   static void TraceCall(std::string_view op, Json fields = Json::object());

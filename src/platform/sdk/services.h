@@ -6,17 +6,19 @@
 #include "platform/sdk/analytics_sdk.h"
 #include "platform/sdk/games_services.h"
 #include "platform/sdk/localization.h"
+#include "platform/sdk/notification_package.h"
 #include "platform/sdk/vendor_bridge.h"
 
 namespace engine {
 
 class LocalAdMediation;
 class LocalGamesServices;
+class LocalNotifications;
 class LocalVendorBridge;
 
-// The outside services of one launch. It starts with the local stand-ins (the analytics one
-// writing no file); the backend installs others, or a configured stand-in, before the first
-// scene loads. The runtime's App keeps it, so it lives exactly as long as the launch.
+// The outside services of one launch. It starts with the local stand-ins (the analytics and
+// notification ones writing no file); the backend installs others, or a configured stand-in, before
+// the first scene loads. The runtime's App keeps it, so it lives exactly as long as the launch.
 class Services {
  public:
   Services();
@@ -29,10 +31,12 @@ class Services {
   VendorBridge& vendor() { return *vendor_; }
   GamesServices& games() { return *games_; }
   Localization& localization() { return *localization_; }
+  NotificationPackage& notifications() { return *notifications_; }
   // The stand-ins, or null when another implementation is installed.
   LocalAdMediation* adStandIn();
   LocalVendorBridge* vendorStandIn();
   LocalGamesServices* gamesStandIn();
+  LocalNotifications* notificationsStandIn();
 
   void SetAds(std::unique_ptr<AdMediation> ads) { ads_ = std::move(ads); }
   void SetAnalytics(std::unique_ptr<AnalyticsSdk> analytics) { analytics_ = std::move(analytics); }
@@ -41,11 +45,15 @@ class Services {
   void SetLocalization(std::unique_ptr<Localization> localization) {
     localization_ = std::move(localization);
   }
+  void SetNotifications(std::unique_ptr<NotificationPackage> notifications) {
+    notifications_ = std::move(notifications);
+  }
 
   // Once a frame (ServicePump): lets the services raise their due events.
   void Update() {
     ads_->Update();
     games_->Update();
+    notifications_->Update();
   }
 
  private:
@@ -54,6 +62,7 @@ class Services {
   std::unique_ptr<VendorBridge> vendor_;
   std::unique_ptr<GamesServices> games_;
   std::unique_ptr<Localization> localization_;
+  std::unique_ptr<NotificationPackage> notifications_;
 };
 
 // Short ways to the services of the current launch, for behaviours.
@@ -62,5 +71,6 @@ AnalyticsSdk& Analytics();
 VendorBridge& Vendor();
 GamesServices& Games();
 Localization& LocalizationPackage();
+NotificationPackage& Notifications();
 
 }  // namespace engine

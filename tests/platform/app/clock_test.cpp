@@ -35,6 +35,42 @@ TEST(LocalDateTime, CountsTheDayOfTheYearFromOne) {
     EXPECT_EQ(date.dayOfYear(), day) << date.year << "-" << date.month;
 }
 
+// Each date as the ISO text ParseLocalDateTime reads back, the default form, and one second
+// on (across a day, a month, a leap day and a year).
+TEST(LocalDateTime, WritesItsTextFormsAndCountsSecondsAcrossTheCalendar) {
+  struct Case {
+    LocalDateTime at;
+    const char* iso;
+    const char* text;
+    LocalDateTime next;
+  };
+  const Case cases[] = {
+      {{2026, 12, 24, 9, 30, 0},
+       "2026-12-24T09:30:00",
+       "Thu Dec 24 09:30:00 2026",
+       {2026, 12, 24, 9, 30, 1}},
+      {{2026, 3, 1, 23, 59, 59},
+       "2026-03-01T23:59:59",
+       "Sun Mar  1 23:59:59 2026",
+       {2026, 3, 2, 0, 0, 0}},
+      {{2024, 2, 28, 23, 59, 59},
+       "2024-02-28T23:59:59",
+       "Wed Feb 28 23:59:59 2024",
+       {2024, 2, 29, 0, 0, 0}},
+      {{2026, 12, 31, 23, 59, 59},
+       "2026-12-31T23:59:59",
+       "Thu Dec 31 23:59:59 2026",
+       {2027, 1, 1, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.iso);
+    EXPECT_EQ(engine::IsoText(c.at), c.iso);
+    EXPECT_EQ(engine::ParseLocalDateTime(engine::IsoText(c.at)), c.at);
+    EXPECT_EQ(engine::DefaultText(c.at), c.text);
+    EXPECT_EQ(engine::FromCalendarSeconds(engine::CalendarSeconds(c.at) + 1), c.next);
+  }
+}
+
 TEST(DeviceClock, RunsOnFromTheSetTimeWithTheRealTimeClock) {
   engine::DeviceClock clock;
   clock.Set({2026, 12, 31, 23, 59, 58}, 10.0);

@@ -210,6 +210,24 @@ TEST_F(Transform, DetachChildrenMakesThemRootsInPlace) {
   ExpectNear(b.transform().position(), {0, 2, 20});
 }
 
+// The moved child goes first and the others keep their order, whichever place it had.
+TEST_F(Transform, SetAsFirstSiblingPutsItFirstAndKeepsTheOthersInOrder) {
+  for (int moved = 0; moved < 3; ++moved) {
+    SCOPED_TRACE(moved);
+    engine::GameObject& parent = scene().CreateObject("parent");
+    engine::Transform* kids[3];
+    for (auto*& kid : kids) kid = &scene().CreateObject("kid", &parent).transform();
+    kids[moved]->SetAsFirstSibling();
+    std::vector<engine::Transform*> expected{kids[moved]};
+    for (int i = 0; i < 3; ++i)
+      if (i != moved) expected.push_back(kids[i]);
+    EXPECT_EQ(parent.transform().children(), expected);
+  }
+  engine::GameObject& root = scene().CreateObject("root");
+  root.transform().SetAsFirstSibling();  // no parent: nothing to do
+  EXPECT_EQ(root.transform().parent(), nullptr);
+}
+
 TEST_F(Transform, ReparentingUnderAHiddenObjectHidesItsBehaviours) {
   engine::GameObject& hidden = scene().CreateObject("hidden");
   hidden.SetActive(false);

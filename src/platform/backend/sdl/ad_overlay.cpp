@@ -7,6 +7,7 @@
 #include "platform/backend/sdl/gl_renderer.h"
 #include "platform/core/runtime.h"
 #include "platform/sdk/local_ad_mediation.h"
+#include "platform/sdk/local_games_services.h"
 #include "platform/sdk/services.h"
 #include "platform/ui/layout.h"
 
@@ -60,12 +61,15 @@ void GameWindow::DrawAds(Runtime& runtime) {
   const glm::vec2 size(static_cast<float>(width_), static_cast<float>(height_));
   const float unit = size.y / 100.0f;
   renderer_->BeginOverlay(width_, height_);
-  if (!screen.banners.empty()) {
+  // The games-services provider's own screen covers the game's banner and native ad views.
+  const LocalGamesServices* games = runtime.app().services().gamesStandIn();
+  const bool covered = games != nullptr && games->screen().shown();
+  if (!screen.banners.empty() && !covered) {
     Framed(*renderer_, {0, 0}, {size.x, 8.0f * unit}, 0.3f * unit);
     renderer_->Label("Advertisement - " + screen.banners.begin()->second, {0, 0},
                      {size.x, 8.0f * unit}, 2.6f * unit, kAdInk);
   }
-  if (!screen.native.empty()) {
+  if (!screen.native.empty() && !covered) {
     const UiRect card = NativeRect(screen, size);
     Framed(*renderer_, card.min, card.max, 0.4f * unit);
     renderer_->Label("Sponsored: " + screen.native, card.min, card.max, 2.6f * unit, kAdInk);

@@ -10,6 +10,7 @@
 #include <new>
 #include <thread>
 
+#include "platform/backend/sdl/desktop_notifier.h"
 #include "platform/backend/sdl/gl_renderer.h"
 #include "platform/backend/sdl/mixer_audio.h"
 #include "platform/backend/sdl/text_renderer.h"
@@ -18,6 +19,7 @@
 #include "platform/core/scene.h"
 #include "platform/render/png.h"
 #include "platform/sdk/local_ad_mediation.h"
+#include "platform/sdk/local_notifications.h"
 #include "platform/sdk/services.h"
 
 namespace engine::sdl {
@@ -74,6 +76,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(int width, int height, std::string&
 }
 
 GameWindow::~GameWindow() {
+  notifier_.reset();
   input_.reset();
   audio_.reset();
   renderer_.reset();
@@ -98,6 +101,18 @@ void GameWindow::Attach(Runtime& runtime) {
   if (audio_->ready()) runtime.audio().SetBackend(audio_.get());
   runtime.app().SetUrlHandler([](const std::string& address) { SDL_OpenURL(address.c_str()); });
   input_->SetOverlay([this, &runtime](glm::vec2 pixel) { return AdTouch(runtime, pixel); });
+  AttachNotifications(runtime);
+}
+
+// Reminders that fall due while the game runs are shown on the desktop, when it has a
+// notification service; without a session bus they are only kept, as headless.
+void GameWindow::AttachNotifications(Runtime& runtime) {
+  LocalNotifications* notifications = runtime.app().services().notificationsStandIn();
+  if (notifications == nullptr) return;
+  notifier_ = DesktopNotifier::Connect();
+  if (!notifier_) return;
+  notifications->SetPresenter(
+      [this](const Notification& notification) { notifier_->Show(notification); });
 }
 
 void GameWindow::PumpEvents(Runtime& runtime) {
@@ -117,6 +132,7 @@ void GameWindow::PumpEvents(Runtime& runtime) {
     input_->Handle(event, runtime, {static_cast<float>(windowW), static_cast<float>(windowH)});
   }
   input_->EndFrame(runtime);
+  if (notifier_) notifier_->Pump();
   // The game asks for the screen to stay awake during play, as a phone's would.
   const bool awake = runtime.app().screenNeverSleeps();
   if (awake != (SDL_IsScreenSaverEnabled() == SDL_FALSE))

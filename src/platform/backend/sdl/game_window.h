@@ -21,6 +21,7 @@ namespace engine::sdl {
 class GlRenderer;
 class TextRenderer;
 class MixerAudio;
+class DesktopNotifier;
 
 // The game's window: an SDL window with an OpenGL 3.3 core context, its renderer, device
 // input and sound. Open it before the runtime and close it after, so that the audio backend
@@ -44,6 +45,7 @@ class GameWindow {
 
  private:
   GameWindow() = default;
+  void AttachNotifications(Runtime& runtime);
   void PumpEvents(Runtime& runtime);
   void Draw(Runtime& runtime);
   void DrawAds(Runtime& runtime);
@@ -64,7 +66,8 @@ class GameWindow {
   std::unique_ptr<GlRenderer> renderer_;
   std::unique_ptr<MixerAudio> audio_;
   std::unique_ptr<DeviceInput> input_;
-  int width_ = 0;  // drawable pixels
+  std::unique_ptr<DesktopNotifier> notifier_;  // null without a session bus
+  int width_ = 0;                              // drawable pixels
   int height_ = 0;
   std::vector<float> frameTimes_;  // milliseconds, whole frames
   std::vector<float> floorTimes_;  // milliseconds: clear, interface and swap only

@@ -1,0 +1,53 @@
+#include "platform/prefs/atomic_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace engine {
+
+namespace {
+
+std::string Why(const char* step) { return std::string(step) + ": " + std::strerror(errno); }
+
+// Writes all of contents to descriptor fd and flushes it to the disk.
+std::string WriteAll(int fd, std::string_view contents) {
+  std::size_t done = 0;
+  while (done < contents.size()) {
+    const ssize_t n = ::write(fd, contents.data() + done, contents.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return Why("write");
+    done += static_cast<std::size_t>(n);
+  }
+  return ::fsync(fd) == 0 ? "" : Why("fsync");
+}
+
+// The rename itself is durable only once the folder's entry is on the disk.
+void SyncFolder(const std::filesystem::path& folder) {
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+std::string WriteFileAtomically(const std::filesystem::path& file, std::string_view contents) {
+  const std::filesystem::path temporary = file.string() + ".tmp";
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return Why("open");
+  std::string error = WriteAll(fd, contents);
+  if (::close(fd) != 0 && error.empty()) error = Why("close");
+  if (error.empty() && std::rename(temporary.c_str(), file.c_str()) != 0) error = Why("rename");
+  if (!error.empty()) {
+    ::unlink(temporary.c_str());
+    return error;
+  }
+  SyncFolder(file.parent_path());
+  return "";
+}
+
+}  // namespace engine

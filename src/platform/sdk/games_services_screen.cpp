@@ -1,0 +1,143 @@
+#include "platform/sdk/games_services_screen.h"
+
+#include <algorithm>
+
+#include "platform/core/runtime.h"
+#include "platform/core/scene.h"
+#include "platform/ui/text.h"
+#include "platform/ui/widgets.h"
+
+namespace engine {
+
+namespace {
+
+const glm::vec4 kBackdrop{0.07f, 0.09f, 0.18f, 1.0f};
+const glm::vec4 kHeader{0.13f, 0.16f, 0.30f, 1.0f};
+const glm::vec4 kBackButton{0.72f, 0.20f, 0.22f, 1.0f};
+const glm::vec4 kGold{1.0f, 0.84f, 0.30f, 1.0f};
+const glm::vec4 kPale{0.85f, 0.87f, 0.93f, 1.0f};
+const glm::vec4 kRowShade{1.0f, 1.0f, 1.0f, 0.07f};
+const glm::vec4 kMarkedShade{1.0f, 0.84f, 0.30f, 0.28f};
+
+// Reference pixels of a 1080x1920 canvas; at 360x640 a third of them.
+constexpr float kRowHeight = 100.0f;
+constexpr float kRowWidth = 1000.0f;
+constexpr float kFirstRowY = 0.80f;
+constexpr float kRowStep = 0.058f;
+
+RectTransform& Place(GameObject& object, glm::vec2 anchor, glm::vec2 size) {
+  auto& rt = object.AddComponent<RectTransform>();
+  rt.anchorMin = rt.anchorMax = anchor;
+  rt.offsetMin = -size * 0.5f;
+  rt.offsetMax = size * 0.5f;
+  return rt;
+}
+
+Image& Paint(GameObject& object, glm::vec4 colour, bool catchesClicks = false) {
+  auto& image = object.AddComponent<Image>();
+  image.colour = colour;
+  image.raycastTarget = catchesClicks;
+  return image;
+}
+
+Text& Words(Scene& scene, GameObject& parent, const std::string& name, glm::vec2 anchor,
+            glm::vec2 size, float fontSize, glm::vec4 colour, TextAlign align) {
+  GameObject& object = scene.CreateObject(name, &parent);
+  Place(object, anchor, size);
+  auto& text = object.AddComponent<Text>();
+  text.fontSize = fontSize;
+  text.colour = colour;
+  text.align = align;
+  return text;
+}
+
+GameObject& CanvasOf(Scene& scene) {
+  if (GameObject* canvas = scene.Find("Canvas")) return *canvas;
+  return scene.CreateObject("Canvas");
+}
+
+}  // namespace
+
+void GamesServicesScreen::Build(Scene& scene, GameObject& canvas) {
+  GameObject& root = scene.CreateObject(kName, &canvas);
+  root.SetActive(false);
+  root.MarkPanel(kName);
+  root.AddComponent<UiLayer>().layer = kLayer;
+  auto& fill = root.AddComponent<RectTransform>();
+  fill.anchorMin = {0.0f, 0.0f};
+  fill.anchorMax = {1.0f, 1.0f};
+  // Opaque and catching every touch: the game under it gets none.
+  Paint(root, kBackdrop, true);
+  GameObject& header = scene.CreateObject(std::string(kName) + ":header", &root);
+  Place(header, {0.5f, 0.95f}, {1080.0f, 192.0f});
+  Paint(header, kHeader);
+  GameObject& back = scene.CreateObject(std::string(kName) + ":Back", &root);
+  Place(back, {0.16f, 0.95f}, {300.0f, 150.0f});
+  Paint(back, kBackButton).sprite = "round";
+  auto& label = back.AddComponent<Text>();
+  label.text = "Back";
+  label.fontSize = 60.0f;
+  back.AddComponent<Button>().hide = &root;
+  title_ = &Words(scene, root, std::string(kName) + ":title", {0.64f, 0.95f}, {640.0f, 150.0f},
+                  84.0f, kGold, TextAlign::kCentre);
+  Words(scene, root, std::string(kName) + ":subtitle", {0.5f, 0.865f}, {1000.0f, 80.0f}, 48.0f,
+        kPale, TextAlign::kCentre)
+      .text = "Local player, on this device";
+  empty_ = &Words(scene, root, std::string(kName) + ":empty", {0.5f, 0.62f}, {960.0f, 200.0f},
+                  52.0f, kPale, TextAlign::kCentre);
+  root_ = &root;
+  rows_.clear();
+  for (int i = 0; i < kRows; ++i) BuildRow(scene, i);
+}
+
+// A row: rank, label and value from left to right, and the mark's note at the right edge.
+void GamesServicesScreen::BuildRow(Scene& scene, int index) {
+  const std::string name = std::string(kName) + ":row" + std::to_string(index);
+  GameObject& row = scene.CreateObject(name, root_.get());
+  Place(row, {0.5f, kFirstRowY - kRowStep * static_cast<float>(index)}, {kRowWidth, kRowHeight});
+  Paint(row, kRowShade).sprite = "round";
+  const auto cell = [&](const char* part, float x, float width, float size, glm::vec4 colour,
+                        TextAlign align) {
+    return &Words(scene, row, name + ":" + part, {x, 0.5f}, {width, kRowHeight}, size, colour,
+                  align);
+  };
+  RowView view{&row, cell("rank", 0.06f, 100.0f, 56.0f, kGold, TextAlign::kCentre),
+               cell("label", 0.32f, 380.0f, 48.0f, kPale, TextAlign::kLeft),
+               cell("value", 0.66f, 300.0f, 60.0f, glm::vec4(1.0f), TextAlign::kRight),
+               cell("note", 0.90f, 180.0f, 44.0f, kGold, TextAlign::kCentre)};
+  rows_.push_back(view);
+}
+
+void GamesServicesScreen::Open(const std::string& title, const std::vector<Row>& rows,
+                               const std::string& emptyText) {
+  if (!Runtime::Exists() || Runtime::Get().scene() == nullptr) return;
+  Scene& scene = *Runtime::Get().scene();
+  if (!root_ || root_->isDestroyed()) Build(scene, CanvasOf(scene));
+  title_->text = title;
+  empty_->text = rows.empty() ? emptyText : "";
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    const RowView& view = rows_[i];
+    const bool used = i < rows.size();
+    view.object->SetActive(used);
+    if (!used) continue;
+    const Row& row = rows[i];
+    view.rank->text = row.rank;
+    view.label->text = row.label;
+    view.value->text = row.value;
+    view.note->text = row.marked ? row.note : "";
+    view.object->GetComponent<Image>()->colour = row.marked ? kMarkedShade : kRowShade;
+  }
+  // Shown again, it comes to the top of its layer.
+  if (root_->activeSelf()) root_->SetActive(false);
+  root_->SetActive(true);
+}
+
+void GamesServicesScreen::Close() {
+  if (shown()) root_->SetActive(false);
+}
+
+bool GamesServicesScreen::shown() const {
+  return root_ && !root_->isDestroyed() && root_->activeInHierarchy();
+}
+
+}  // namespace engine

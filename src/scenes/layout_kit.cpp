@@ -1,0 +1,114 @@
+#include "scenes/layout_kit.h"
+
+#include <utility>
+
+namespace game::layout {
+
+using engine::GameObject;
+
+engine::RectTransform& Rect(GameObject& object) {
+  auto* rt = object.GetComponent<engine::RectTransform>();
+  return rt != nullptr ? *rt : object.AddComponent<engine::RectTransform>();
+}
+
+engine::RectTransform& Place(GameObject& object, glm::vec2 anchor, glm::vec2 size) {
+  engine::RectTransform& rt = Rect(object);
+  rt.anchorMin = rt.anchorMax = anchor;
+  rt.offsetMin = -size * 0.5f;
+  rt.offsetMax = size * 0.5f;
+  return rt;
+}
+
+engine::RectTransform& Stretch(GameObject& object, glm::vec2 anchorMin, glm::vec2 anchorMax) {
+  engine::RectTransform& rt = Rect(object);
+  rt.anchorMin = anchorMin;
+  rt.anchorMax = anchorMax;
+  rt.offsetMin = rt.offsetMax = {0.0f, 0.0f};
+  return rt;
+}
+
+void Fill(GameObject& object) { Stretch(object, {0.0f, 0.0f}, {1.0f, 1.0f}); }
+
+engine::Image& Background(GameObject& object, glm::vec4 colour, bool catchesClicks) {
+  auto* image = object.GetComponent<engine::Image>();
+  if (image == nullptr) image = &object.AddComponent<engine::Image>();
+  image->colour = colour;
+  image->raycastTarget = catchesClicks;
+  return *image;
+}
+
+engine::Image& Picture(GameObject& object, glm::vec4 colour, std::string_view sprite,
+                       bool catchesClicks) {
+  engine::Image& image = Background(object, colour, catchesClicks);
+  image.sprite = sprite;
+  return image;
+}
+
+namespace {
+
+engine::Text& TextOf(GameObject& object) {
+  auto* label = object.GetComponent<engine::Text>();
+  return label != nullptr ? *label : object.AddComponent<engine::Text>();
+}
+
+}  // namespace
+
+engine::Text& Label(GameObject& object, const std::string& text, float size, glm::vec4 colour) {
+  engine::Text& label = TextOf(object);
+  label.text = text;
+  label.fontSize = size;
+  label.colour = colour;
+  return label;
+}
+
+engine::Text& LabelKeeping(GameObject& object, const std::string& text, float size,
+                           glm::vec4 colour) {
+  engine::Text& label = TextOf(object);
+  return Label(object, label.text.empty() ? text : label.text, size, colour);
+}
+
+engine::Text& TextAt(GameObject& parent, const std::string& name, const std::string& text,
+                     glm::vec2 anchor, glm::vec2 size, float fontSize, glm::vec4 colour) {
+  GameObject& object = parent.scene().CreateObject(name, &parent);
+  Place(object, anchor, size);
+  return Label(object, text, fontSize, colour);
+}
+
+engine::Button& ButtonOn(GameObject& object, const std::string& className,
+                         const std::string& operation, engine::OpArg arg) {
+  auto* button = object.GetComponent<engine::Button>();
+  if (button == nullptr) button = &object.AddComponent<engine::Button>();
+  if (!className.empty()) button->onClick = {className, operation, std::move(arg)};
+  return *button;
+}
+
+engine::Button& ButtonAt(GameObject& parent, const std::string& name, const std::string& label,
+                         const std::string& className, const std::string& operation,
+                         glm::vec2 anchor, glm::vec4 colour, glm::vec2 size) {
+  GameObject& object = parent.scene().CreateObject(name, &parent);
+  Place(object, anchor, size);
+  Picture(object, colour, "round", true);
+  Label(object, label, 60.0f);
+  return ButtonOn(object, className, operation);
+}
+
+GameObject* Named(engine::Scene& scene, std::string_view name) {
+  for (const auto& object : scene.objects()) {
+    if (object->name() == name && !object->isDestroyed()) return object.get();
+  }
+  return nullptr;
+}
+
+GameObject& Hidden(engine::Scene& scene, const std::string& name, GameObject* parent) {
+  GameObject& object = scene.CreateObject(name, parent);
+  object.SetActive(false);
+  return object;
+}
+
+GameObject& HiddenPanel(engine::Scene& scene, const std::string& name, GameObject* parent) {
+  GameObject& panel = Hidden(scene, name, parent);
+  panel.MarkPanel(name);
+  return panel;
+}
+
+}  // namespace game::layout

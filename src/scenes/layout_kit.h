@@ -1,0 +1,63 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <string>
+#include <string_view>
+
+#include "platform/core/game_object.h"
+#include "platform/core/operations.h"
+#include "platform/core/scene.h"
+#include "platform/ui/text.h"
+#include "platform/ui/widgets.h"
+
+// The small pieces every screen of the interface is laid out with. Sizes are reference pixels
+// (a 1080x1920 screen); anchors are fractions of the parent, from its bottom left.
+namespace game::layout {
+
+// The object's rectangle, added when it has none yet.
+engine::RectTransform& Rect(engine::GameObject& object);
+// A box of size about a point of the parent.
+engine::RectTransform& Place(engine::GameObject& object, glm::vec2 anchor, glm::vec2 size);
+// The part of the parent between two anchors.
+engine::RectTransform& Stretch(engine::GameObject& object, glm::vec2 anchorMin,
+                               glm::vec2 anchorMax);
+void Fill(engine::GameObject& object);
+
+// A plain backing in colour; it keeps the sprite the object has. One that catches clicks
+// keeps them from what lies behind it.
+engine::Image& Background(engine::GameObject& object, glm::vec4 colour, bool catchesClicks = true);
+// A backing drawn with a sprite ("round", "circle"; "" is plain).
+engine::Image& Picture(engine::GameObject& object, glm::vec4 colour, std::string_view sprite,
+                       bool catchesClicks);
+
+// The object's words, size and colour.
+engine::Text& Label(engine::GameObject& object, const std::string& text, float size,
+                    glm::vec4 colour = glm::vec4(1.0f));
+// As Label, but words the object already has stay (text is what it shows when it has none).
+engine::Text& LabelKeeping(engine::GameObject& object, const std::string& text, float size,
+                           glm::vec4 colour = glm::vec4(1.0f));
+// A child with a text.
+engine::Text& TextAt(engine::GameObject& parent, const std::string& name, const std::string& text,
+                     glm::vec2 anchor, glm::vec2 size, float fontSize,
+                     glm::vec4 colour = glm::vec4(1.0f));
+
+// The object's button, added when it has none, wired to ClassName.Operation (an empty class
+// name: no binding).
+engine::Button& ButtonOn(engine::GameObject& object, const std::string& className,
+                         const std::string& operation, engine::OpArg arg = {});
+// A child button: a round backing with its label, wired as ButtonOn wires it.
+engine::Button& ButtonAt(engine::GameObject& parent, const std::string& name,
+                         const std::string& label, const std::string& className,
+                         const std::string& operation, glm::vec2 anchor, glm::vec4 colour,
+                         glm::vec2 size = {620.0f, 140.0f});
+
+// The first object of the scene with that name that is not destroyed, or nullptr.
+engine::GameObject* Named(engine::Scene& scene, std::string_view name);
+// A new object, hidden.
+engine::GameObject& Hidden(engine::Scene& scene, const std::string& name,
+                           engine::GameObject* parent);
+// A new panel, hidden, named in the trace by its own name.
+engine::GameObject& HiddenPanel(engine::Scene& scene, const std::string& name,
+                                engine::GameObject* parent);
+
+}  // namespace game::layout
