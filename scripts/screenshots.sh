@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The README's pictures: plays tests/scripts/screenshots.txt in the game window on a virtual
 # display (Xvfb, Mesa's software OpenGL) and writes the menu, a run, a run further on, the
-# save-me offer, game over and the store as PNGs into docs/screenshots/ (or OUT_DIR).
+# save-me offer, game over and the store, then (tests/scripts/screenshots-bend.txt) a run the
+# autopilot plays through a left and a right bend, as PNGs into docs/screenshots/ (or OUT_DIR).
 # Re-run it whenever the look changes.
 #   bash scripts/screenshots.sh BUILD_DIR [OUT_DIR] [WIDTHxHEIGHT]
 set -euo pipefail
@@ -20,7 +21,11 @@ height="${size#*x}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$out"
-python3 - "$width" "$height" "$out" tests/scripts/screenshots.txt "$work/script.txt" <<'PY'
+# Rewrites a script's touches for the size and its OUT/ for the folder, then plays it.
+play() {
+  local source="$1" name
+  name="$(basename "$source" .txt)"
+  python3 - "$width" "$height" "$out" "$source" "$work/$name.txt" <<'PY'
 import sys
 width, height, out, source, target = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3], sys.argv[4], sys.argv[5]
 sx, sy = width / 540, height / 960
@@ -34,10 +39,16 @@ for line in open(source):
     lines.append(line.replace("OUT/", out.rstrip("/") + "/"))
 open(target, "w").writelines(lines)
 PY
-SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 timeout 300 \
-  xvfb-run -a -s "-screen 0 1080x1920x24" \
-  "$bin" --scene game --seed 11 --screen "$size" --data-dir "$work/data" --script "$work/script.txt" \
-  --trace "$work/trace.jsonl"
-count="$(grep -c '"kind":"screenshot"' "$work/trace.jsonl" || true)"
+  SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 timeout 300 \
+    xvfb-run -a -s "-screen 0 ${screen}x24" \
+    "$bin" --scene game --seed 11 --screen "$size" --data-dir "$work/data-$name" \
+    --script "$work/$name.txt" --trace "$work/$name.jsonl"
+}
+
+# The virtual screen is a little larger than the window, so a full-size window fits on it.
+screen="$((width + 120))x$((height + 180))"
+play tests/scripts/screenshots.txt
+play tests/scripts/screenshots-bend.txt
+count="$(cat "$work"/*.jsonl | grep -c '"kind":"screenshot"' || true)"
 echo "screenshots: $count pictures in $out"
-((count == 6)) || { echo "screenshots: expected 6 pictures" >&2; exit 1; }
+((count == 8)) || { echo "screenshots: expected 8 pictures" >&2; exit 1; }

@@ -5,9 +5,10 @@
 #include <numbers>
 
 #include "platform/anim/animator.h"
+#include "platform/anim/clip_player.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/runtime.h"
-#include "run/game_manager.h"
+#include "scenes/figure_kit.h"
 
 namespace game {
 
@@ -15,17 +16,18 @@ namespace {
 
 using engine::GameObject;
 using engine::Shape;
+using figure::Add;
+using figure::kEye;
+using figure::kGold;
+using figure::kPink;
+using figure::kWhite;
 
-const glm::vec4 kPink{0.96f, 0.45f, 0.68f, 1.0f};
 const glm::vec4 kSkin{0.98f, 0.82f, 0.70f, 1.0f};
-const glm::vec4 kGold{1.0f, 0.80f, 0.15f, 1.0f};
 const glm::vec4 kShoe{0.55f, 0.16f, 0.36f, 1.0f};
-const glm::vec4 kEye{0.16f, 0.10f, 0.12f, 1.0f};
 const glm::vec4 kShade{0.05f, 0.10f, 0.02f, 0.32f};
 const glm::vec4 kFur{0.45f, 0.28f, 0.14f, 1.0f};
 const glm::vec4 kFurDark{0.30f, 0.18f, 0.09f, 1.0f};
 const glm::vec4 kMuzzle{0.75f, 0.58f, 0.40f, 1.0f};
-const glm::vec4 kWhite{0.97f, 0.97f, 1.0f, 1.0f};
 const glm::vec4 kMane{0.72f, 0.48f, 0.95f, 1.0f};
 const glm::vec4 kMouth{0.45f, 0.05f, 0.08f, 1.0f};
 
@@ -49,16 +51,6 @@ const PrincessLook kPrincessLooks[] = {
      {0.95f, 0.90f, 0.74f, 1},
      {0.90f, 0.20f, 0.30f, 1}},
 };
-
-engine::MeshRenderer& Add(GameObject& object, Shape shape, glm::vec4 colour, glm::vec3 offset,
-                          glm::vec3 size) {
-  auto& mesh = object.AddComponent<engine::MeshRenderer>();
-  mesh.shape = shape;
-  mesh.colour = colour;
-  mesh.offset = offset;
-  mesh.size = size;
-  return mesh;
-}
 
 GameObject& Joint(GameObject& parent, const char* name, glm::vec3 at) {
   GameObject& joint = parent.scene().CreateObject(name, &parent);
@@ -245,35 +237,56 @@ struct Gait {
   float baseY = 0.0f;
 };
 
-void Gallop(const Gait& gait, float phase, float reach) {
+// rear: 0 in the gallop, 1 reared up on the hind legs with the front paws out.
+void Gallop(const Gait& gait, float phase, float reach, float rear = 0.0f) {
   const float s = std::sin(2.0f * kPi * phase), c = std::cos(2.0f * kPi * phase);
-  const float angles[4] = {reach * s, reach * std::sin(2.0f * kPi * phase + 0.5f), -reach * s,
-                           -reach * std::sin(2.0f * kPi * phase + 0.5f)};
+  const float run = 1.0f - rear;
+  const float s2 = std::sin(2.0f * kPi * phase + 0.5f);
+  const float angles[4] = {reach * s * run - 80.0f * rear, reach * s2 * run - 65.0f * rear,
+                           -reach * s * run + 20.0f * rear, -reach * s2 * run + 20.0f * rear};
   for (int i = 0; i < 4; ++i) Turn(gait.legs[i], {angles[i], 0.0f, 0.0f});
   if (gait.body != nullptr) {
-    gait.body->transform().SetLocalPosition({0.0f, gait.baseY + 0.12f * std::abs(c), 0.0f});
-    Turn(gait.body, {-6.0f * s, 0.0f, 0.0f});
+    gait.body->transform().SetLocalPosition(
+        {0.0f, gait.baseY + 0.12f * std::abs(c) * run + 0.3f * rear, -0.3f * rear});
+    Turn(gait.body, {-6.0f * s * run - 30.0f * rear, 0.0f, 0.0f});
   }
 }
 
 class BearPose : public engine::Behaviour {
  public:
   Gait gait;
+  GameObject* figure = nullptr;  // what is drawn of the bear, moved back as BearFigureShift says
   engine::MeshRenderer* mouth = nullptr;
+  const engine::ClipPlayer* clips = nullptr;
 
  protected:
+  // Placed before it shows, so its first frame is drawn where every later one is.
+  void OnShown() override { Place(); }
   void OnFrame() override {
     const float dt = engine::GameTime().deltaTime();
     phase_ = std::fmod(phase_ + dt / 0.45f, 1.0f);
-    const bool caught = _GameManager::Instance != nullptr && _GameManager::Instance->isPlayerDead;
-    // A roar once she is caught: the head thrown up, the mouth wide.
-    roar_ = Ease(roar_, caught ? 1.0f : 0.0f, dt, 6.0f);
-    Gallop(gait, phase_, 40.0f * (1.0f - roar_));
-    Turn(gait.head, {-35.0f * roar_, 0.0f, 0.0f});
+    // The roar: reared up, the head thrown back and shaken, the mouth wide.
+    const bool roaring = clips != nullptr && clips->current() == "BearRoar";
+    roar_ = Ease(roar_, roaring ? 1.0f : 0.0f, dt, 6.0f);
+    Gallop(gait, phase_, 40.0f * (1.0f - roar_), roar_);
+    const float shake = 14.0f * roar_ * std::sin(2.0f * kPi * 3.0f * phase_);
+    Turn(gait.head, {-40.0f * roar_, shake, 0.0f});
     if (mouth != nullptr) mouth->size = {0.3f, 0.05f + 0.25f * roar_, 0.2f};
+    Place();
   }
 
  private:
+  void Place() {
+    if (runner_ == nullptr) {
+      if (const GameObject* runner = gameObject().scene().FindWithTag("Player"))
+        runner_ = &runner->transform();
+    }
+    if (runner_ == nullptr || figure == nullptr) return;
+    const float gap = runner_->position().z - transform().position().z;
+    figure->transform().SetLocalPosition({0.0f, 0.0f, BearFigureShift(gap)});
+  }
+
+  const engine::Transform* runner_ = nullptr;
   float phase_ = 0.0f;
   float roar_ = 0.0f;
 };
@@ -304,6 +317,16 @@ GameObject& Leg(GameObject& parent, glm::vec3 hip, glm::vec4 colour, glm::vec2 s
 }  // namespace
 
 std::span<const PrincessLook> PrincessLooks() { return kPrincessLooks; }
+
+engine::MeshRenderer& figure::Add(GameObject& object, Shape shape, glm::vec4 colour,
+                                  glm::vec3 offset, glm::vec3 size) {
+  auto& mesh = object.AddComponent<engine::MeshRenderer>();
+  mesh.shape = shape;
+  mesh.colour = colour;
+  mesh.offset = offset;
+  mesh.size = size;
+  return mesh;
+}
 
 glm::vec4 ColourOf(Tint tint, const PrincessLook& look) {
   switch (tint) {
@@ -367,11 +390,14 @@ void AddPrincessPose(GameObject& body, engine::MeshRenderer* shadow) {
     pose.animator = runner->GetComponent<engine::Animator>();
 }
 
+float BearFigureShift(float gap) { return gap < kBearDrawnGap ? gap - kBearDrawnGap : 0.0f; }
+
 void DressBearFigure(GameObject& bear, bool posed) {
-  AddBlobShadow(bear, {0, 0.03f, 0}, {1.9f, 2.6f});
+  GameObject& figure = Joint(bear, "BearFigure", {0, 0, 0});
+  AddBlobShadow(figure, {0, 0.03f, 0}, {1.9f, 2.6f});
   Gait gait;
   gait.baseY = 0.0f;
-  GameObject& body = Joint(bear, "BearBody", {0, 0, 0});
+  GameObject& body = Joint(figure, "BearBody", {0, 0, 0});
   gait.body = &body;
   Add(body, Shape::kSphere, kFur, {0, 1.05f, 0}, {1.4f, 1.25f, 2.0f});
   Add(body, Shape::kSphere, kFur, {0, 1.35f, 0.55f}, {1.3f, 1.1f, 1.0f});     // the hump
@@ -395,7 +421,9 @@ void DressBearFigure(GameObject& bear, bool posed) {
   if (!posed) return;
   auto& pose = bear.AddComponent<BearPose>();
   pose.gait = gait;
+  pose.figure = &figure;
   pose.mouth = &mouth;
+  pose.clips = bear.GetComponent<engine::ClipPlayer>();
 }
 
 void DressUnicornFigure(GameObject& unicorn, bool posed, bool rider) {

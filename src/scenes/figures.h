@@ -56,9 +56,15 @@ void StandPrincess(PrincessFigure& figure, float armsOut, float wave);
 // keeps her shadow on the ground under her.
 void AddPrincessPose(engine::GameObject& body, engine::MeshRenderer* shadow);
 
-// The bear chasing her: body, head with ears and snout, four legs; in the window it gallops,
-// and roars with its head up when she is caught.
+// The bear chasing her: body, head with ears and snout, four legs, on a joint "BearFigure". In
+// the window it gallops, rears up and roars while its clip player plays "BearRoar", and its
+// figure is drawn at least kBearDrawnGap behind her: from the camera behind and above her, a
+// bear nearer than that would cover her feet and what she ran into.
 void DressBearFigure(engine::GameObject& bear, bool posed);
+inline constexpr float kBearDrawnGap = 5.0f;
+// How far back along -z the figure is moved for a bear gap units behind her (0 from
+// kBearDrawnGap on).
+float BearFigureShift(float gap);
 // The unicorn: white body, gold horn, a mane and tail in violet, four legs; in the window it
 // gallops. rider: she sits on it (the runner's own figure is hidden during the ride).
 void DressUnicornFigure(engine::GameObject& unicorn, bool posed, bool rider);

@@ -1,5 +1,6 @@
 #include "scenes/game_visuals.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -24,7 +25,9 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/sdk/world_bend.h"
 #include "run/game_manager.h"
+#include "scenes/figure_kit.h"
 #include "scenes/figures.h"
+#include "scenes/hud_look.h"
 #include "scenes/interface_layout.h"
 #include "scenes/world_visuals.h"
 #include "world/object_handler.h"
@@ -36,32 +39,22 @@ namespace game {
 namespace {
 
 using engine::Shape;
+using figure::Add;
+using figure::kGold;
+using figure::kPink;
+using figure::kWhite;
+using figure::kWood;
 
-// Behind and above her: she runs in the lower third, the bear 4 units behind her shows whole
-// below her feet (the camera is high enough that its head never reaches them on screen), and
-// the path ahead reaches the horizon near the top.
+// Behind and above her: she runs in the lower third, the bear (drawn at least kBearDrawnGap
+// behind her) shows below her feet, and the path ahead reaches the horizon near the top.
 constexpr glm::vec3 kCameraPosition{0.0f, 11.0f, -29.0f};
 constexpr float kCameraPitch = 25.0f;
 constexpr float kDownBend = -0.6f;  // the far path sinks a little, as over a hill
 
-const glm::vec4 kPink{0.96f, 0.45f, 0.68f, 1.0f};
-const glm::vec4 kGold{1.0f, 0.80f, 0.15f, 1.0f};
-const glm::vec4 kWhite{0.97f, 0.97f, 1.0f, 1.0f};
-const glm::vec4 kWood{0.62f, 0.42f, 0.24f, 1.0f};  // the grain darkens it
 const glm::vec4 kPathColour{0.96f, 0.84f, 0.62f, 1.0f};
 const glm::vec4 kGrassColour{0.46f, 0.82f, 0.34f, 1.0f};
 constexpr float kGroundRepeat = 0.25f;  // ground textures repeat every 4 units
 constexpr float kMeadowTop = -1.2f;     // below the chunks' ground boxes, which end at -1.05
-
-engine::MeshRenderer& Add(engine::GameObject& object, Shape shape, glm::vec4 colour,
-                          glm::vec3 offset, glm::vec3 size) {
-  auto& mesh = object.AddComponent<engine::MeshRenderer>();
-  mesh.shape = shape;
-  mesh.colour = colour;
-  mesh.offset = offset;
-  mesh.size = size;
-  return mesh;
-}
 
 void DressPrincess(engine::GameObject& body) { DressPrincessFigure(body); }
 
@@ -208,14 +201,78 @@ void AddCamera(engine::Scene& scene) {
   bend.bend = {0.0f, kDownBend};
 }
 
+// A sparkle where she takes a coin: a few gold and white specks burst out and up from it and
+// shrink away within half a second. The bursts ride with her, as the coin was at her side.
+class CoinSparkles : public engine::Behaviour {
+ public:
+  void Burst(glm::vec3 world) {
+    if (runner_ == nullptr) runner_ = gameObject().scene().FindWithTag("Player");
+    if (runner_ == nullptr) return;
+    Spark& spark = sparks_[next_];
+    next_ = (next_ + 1) % sparks_.size();
+    if (spark.object == nullptr) spark = Make();
+    spark.object->transform().SetLocalPosition(world - runner_->transform().position());
+    spark.object->SetActive(true);
+    spark.age = 0.0f;
+  }
+
+ protected:
+  void OnFrame() override {
+    const float dt = engine::GameTime().deltaTime();
+    for (Spark& spark : sparks_) {
+      if (spark.object == nullptr || !spark.object->activeSelf()) continue;
+      spark.age += dt;
+      const float t = spark.age / kLife;
+      if (t >= 1.0f) {
+        spark.object->SetActive(false);
+        continue;
+      }
+      for (std::size_t i = 0; i < spark.specks.size(); ++i) {
+        const float a = static_cast<float>(i) * 6.2832f / static_cast<float>(spark.specks.size());
+        const float reach = 1.1f * (1.0f - (1.0f - t) * (1.0f - t));
+        spark.specks[i]->offset = {std::cos(a) * reach, 0.3f + std::sin(a) * reach + 0.6f * t,
+                                   -0.4f * t};
+        spark.specks[i]->size = glm::vec3(0.22f * (1.0f - t));
+      }
+    }
+  }
+
+ private:
+  static constexpr float kLife = 0.45f;
+  struct Spark {
+    engine::GameObject* object = nullptr;
+    std::vector<engine::MeshRenderer*> specks;
+    float age = 0.0f;
+  };
+
+  Spark Make() {
+    Spark spark;
+    spark.object = &gameObject().scene().CreateObject("CoinSparkle", runner_);
+    for (int i = 0; i < 8; ++i) {
+      auto& speck = Add(*spark.object, Shape::kSphere, i % 2 == 0 ? kGold : kWhite, {0, 0, 0},
+                        glm::vec3(0.2f));
+      speck.unlit = true;
+      spark.specks.push_back(&speck);
+    }
+    return spark;
+  }
+
+  engine::GameObject* runner_ = nullptr;
+  std::array<Spark, 6> sparks_{};
+  std::size_t next_ = 0;
+};
+
 // Pickups turn and bob where they float, their shadows held on the ground below: one behaviour
 // for all of them, in the window only, told of each item as it is dressed.
 class ItemMotion : public engine::Behaviour {
  public:
   static ItemMotion* instance;
 
+  CoinSparkles* sparkles = nullptr;
+
   void Track(engine::GameObject& item, engine::MeshRenderer* shadow, bool spins) {
     Item entry{&item, shadow, spins, {}, {}, Hash(static_cast<int>(items_.size()), 7) * 6.28f};
+    entry.coin = item.CompareTag("coin");
     for (engine::MeshRenderer* mesh : item.GetComponents<engine::MeshRenderer>()) {
       if (mesh == shadow) continue;
       entry.parts.push_back(mesh);
@@ -233,6 +290,7 @@ class ItemMotion : public engine::Behaviour {
     const float t = static_cast<float>(engine::GameTime().time());
     std::erase_if(items_, [](const Item& item) { return !item.object; });
     for (Item& item : items_) {
+      if (item.coin) Taken(item);
       if (!item.object->activeInHierarchy()) continue;
       const float bob = 0.12f * std::sin(2.6f * t + item.phase);
       const float turn = item.spins ? std::fmod(140.0f * t + item.phase * 57.3f, 360.0f) : 0.0f;
@@ -253,7 +311,22 @@ class ItemMotion : public engine::Behaviour {
     std::vector<engine::MeshRenderer*> parts;
     std::vector<std::pair<glm::vec3, glm::vec3>> rest;  // offset and rotation as dressed
     float phase;
+    bool coin = false;
+    bool shown = false;  // last frame
   };
+
+  // A coin she takes hides itself at her side; one hidden far from her went with its chunk.
+  void Taken(Item& item) {
+    const bool shown = item.object->activeSelf();
+    if (item.shown && !shown && sparkles != nullptr) {
+      const glm::vec3 at = item.object->transform().position();
+      const engine::GameObject* runner = gameObject().scene().FindWithTag("Player");
+      if (runner != nullptr && glm::distance(at, runner->transform().position()) < 3.0f)
+        sparkles->Burst(at);
+    }
+    item.shown = shown;
+  }
+
   std::vector<Item> items_;
 };
 
@@ -482,24 +555,52 @@ void DressBoat(engine::GameObject& boat) {
   DressPrincess(rider);
 }
 
-// The booster's fire: flames streaming up and back from behind her, yellow inside orange,
-// see-through and shining. A cone's tip is its +y; turning it about -x leans it back (-z).
-void DressBoosterFire(engine::GameObject& fire) {
-  const glm::vec4 orange{1.0f, 0.5f, 0.1f, 0.75f};
+// The booster's fire flickers: each flame grows and shrinks along its own line, out of step.
+class FireFlicker : public engine::Behaviour {
+ public:
+  struct Flame {
+    engine::MeshRenderer* mesh;
+    glm::vec3 base;   // where its wide end sits
+    glm::vec3 along;  // the way it points
+    float length;
+  };
+  std::vector<Flame> flames;
+
+ protected:
+  void OnFrame() override {
+    const float t = static_cast<float>(engine::GameTime().realtime());
+    for (std::size_t i = 0; i < flames.size(); ++i) {
+      const Flame& f = flames[i];
+      const float k = 1.0f + 0.18f * std::sin(t * 23.0f + static_cast<float>(i) * 1.7f);
+      f.mesh->size.y = f.length * k;
+      f.mesh->offset = f.base + f.along * (f.length * k / 2.0f);
+    }
+  }
+};
+
+// The booster's fire: tongues of flame streaming back from her heels along the ground, the way
+// she came, yellow inside orange, see-through and shining; seen from behind they trail below her
+// on the screen, never over her. A cone's tip is its +y; turning it about -x by more than a
+// right angle points it back (-z) and a little down.
+void DressBoosterFire(engine::GameObject& fire, bool drawn) {
+  const glm::vec4 orange{1.0f, 0.5f, 0.1f, 0.7f};
   const glm::vec4 yellow{1.0f, 0.92f, 0.35f, 0.85f};
+  std::vector<FireFlicker::Flame> flames;
   for (float side : {-1.0f, 0.0f, 1.0f}) {
-    const float length = side == 0.0f ? 2.2f : 1.6f;
-    const glm::vec3 tilt{-45.0f, 0.0f, side * -12.0f};
-    // The base sits at her back; the centre is half a length further along the lean.
+    const float length = side == 0.0f ? 3.4f : 2.4f;
+    const glm::vec3 tilt{-97.0f, 0.0f, side * -10.0f};
     const glm::vec3 along = glm::vec3(engine::Euler(tilt) * glm::vec4(0, 1, 0, 0));
-    const glm::vec3 base{side * 0.3f, 0.7f - std::abs(side) * 0.2f, -0.35f};
-    for (auto [colour, width, reach] : {std::tuple{orange, 0.7f, 1.0f}, {yellow, 0.36f, 0.6f}}) {
+    // The wide ends sit inside her skirt, so only the tongues show.
+    const glm::vec3 base{side * 0.18f, 0.4f - std::abs(side) * 0.1f, -0.12f};
+    for (auto [colour, width, reach] : {std::tuple{orange, 0.5f, 1.0f}, {yellow, 0.26f, 0.65f}}) {
       auto& flame = Add(fire, Shape::kCone, colour, base + along * (length * reach / 2),
                         {width, length * reach, width});
       flame.rotation = tilt;
       flame.unlit = true;
+      flames.push_back({&flame, base, along, length * reach});
     }
   }
+  if (drawn) fire.AddComponent<FireFlicker>().flames = std::move(flames);
 }
 
 // Shown only while no path chunk is: in the menu the start of the path is there to look at,
@@ -638,7 +739,7 @@ void AddGameVisuals(engine::Scene& scene) {
   const bool drawn = engine::Application().drawn();
   DressByName(scene, "Body", [](engine::GameObject& body) { DressRunner(body); });
   DressByName(scene, "Boat", DressBoat);
-  DressByName(scene, "BoosterFire", DressBoosterFire);
+  for (engine::GameObject* fire : Named(scene, "BoosterFire")) DressBoosterFire(*fire, drawn);
   for (engine::GameObject* bear : Named(scene, "Bear")) DressBearFigure(*bear, drawn);
   for (engine::GameObject* unicorn : Named(scene, "Unicorn"))
     DressUnicornFigure(*unicorn, drawn, true);
@@ -647,7 +748,10 @@ void AddGameVisuals(engine::Scene& scene) {
   });
   if (auto* path = scene.FindObjectOfType<PathManager>(true)) WrapChunkTemplates(*path);
   AddWorldVisuals(scene);
-  if (drawn) scene.CreateObject("ItemMotion").AddComponent<ItemMotion>();
+  if (drawn) {
+    engine::GameObject& motion = scene.CreateObject("ItemMotion");
+    motion.AddComponent<ItemMotion>().sparkles = &motion.AddComponent<CoinSparkles>();
+  }
 }
 
 void DressGameScene(engine::Scene& scene) {
@@ -656,6 +760,7 @@ void DressGameScene(engine::Scene& scene) {
   shots.AddComponent<ScreenShots>();
   shots.AddComponent<TakingScreenShots>();
   AddInterfaceLayout(scene);
+  AddHudLook(scene);
 }
 
 }  // namespace game

@@ -180,9 +180,10 @@ void LayOutHud(engine::Scene& scene, GameObject& pausePanel) {
     glm::vec2 anchor;
     float width;
   };
-  const HudText texts[] = {{"ScoreTextHud", {0.2f, 0.955f}, 380.0f},
-                           {"CoinsTextHud", {0.58f, 0.955f}, 300.0f},
-                           {"DistanceTextHud", {0.2f, 0.91f}, 380.0f},
+  // Room at the left of each number for its icon (scenes/hud_look.h).
+  const HudText texts[] = {{"ScoreTextHud", {0.21f, 0.955f}, 400.0f},
+                           {"CoinsTextHud", {0.6f, 0.955f}, 320.0f},
+                           {"DistanceTextHud", {0.21f, 0.905f}, 400.0f},
                            {"DistancePopUp", {0.5f, 0.5f}, 520.0f},
                            {"BestScoreText", {0.5f, 0.8f}, 520.0f}};
   for (const auto& [name, anchor, width] : texts) {

@@ -4,18 +4,22 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/anim/clip_player.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/game_object.h"
 #include "platform/core/runtime.h"
 #include "platform/physics/box_collider.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
+#include "scenes/figure_kit.h"
 
 namespace game {
 
 namespace {
 
 using engine::Shape;
+using figure::Add;
+using figure::kWood;
 
 const glm::vec4 kDeer{0.70f, 0.47f, 0.27f, 1.0f};
 const glm::vec4 kDeerLight{0.93f, 0.86f, 0.74f, 1.0f};
@@ -25,24 +29,37 @@ const glm::vec4 kLavaCore{1.0f, 0.85f, 0.25f, 0.9f};
 const glm::vec4 kWater{0.30f, 0.58f, 0.92f, 1.0f};
 const glm::vec4 kFoam{0.85f, 0.94f, 1.0f, 0.55f};
 const glm::vec4 kRock{0.55f, 0.53f, 0.50f, 1.0f};
-const glm::vec4 kTrunk{0.55f, 0.37f, 0.20f, 1.0f};
 const glm::vec4 kLeaves{0.20f, 0.55f, 0.22f, 1.0f};
 constexpr float kFlowSpeed = 3.0f;  // units a second the ripples travel towards her
 constexpr float kRippleGap = 6.0f;
 constexpr float kWaterTile = 4.0f;
 
-engine::MeshRenderer& Add(engine::GameObject& object, Shape shape, glm::vec4 colour,
-                          glm::vec3 offset, glm::vec3 size) {
-  auto& mesh = object.AddComponent<engine::MeshRenderer>();
-  mesh.shape = shape;
-  mesh.colour = colour;
-  mesh.offset = offset;
-  mesh.size = size;
-  return mesh;
-}
+// A deer hit by her rears up on its hind legs and twists away while its "getHit" clip plays
+// (the clip lifts it; this turns it), then runs on.
+class DeerPose : public engine::Behaviour {
+ public:
+  const engine::ClipPlayer* clips = nullptr;
+  float length = 0.6f;
+
+ protected:
+  void OnFrame() override {
+    float rear = 0.0f, twist = 0.0f;
+    if (clips != nullptr && clips->current() == "getHit" && clips->isPlaying()) {
+      const float t = std::clamp(clips->clipTime() / length, 0.0f, 1.0f);
+      rear = std::sin(kPi * t);
+      twist = std::sin(2.0f * kPi * t);
+    }
+    transform().SetLocalRotation(engine::Euler({-50.0f * rear, 30.0f * twist, 10.0f * twist}));
+  }
+
+ private:
+  static constexpr float kPi = 3.14159265f;
+};
 
 // A deer facing its own +z, about 1.3 high before its random size.
 void DressDeer(engine::GameObject& figure) {
+  if (engine::GameObject* deer = figure.parentObject())
+    figure.AddComponent<DeerPose>().clips = deer->GetComponent<engine::ClipPlayer>();
   Add(figure, Shape::kSphere, kDeer, {0, 0.78f, 0}, {0.42f, 0.42f, 0.95f});
   Add(figure, Shape::kSphere, kDeerLight, {0, 0.7f, 0.05f}, {0.3f, 0.26f, 0.7f});
   Add(figure, Shape::kCylinder, kDeer, {0, 1.02f, 0.38f}, {0.14f, 0.4f, 0.14f}).rotation = {30, 0,
@@ -121,7 +138,7 @@ void DressDropper(engine::GameObject& dropper) {
     if (child->gameObject().name() == "Drop") drop = &child->gameObject();
   const float z = drop != nullptr ? drop->transform().localPosition().z : 6.0f;
   const float side = z < 0.0f ? -1.0f : 1.0f;
-  Add(dropper, Shape::kCylinder, kTrunk, {0, 3.5f, z + side * 0.8f}, {0.45f, 7.0f, 0.45f});
+  Add(dropper, Shape::kCylinder, kWood, {0, 3.5f, z + side * 0.8f}, {0.45f, 7.0f, 0.45f});
   Add(dropper, Shape::kSphere, kLeaves, {0, 7.2f, z + side * 0.4f}, {3.2f, 2.4f, 3.2f});
 }
 

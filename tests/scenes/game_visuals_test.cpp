@@ -9,8 +9,11 @@
 #include <utility>
 #include <vector>
 
+#include "platform/anim/clip_player.h"
 #include "platform/render/mesh_batch.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/sdk/world_bend.h"
+#include "scenes/figures.h"
 #include "support/game_scene_fixture.h"
 #include "world/path_chunk.h"
 
@@ -114,6 +117,69 @@ TEST_F(GameVisualsTest, TheBoatAndTheBoostersFireHaveFigures) {
   for (const auto* mesh : fire) {
     EXPECT_EQ(mesh->shape, engine::Shape::kCone);
     EXPECT_LT(mesh->colour.a, 1.0f);
+  }
+}
+
+// A box on the screen, in the GL's -1..1 across and up.
+struct ScreenBox {
+  glm::vec2 min{1e9f}, max{-1e9f};
+  bool Overlaps(const ScreenBox& o) const {
+    return min.x < o.max.x && o.min.x < max.x && min.y < o.max.y && o.min.y < max.y;
+  }
+};
+
+// Every shape of the object and its children, each taken as its whole unit cube, bent and seen
+// as the window draws them at a portrait phone's shape.
+ScreenBox ScreenBoxOf(const engine::GameObject& object, const engine::Camera& camera,
+                      const engine::WorldBend& bend) {
+  const glm::mat4 view = camera.ViewProjection(540.0f / 960.0f);
+  ScreenBox box;
+  for (const auto* mesh : object.GetComponentsInChildren<engine::MeshRenderer>(true)) {
+    for (int corner = 0; corner < 8; ++corner) {
+      const glm::vec4 local((corner & 1) ? 0.5f : -0.5f, (corner & 2) ? 0.5f : -0.5f,
+                            (corner & 4) ? 0.5f : -0.5f, 1.0f);
+      const glm::vec3 world = bend.Apply(glm::vec3(mesh->ModelMatrix() * local));
+      const glm::vec4 clip = view * glm::vec4(world, 1.0f);
+      const glm::vec2 at = glm::vec2(clip) / clip.w;
+      box.min = glm::min(box.min, at);
+      box.max = glm::max(box.max, at);
+    }
+  }
+  return box;
+}
+
+// From the camera behind and above her, the bear is drawn below her on the screen: at the gaps
+// it is designed to come to (caught, the roar's reach after a game over, its start behind her,
+// falling back), galloping and reared up in its roar, its figure never overlaps hers.
+TEST_F(GameVisualsTest, TheBearIsNeverDrawnOverHer) {
+  StartRun();
+  engine::Scene& scene = *runtime_->scene();
+  const auto* camera = scene.FindObjectOfType<engine::Camera>(true);
+  const auto* bend = scene.FindObjectOfType<engine::WorldBend>(true);
+  engine::GameObject* runner = scene.FindWithTag("Player");
+  ASSERT_NE(camera, nullptr);
+  ASSERT_NE(bend, nullptr);
+  ASSERT_NE(runner, nullptr);
+  const ScreenBox her = ScreenBoxOf(Named("Body"), *camera, *bend);
+  ASSERT_LT(her.min.y, her.max.y);
+  for (const float gap : {0.0f, 3.0f, 4.0f, 6.0f}) {
+    for (const bool roaring : {false, true}) {
+      engine::GameObject& bear = scene.CreateObject("DrawnBear");
+      bear.transform().SetPosition(runner->transform().position() - glm::vec3(0, 0, gap));
+      auto& clips = bear.AddComponent<engine::ClipPlayer>();
+      clips.clips = {std::make_shared<engine::AnimationClip>(
+          engine::AnimationClip{"BearRoar", 1.2f, true, {}})};
+      DressBearFigure(bear, true);
+      if (roaring) clips.Play("BearRoar");
+      Seconds(1.0);  // eased into the pose
+      const ScreenBox drawn = ScreenBoxOf(bear, *camera, *bend);
+      EXPECT_FALSE(drawn.Overlaps(her))
+          << "gap " << gap << (roaring ? " roaring" : " galloping") << ": bear top " << drawn.max.y
+          << ", her feet " << her.min.y;
+      EXPECT_GT(drawn.max.y, -1.0f) << "gap " << gap << ": the bear is out of sight";
+      scene.Destroy(bear);
+      Frames(1);
+    }
   }
 }
 

@@ -95,8 +95,9 @@ void Transform::DetachChildren() {
 void Transform::SetAsFirstSibling() {
   if (parent_ == nullptr) return;
   std::vector<Transform*>& siblings = parent_->children_;
-  const auto at = std::find(siblings.begin(), siblings.end(), this);
-  std::rotate(siblings.begin(), at, at + 1);
+  const auto it = std::find(siblings.begin(), siblings.end(), this);
+  if (it == siblings.end() || it == siblings.begin()) return;
+  std::rotate(siblings.begin(), it, it + 1);
   owner_.scene().BumpStructure();
 }
 

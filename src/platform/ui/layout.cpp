@@ -157,7 +157,14 @@ void Click(GameObject& control) {
   }
 }
 
+ObjectRef& Held() {
+  static ObjectRef held;
+  return held;
+}
+
 }  // namespace
+
+const GameObject* HeldControl() { return Held().get(); }
 
 bool Pointer::Down(Scene& scene, glm::vec2 point, glm::vec2 screen) {
   GameObject* hit = HitTest(scene, point, screen);
@@ -167,6 +174,7 @@ bool Pointer::Down(Scene& scene, glm::vec2 point, glm::vec2 screen) {
   GameObject* control = ControlOf(hit);
   if (control == nullptr || !Interactable(*control)) return true;  // a panel swallows it
   pressed_ = control;
+  if (control->GetComponent<Button>() || control->GetComponent<Toggle>()) Held() = control;
   if (auto* slider = control->GetComponent<Slider>(); slider && slider->interactable)
     SetSlider(*slider, *control, point, screen);
   return true;
@@ -189,6 +197,7 @@ void Pointer::Move(Scene&, glm::vec2 point, glm::vec2 screen) {
 bool Pointer::Up(Scene& scene, glm::vec2 point, glm::vec2 screen) {
   GameObject* control = pressed_.get();
   pressed_ = nullptr;
+  if (control != nullptr && Held().get() == control) Held() = nullptr;
   if (control == nullptr || !control->activeInHierarchy() || !Interactable(*control)) return false;
   if (control->GetComponent<Slider>() || control->GetComponent<ScrollView>()) return false;
   GameObject* hit = HitTest(scene, point, screen);

@@ -47,6 +47,10 @@ std::vector<GameObject*> DrawOrder(const Scene& scene);
 // (images with raycastTarget, buttons, toggles, sliders, scroll views), or null.
 GameObject* HitTest(const Scene& scene, glm::vec2 point, glm::vec2 screen);
 
+// The button or toggle a finger (or the mouse) holds down right now, or null: it is drawn
+// pressed until the finger lifts.
+const GameObject* HeldControl();
+
 // Pointer handling of the interface: a press and a release on the same control clicks it;
 // a drag inside a slider sets it; a drag inside a scroll view scrolls it.
 class Pointer {

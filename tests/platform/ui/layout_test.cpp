@@ -8,6 +8,7 @@
 
 #include "platform/core/behaviour.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/ui/show_transition.h"
 #include "platform/ui/widgets.h"
 #include "support/engine_fixture.h"
 
@@ -252,6 +253,62 @@ TEST_F(UiLayoutTest, AScrollViewMovesItsChildrenWithinItsContent) {
   EXPECT_FLOAT_EQ(engine::ui::RectOf(item, kScreen).max.y, top + 100.0f);
   pointer.Move(scene(), {270, 2000}, kScreen);  // never past the end of the content
   EXPECT_FLOAT_EQ(scroll.scroll, 600.0f);
+}
+
+// The finger's hold: a button or toggle it went down on is held until it lifts, wherever it
+// lifts; what is not a button or toggle, or nothing, is never held.
+TEST_F(UiLayoutTest, TheControlUnderTheFingerIsHeldUntilItLifts) {
+  engine::Button& button = ButtonAt(*canvas, {0.5f, 0.5f});  // 100x50 screen pixels at 270,480
+  auto& toggle = Element("toggle", canvas, {0.5f, 0.8f}, {200, 100}).AddComponent<engine::Toggle>();
+  GameObject& list = Element("list", canvas, {0.5f, 0.2f}, {600, 200});
+  list.AddComponent<engine::ScrollView>().contentHeight = 1000.0f;
+  struct Case {
+    const char* what;
+    glm::vec2 down, up;
+    const GameObject* held;
+  };
+  const Case cases[] = {
+      {"a button", {270, 480}, {270, 480}, &button.gameObject()},
+      {"a button, lifted off it", {270, 480}, {10, 10}, &button.gameObject()},
+      {"a toggle", {270, 768}, {270, 768}, &toggle.gameObject()},
+      {"a scroll view", {270, 192}, {270, 192}, nullptr},
+      {"nothing", {10, 900}, {10, 900}, nullptr},
+  };
+  for (const Case& c : cases) {
+    pointer.Down(scene(), c.down, kScreen);
+    EXPECT_EQ(engine::ui::HeldControl(), c.held) << c.what;
+    pointer.Up(scene(), c.up, kScreen);
+    EXPECT_EQ(engine::ui::HeldControl(), nullptr) << c.what << ": still held after the lift";
+  }
+  // A held button that goes away is held no more.
+  pointer.Down(scene(), {270, 480}, kScreen);
+  scene().Destroy(button.gameObject());
+  Frames(1);
+  EXPECT_EQ(engine::ui::HeldControl(), nullptr);
+  pointer.Up(scene(), {270, 480}, kScreen);
+}
+
+// A panel fades and slides in over its time in real time, also while the game is paused, and
+// takes a tap at its resting place from its first frame.
+TEST_F(UiLayoutTest, AShownPanelComesInOverRealTimeAndTakesTapsAtOnce) {
+  GameObject& panel = Element("panel", canvas, {0.5f, 0.5f}, {1080, 1920});
+  auto& transition = panel.AddComponent<engine::ShowTransition>();
+  ButtonAt(panel, {0.5f, 0.5f});
+  Tick(0.5);
+  EXPECT_FLOAT_EQ(transition.Progress(engine::GameTime().realtime()), 1.0f);
+  panel.SetActive(false);
+  panel.SetActive(true);
+  engine::GameTime().SetTimeScale(0.0f);
+  const double shown = engine::GameTime().realtime();
+  EXPECT_FLOAT_EQ(transition.Progress(shown), 0.0f);
+  EXPECT_TRUE(Click({270, 480})) << "the tap at its place";
+  EXPECT_EQ(clicker->hits, 1);
+  Tick(0.1);
+  const float half = transition.Progress(engine::GameTime().realtime());
+  EXPECT_GT(half, 0.5f) << "eased: fast at first";
+  EXPECT_LT(half, 1.0f);
+  Tick(0.1);
+  EXPECT_FLOAT_EQ(transition.Progress(engine::GameTime().realtime()), 1.0f);
 }
 
 }  // namespace

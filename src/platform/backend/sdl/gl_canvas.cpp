@@ -11,10 +11,12 @@
 #include "platform/backend/sdl/gl_program.h"
 #include "platform/backend/sdl/gl_renderer.h"
 #include "platform/backend/sdl/text_renderer.h"
+#include "platform/core/core_runtime.h"
 #include "platform/core/scene.h"
 #include "platform/sdk/services.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/layout.h"
+#include "platform/ui/show_transition.h"
 #include "platform/ui/text.h"
 #include "platform/ui/widgets.h"
 
@@ -33,7 +35,9 @@ void main() {
 
 // Shapes are cut out of the rectangle by distance, with a one-pixel soft edge: 0 the whole
 // rectangle, 1 rounded corners of uRadius pixels, 2 a circle, 3 a wedge that widens to the
-// right (a loudspeaker's cone).
+// right (a loudspeaker's cone), 4 a ring uRadius pixels thick, 5 a five-pointed star, 6 a
+// pennant that narrows to the right. A sweep below 1 keeps only that part of a turn, clockwise
+// from the top (a timer's draining ring).
 const char* const kCanvasFragment = R"(#version 330 core
 in vec2 vUv;
 uniform sampler2D uTexture;
@@ -41,37 +45,49 @@ uniform vec4 uColour;
 uniform int uShape;
 uniform vec2 uSize;
 uniform float uRadius;
+uniform float uSweep;
 out vec4 fragColour;
+const float kTurn = 6.2831853;
+float Star(vec2 q, float r) {
+  float sector = kTurn / 5.0;
+  float a = abs(mod(atan(q.x, -q.y) + sector * 0.5, sector) - sector * 0.5);
+  vec2 f = length(q) * vec2(sin(a), cos(a));
+  vec2 tip = vec2(0.0, r);
+  vec2 inner = r * 0.45 * vec2(sin(sector * 0.5), cos(sector * 0.5));
+  vec2 n = normalize(vec2(tip.y - inner.y, inner.x));
+  return dot(f - tip, n);
+}
 void main() {
   vec4 colour = texture(uTexture, vUv) * uColour;
+  vec2 p = vUv * uSize;
+  vec2 half_size = uSize * 0.5;
   if (uShape != 0) {
-    vec2 p = vUv * uSize;
-    vec2 half_size = uSize * 0.5;
     float d;
+    float r = min(half_size.x, half_size.y);
     if (uShape == 1) {
       vec2 q = abs(p - half_size) - (half_size - vec2(uRadius));
       d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - uRadius;
     } else if (uShape == 2) {
-      d = length(p - half_size) - min(half_size.x, half_size.y);
-    } else {
+      d = length(p - half_size) - r;
+    } else if (uShape == 3) {
       d = abs(p.y - half_size.y) - half_size.y * (p.x / uSize.x);
+    } else if (uShape == 4) {
+      d = abs(length(p - half_size) - (r - uRadius * 0.5)) - uRadius * 0.5;
+    } else if (uShape == 5) {
+      d = Star(p - half_size, r);
+    } else {
+      d = abs(p.y - half_size.y) - half_size.y * (1.0 - p.x / uSize.x);
     }
     colour.a *= clamp(0.5 - d, 0.0, 1.0);
   }
+  if (uSweep < 1.0) {
+    vec2 q = p - half_size;
+    float a = atan(q.x, -q.y) / kTurn;
+    if (a < 0.0) a += 1.0;
+    if (a > uSweep) colour.a = 0.0;
+  }
   fragColour = colour;
 })";
-
-namespace {
-
-float GroupAlpha(const GameObject& object) {
-  float alpha = 1.0f;
-  for (const GameObject* o = &object; o != nullptr; o = o->parentObject()) {
-    if (const auto* group = o->GetComponent<CanvasGroup>()) alpha *= group->alpha;
-  }
-  return alpha;
-}
-
-}  // namespace
 
 void GlRenderer::BeginOverlay(int width, int height) {
   screen_ = {static_cast<float>(width), static_cast<float>(height)};
@@ -85,13 +101,14 @@ void GlRenderer::BeginOverlay(int width, int height) {
 }
 
 void GlRenderer::TexturedQuad(glm::vec2 min, glm::vec2 max, glm::vec4 colour, GLuint texture,
-                              int shape, float radius) {
+                              int shape, float radius, float sweep) {
   glBindTexture(GL_TEXTURE_2D, texture);
   glUniform4f(At(canvasProgram_, "uRect"), min.x, min.y, max.x, max.y);
   glUniform4fv(At(canvasProgram_, "uColour"), 1, glm::value_ptr(colour));
   glUniform1i(At(canvasProgram_, "uShape"), shape);
   glUniform2f(At(canvasProgram_, "uSize"), max.x - min.x, max.y - min.y);
   glUniform1f(At(canvasProgram_, "uRadius"), radius);
+  glUniform1f(At(canvasProgram_, "uSweep"), sweep);
   glDrawArrays(GL_TRIANGLES, 0, quad_.count);
 }
 
@@ -101,7 +118,15 @@ void GlRenderer::Rect(glm::vec2 min, glm::vec2 max, glm::vec4 colour) {
 
 namespace {
 
-enum CanvasShape { kPlain = 0, kRounded = 1, kCircle = 2, kWedge = 3 };
+enum CanvasShape {
+  kPlain = 0,
+  kRounded = 1,
+  kCircle = 2,
+  kWedge = 3,
+  kRing = 4,
+  kStar = 5,
+  kPennant = 6
+};
 
 // Where a scroll view above the element clips it (nested views clip to their overlap), or
 // false when nothing does.
@@ -142,8 +167,7 @@ namespace {
 // The part of rect a fill amount keeps.
 UiRect Filled(UiRect rect, const Image& image) {
   const float f = std::clamp(image.fillAmount, 0.0f, 1.0f);
-  if (image.fillMethod == FillMethod::kHorizontal || image.fillMethod == FillMethod::kRadial)
-    rect.max.x = rect.min.x + rect.size().x * f;
+  if (image.fillMethod == FillMethod::kHorizontal) rect.max.x = rect.min.x + rect.size().x * f;
   if (image.fillMethod == FillMethod::kVertical) rect.max.y = rect.min.y + rect.size().y * f;
   return rect;
 }
@@ -164,6 +188,10 @@ struct SpriteLook {
 const SpriteLook* LookOf(const std::string& sprite) {
   static const std::unordered_map<std::string, SpriteLook> kLooks = {
       {"round", {kRounded, false, {}, ""}},
+      {"ring", {kRing, false, {}, ""}},
+      {"star", {kStar, false, {}, ""}},
+      {"coin", {kCircle, true, {1.0f, 0.80f, 0.15f, 1.0f}, ""}},
+      {"flag", {kPlain, false, {}, ""}},
       {"circle", {kCircle, false, {}, ""}},
       {"fillBarEmpty", {kRounded, false, {}, ""}},
       {"fillBarCompleted", {kRounded, true, {1.0f, 0.84f, 0.30f, 1.0f}, ""}},
@@ -197,14 +225,41 @@ void GlRenderer::SoundIcon(const UiRect& rect, bool on, float alpha) {
   Label(on ? ")))" : "x", mark, box.max, size.y * 0.55f, ink, TextAlign::kCentre);
 }
 
-void GlRenderer::DrawImage(const Image& image, const UiRect& rect, float alpha) {
+// A gold coin: a darker rim round a paler face with a raised mark.
+void GlRenderer::CoinIcon(const UiRect& rect, glm::vec4 colour) {
+  const float side = std::min(rect.size().x, rect.size().y);
+  const UiRect coin = Square(rect, side);
+  const glm::vec4 rim = glm::vec4(glm::vec3(colour) * 0.72f, colour.a);
+  TexturedQuad(coin.min, coin.max, rim, white_, kCircle);
+  const UiRect face = Square(rect, side * 0.8f);
+  TexturedQuad(face.min, face.max, colour, white_, kCircle);
+  const UiRect mark = Square(rect, side * 0.5f);
+  const glm::vec4 shine(glm::min(glm::vec3(colour) * 1.2f + 0.1f, glm::vec3(1.0f)), colour.a);
+  TexturedQuad(mark.min, mark.max, shine, white_, kStar);
+}
+
+// A flag on a pole: how far she has run.
+void GlRenderer::FlagIcon(const UiRect& rect, glm::vec4 colour) {
+  const UiRect box = Square(rect, std::min(rect.size().x, rect.size().y));
+  const glm::vec2 size = box.size();
+  Rect(box.min + size * glm::vec2(0.18f, 0.05f), box.min + size * glm::vec2(0.28f, 0.95f), colour);
+  TexturedQuad(box.min + size * glm::vec2(0.28f, 0.45f), box.min + size * glm::vec2(0.9f, 0.95f),
+               colour, white_, kPennant);
+}
+
+void GlRenderer::DrawImage(const Image& image, const UiRect& rect, float alpha, float shade) {
   const SpriteLook* look = image.sprite.empty() ? nullptr : LookOf(image.sprite);
   const UiRect filled = Filled(rect, image);
-  const glm::vec4 colour = (look != nullptr && look->ownColour ? look->colour : image.colour) *
-                           glm::vec4(1, 1, 1, alpha);
+  glm::vec4 colour = look != nullptr && look->ownColour ? look->colour : image.colour;
+  colour = glm::vec4(glm::vec3(colour) * shade, colour.a * alpha);
+  if (image.sprite == "coin") return CoinIcon(rect, colour);
+  if (image.sprite == "flag") return FlagIcon(rect, colour);
   const int shape = look != nullptr ? look->shape : kPlain;
-  const float radius = std::min(rect.size().x, rect.size().y) * 0.22f;
-  TexturedQuad(filled.min, filled.max, colour, white_, shape, radius);
+  const float side = std::min(rect.size().x, rect.size().y);
+  const float radius = shape == kRing ? side * 0.14f : side * 0.22f;
+  const float sweep = image.fillMethod == FillMethod::kRadial ? image.fillAmount : 1.0f;
+  if (sweep <= 0.0f) return;
+  TexturedQuad(filled.min, filled.max, colour, white_, shape, radius, sweep);
   if (look == nullptr) return;
   if (image.sprite == "sound_on" || image.sprite == "sound_off") {
     SoundIcon(rect, image.sprite == "sound_on", alpha);
@@ -240,22 +295,61 @@ void GlRenderer::DrawToggle(const Toggle& toggle, const UiRect& rect, float alph
   }
 }
 
+namespace {
+
+// How an element is drawn beyond its own settings: the opacity of its groups and of panels
+// still fading in, the shift of panels still sliding in and of a held button, which also darkens.
+struct ElementLook {
+  float alpha = 1.0f;
+  glm::vec2 shift{0.0f};
+  float shade = 1.0f;
+};
+
+constexpr float kHeldShade = 0.78f;
+constexpr float kHeldDrop = 8.0f;  // reference pixels a held button sinks
+
+ElementLook ElementLookOf(const GameObject& object, float scale, double now) {
+  ElementLook look;
+  const GameObject* held = ui::HeldControl();
+  for (const GameObject* o = &object; o != nullptr; o = o->parentObject()) {
+    if (const auto* group = o->GetComponent<CanvasGroup>()) look.alpha *= group->alpha;
+    if (const auto* transition = o->GetComponent<ShowTransition>()) {
+      const float progress = transition->Progress(now);
+      look.alpha *= progress;
+      look.shift.y -= (1.0f - progress) * transition->slide * scale;
+    }
+    if (o == held) {
+      look.shade = kHeldShade;
+      look.shift.y -= kHeldDrop * scale;
+    }
+  }
+  return look;
+}
+
+}  // namespace
+
 void GlRenderer::DrawElement(const GameObject& object, glm::vec2 screen) {
   const Image* image = object.GetComponent<Image>();
   const Text* text = object.GetComponent<Text>();
   const Slider* slider = object.GetComponent<Slider>();
   const Toggle* toggle = object.GetComponent<Toggle>();
   if (image == nullptr && text == nullptr && slider == nullptr) return;
-  const UiRect rect = ui::RectOf(object, screen);
-  const float alpha = GroupAlpha(object);
-  if (image != nullptr) DrawImage(*image, rect, alpha);
+  const float scale = ui::CanvasScale(screen);
+  const ElementLook look =
+      ElementLookOf(object, scale, CoreRuntime::Exists() ? GameTime().realtime() : 0.0);
+  if (look.alpha <= 0.0f) return;
+  UiRect rect = ui::RectOf(object, screen);
+  rect.min += look.shift;
+  rect.max += look.shift;
+  const float alpha = look.alpha;
+  if (image != nullptr) DrawImage(*image, rect, alpha, look.shade);
   if (slider != nullptr) DrawSlider(*slider, rect, alpha);
   if (toggle != nullptr &&
       (image == nullptr || LookOf(image->sprite) == nullptr || image->sprite == "round")) {
     DrawToggle(*toggle, rect, alpha);
   }
   if (text != nullptr && !text->text.empty()) {
-    const float pixels = text->fontSize * ui::CanvasScale(screen);
+    const float pixels = text->fontSize * scale;
     Label(text->text, rect.min, rect.max, pixels, text->colour * glm::vec4(1, 1, 1, alpha),
           text->align);
   }

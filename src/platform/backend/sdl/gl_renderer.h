@@ -96,10 +96,14 @@ class GlRenderer {
   void DropUnusedBatches();
   void DrawCanvas(const Scene& scene, glm::vec2 screen);
   void DrawElement(const class GameObject& object, glm::vec2 screen);
-  // shape: 0 the rectangle, 1 rounded corners of radius pixels, 2 a circle, 3 a wedge.
+  // shape: 0 the rectangle, 1 rounded corners of radius pixels, 2 a circle, 3 a wedge, 4 a ring
+  // radius pixels thick, 5 a star, 6 a pennant; sweep: the part of a turn kept, from the top.
   void TexturedQuad(glm::vec2 min, glm::vec2 max, glm::vec4 colour, GLuint texture, int shape = 0,
-                    float radius = 0.0f);
-  void DrawImage(const Image& image, const UiRect& rect, float alpha);
+                    float radius = 0.0f, float sweep = 1.0f);
+  // shade darkens the colour (a held button).
+  void DrawImage(const Image& image, const UiRect& rect, float alpha, float shade = 1.0f);
+  void CoinIcon(const UiRect& rect, glm::vec4 colour);
+  void FlagIcon(const UiRect& rect, glm::vec4 colour);
   void DrawSlider(const Slider& slider, const UiRect& rect, float alpha);
   void DrawToggle(const Toggle& toggle, const UiRect& rect, float alpha);
   void SoundIcon(const UiRect& rect, bool on, float alpha);

@@ -1,0 +1,94 @@
+#include "scenes/hud_look.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/ui/show_transition.h"
+#include "platform/ui/widgets.h"
+#include "store/store_managers.h"
+#include "support/game_scene_fixture.h"
+
+namespace game {
+namespace {
+
+using testing::GameSceneTest;
+
+// From the menu to a running path with no chunks left, so only the script's contacts touch her.
+constexpr const char* kRunStart = R"(press _GameManager.PlayGame
+press _GameManager.NoButtononLoadingFinal
+wait 9.2
+press PathManager.Destroy_All_activePaths
+)";
+
+class HudLookTest : public GameSceneTest {
+ protected:
+  engine::GameObject* Named(const std::string& name) {
+    for (const auto& object : runtime_->scene()->objects())
+      if (object->name() == name) return object.get();
+    return nullptr;
+  }
+  engine::GameObject& Icon(const char* power) {
+    engine::GameObject* icon = Named(std::string("ui:timer:") + power);
+    EXPECT_NE(icon, nullptr) << power;
+    return icon != nullptr ? *icon : *runtime_->scene()->objects().front();
+  }
+  float Ring(const char* power) {
+    for (auto* image : Icon(power).GetComponentsInChildren<engine::Image>(true))
+      if (image->sprite == "ring") return image->fillAmount;
+    ADD_FAILURE() << power << " has no ring";
+    return -1.0f;
+  }
+  float Row(const char* power) {
+    return Icon(power).GetComponent<engine::RectTransform>()->anchorMin.y;
+  }
+  static float Duration(float _StoreManagers::*field) { return _StoreManagers::instance->*field; }
+};
+
+// Each timer shows while its power-up runs, its ring the part of the time left; the icons stand
+// in the order they were taken and close up when one ends.
+TEST_F(HudLookTest, TimerRingsDrainWithThePowerUpsAndTheIconsCloseUp) {
+  PlayScript(std::string(kRunStart) + "contact Shield\nwait 2\ncontact Magnet\nwait 3\n");
+  const float shield = Duration(&_StoreManagers::_ShieldTime);
+  const float magnet = Duration(&_StoreManagers::_MagnetsTime);
+  ASSERT_GT(shield, 5.5f);
+  ASSERT_GT(magnet, shield - 2.0f + 1.0f) << "the magnet must outlast the shield here";
+  EXPECT_TRUE(Shown(&Icon("shield")));
+  EXPECT_TRUE(Shown(&Icon("magnet")));
+  EXPECT_FALSE(Icon("booster").activeSelf());
+  EXPECT_FALSE(Icon("doubleCoins").activeSelf());
+  EXPECT_NEAR(Ring("shield"), 1.0f - 5.0f / shield, 0.02f);
+  EXPECT_NEAR(Ring("magnet"), 1.0f - 3.0f / magnet, 0.02f);
+  const float top = Row("shield");
+  EXPECT_GT(top, Row("magnet")) << "the first taken stands on top";
+  PlayScript("wait " + std::to_string(shield - 5.0f + 0.2f) + "\n");
+  EXPECT_FALSE(Icon("shield").activeSelf()) << "the shield's time is up";
+  EXPECT_TRUE(Shown(&Icon("magnet")));
+  EXPECT_FLOAT_EQ(Row("magnet"), top) << "the magnet moves up into the free place";
+}
+
+// The unicorn protects her without a timer: no shield icon for it. A shield taken before the
+// ride keeps its time through the ride and shows again after it.
+TEST_F(HudLookTest, ARideShowsNoShieldTimerAndAShieldKeepsItsTimeThroughOne) {
+  PlayScript(std::string(kRunStart) + "contact Unicorn\nframes 2\n");
+  EXPECT_FALSE(Icon("shield").activeSelf()) << "a ride's protection";
+  PlayScript("contact Back\nframes 2\ncontact Shield\nwait 1\ncontact Unicorn\nwait 2\n");
+  EXPECT_FALSE(Icon("shield").activeSelf()) << "hidden with the shield during the ride";
+  PlayScript("contact Back\nframes 2\n");
+  const float shield = Duration(&_StoreManagers::_ShieldTime);
+  EXPECT_TRUE(Shown(&Icon("shield")));
+  EXPECT_NEAR(Ring("shield"), 1.0f - 3.0f / shield, 0.02f) << "the time it had, not a new one";
+}
+
+// The run's panels come in with a transition; the HUD, under the finger all run, does not.
+TEST_F(HudLookTest, EveryPanelButTheHudFadesIn) {
+  for (const char* name : {"_SaveMePanel", "_GameOver", "PausePanel", "StoreScreen"}) {
+    engine::GameObject* panel = Named(name);
+    ASSERT_NE(panel, nullptr) << name;
+    EXPECT_NE(panel->GetComponent<engine::ShowTransition>(), nullptr) << name;
+  }
+  EXPECT_EQ(Named("_HudMenu")->GetComponent<engine::ShowTransition>(), nullptr);
+}
+
+}  // namespace
+}  // namespace game
