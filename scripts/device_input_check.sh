@@ -42,7 +42,7 @@ xdotool mousemove --window "$window" 270 675 click 1
 for _ in $(seq 60); do grep -q '"kind":"scene","name":"game"' "$out/trace.jsonl" && break; sleep 0.5; done
 sleep 5  # the menu's start-up interstitial, 2 s in, closes a second later
 # Window pixels from its top left: Play, then No thanks (540x960 layout).
-xdotool mousemove --window "$window" 270 595 click 1
+xdotool mousemove --window "$window" 270 542 click 1
 sleep 2.5  # the loading panel's interstitial closes after a second
 xdotool mousemove --window "$window" 270 653 click 1
 sleep 7    # the five-second wait, then her input is on

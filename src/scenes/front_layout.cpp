@@ -181,8 +181,11 @@ void BuildConsentScreen(engine::Scene& scene, GameObject& canvas) {
   // A declined player is asked again at every start; anyone opens it from the menu.
   screen.SetActive(engine::Prefs().GetInt(keys::kConsentValue, 0) == kDeclined);
   if (GameObject* menu = Named(scene, "_MainMenu")) {
-    ButtonAt(*menu, "ui:Consent", "Consent", "", "", {0.65f, 0.95f}, kBlue, {220.0f, 140.0f}).show =
-        &screen;
+    // In the top row between the coins and the sound switch.
+    engine::Button& open =
+        ButtonAt(*menu, "ui:Consent", "Consent", "", "", {0.6f, 0.95f}, kBlue, {260.0f, 132.0f});
+    open.show = &screen;
+    open.gameObject().GetComponent<engine::Text>()->fontSize = 54.0f;
   }
 }
 
@@ -226,8 +229,11 @@ void BuildMoreGames(engine::Scene& scene, GameObject& canvas, GameObject& menu) 
              {0.5f, 0.6f - 0.11f * static_cast<float>(i)}, kBlue);
   }
   ButtonAt(panel, "ui:Back", "Back", "", "", {0.5f, 0.18f}, kRed).hide = &panel;
+  // Between the characters and the language buttons, above the title: wide enough for its
+  // words at a size that reads on a small phone.
   engine::Button& open = ButtonAt(menu, "ui:More games", "More games", "MainMenuScript", "AdCaller",
-                                  {0.42f, 0.95f}, kBlue, {240.0f, 140.0f});
+                                  {0.5f, 0.872f}, kBlue, {380.0f, 132.0f});
+  open.gameObject().GetComponent<engine::Text>()->fontSize = 52.0f;
   open.show = &panel;
 }
 
