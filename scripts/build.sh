@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # Configures and builds one configuration with Ninja.
 #   bash scripts/build.sh [release|debug|asan]    (default: release)
-# Build folders: build/release, build/debug, build/asan (AddressSanitizer + UBSan).
+# Build folders: build/release, build/debug, build/asan (AddressSanitizer + UBSan, built with
+# clang and ready for libFuzzer, so that scripts/fuzz.sh can link its targets from the same
+# objects: `FUZZ_BUILD=build/asan bash scripts/fuzz.sh 60`).
 # Extra arguments after the configuration go to cmake at configure time.
+# DEBUG_INFO=lines builds with line tables only instead of full debug information: enough for
+# the sanitizers' and a debugger's file:line, and a third less compile time (CI uses it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,8 +16,11 @@ shift || true
 case "$config" in
   release) build_type=RelWithDebInfo; extra=(-DMEADOW_SANITIZE=OFF) ;;
   debug) build_type=Debug; extra=(-DMEADOW_SANITIZE=OFF) ;;
-  asan) build_type=Debug; extra=(-DMEADOW_SANITIZE=ON) ;;
-  # The libFuzzer targets only (scripts/fuzz.sh), built with clang.
+  asan)
+    build_type=Debug
+    extra=(-DMEADOW_SANITIZE=ON -DMEADOW_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++)
+    ;;
+  # The libFuzzer targets only (scripts/fuzz.sh on its own), built with clang.
   fuzz)
     build_type=RelWithDebInfo
     extra=(-DMEADOW_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DMEADOW_BUILD_TESTS=OFF -DMEADOW_BUILD_BENCH=OFF)
@@ -27,6 +34,14 @@ esac
 [[ -f CMakeLists.txt ]] || { echo "build: no CMakeLists.txt in $(pwd)" >&2; exit 1; }
 command -v cmake >/dev/null 2>&1 || { echo "build: cmake not found; run scripts/install-deps.sh" >&2; exit 1; }
 command -v ninja >/dev/null 2>&1 || { echo "build: ninja not found; run scripts/install-deps.sh" >&2; exit 1; }
+
+# Always given, so that a build folder configured with the other kind does not keep it.
+case "${DEBUG_INFO:-full}" in
+  full) g=-g ;;
+  lines) g=-g1 ;;
+  *) echo "build: DEBUG_INFO must be full or lines" >&2; exit 2 ;;
+esac
+extra+=("-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 $g -DNDEBUG" "-DCMAKE_CXX_FLAGS_DEBUG=$g")
 
 dir="build/$config"
 jobs="$(nproc 2>/dev/null || echo 2)"

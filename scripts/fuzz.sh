@@ -4,8 +4,9 @@
 # A crash leaves its input in out/fuzz/TARGET/ (crash-*, leak-*, timeout-*) and fails the run;
 # a crash found becomes a test: put its input in tests/fuzz_regressions/TARGET/.
 #   bash scripts/fuzz.sh SECONDS [TARGET...]      (default: every fuzz/*_fuzz.cpp)
-# Builds build/fuzz with clang first (scripts/build.sh fuzz). FUZZ_JOBS=N runs N targets at
-# once (default 1).
+# Builds build/fuzz with clang first (scripts/build.sh fuzz), or with FUZZ_BUILD=DIR only the
+# fuzz targets in that build, from its objects (build/asan is made for it). FUZZ_JOBS=N runs N
+# targets at once (default 1).
 set -uo pipefail
 cd "$(dirname "$0")/.." || exit 1
 
@@ -18,7 +19,13 @@ else
 fi
 jobs="${FUZZ_JOBS:-1}"
 
-bash scripts/build.sh fuzz >out/fuzz-build.log 2>&1 || {
+build="${FUZZ_BUILD:-build/fuzz}"
+mkdir -p out
+if [[ "$build" == build/fuzz ]]; then
+  bash scripts/build.sh fuzz >out/fuzz-build.log 2>&1
+else
+  cmake --build "$build" --target fuzz -j "$(nproc 2>/dev/null || echo 2)" >out/fuzz-build.log 2>&1
+fi || {
   tail -n 30 out/fuzz-build.log
   echo "fuzz: the fuzz build failed (out/fuzz-build.log)" >&2
   exit 1
@@ -32,7 +39,7 @@ run_one() {  # run_one TARGET
   [[ -d "fuzz/corpus/$target" ]] && seeds=("fuzz/corpus/$target")
   [[ -d "tests/fuzz_regressions/$target" ]] && seeds+=("tests/fuzz_regressions/$target")
   ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 \
-    "build/fuzz/${target}_fuzz" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=1024 \
+    "$build/${target}_fuzz" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=1024 \
     -print_final_stats=1 -artifact_prefix="$work/" "$work/corpus" "${seeds[@]}" \
     >"$work/log.txt" 2>&1
   local status=$?

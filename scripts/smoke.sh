@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Headless smoke test: plays tests/scripts/smoke.txt (or the script given) with seed 7 and
-# checks the trace against the `# expect:` / `# expect-not:` lines of that script (see
-# scripts/check_trace.py).
+# Headless smoke test: plays tests/scripts/smoke.txt (or the script given) with seed 7 on a
+# fresh data folder and checks the trace against the `# expect:` / `# expect-not:` lines of
+# that script (see scripts/check_trace.py). The run starts in the scene of the script's
+# `# expect: start ... scene=X` line, and on the date of its `# date: YYYY-MM-DDTHH:MM:SS`
+# line if it has one.
 #   bash scripts/smoke.sh BUILD_DIR [SCRIPT]     e.g. build/release tests/scripts/world.txt
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -25,9 +27,13 @@ rm -rf "$data"
 # The scene to start in is the one the script expects in its start record (default: boot).
 scene="$(sed -n 's/^# expect: start .*scene=\([a-z]*\).*/\1/p' "$script" | head -n 1)"
 
+date_options=()
+date="$(sed -n 's/^# date: *\([0-9T:-]*\) *$/\1/p' "$script" | head -n 1)"
+[[ -n "$date" ]] && date_options=(--date "$date")
+
 status=0
-"$bin" --headless --seed 7 --scene "${scene:-boot}" --data-dir "$data" --script "$script" \
-  --trace "$trace" || status=$?
+"$bin" --headless --seed 7 --scene "${scene:-boot}" "${date_options[@]}" --data-dir "$data" \
+  --script "$script" --trace "$trace" || status=$?
 if ((status != 0)); then
   echo "smoke: FAILED: $bin exited with status $status" >&2
   exit 1

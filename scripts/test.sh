@@ -5,7 +5,8 @@
 #   3. headless smoke run checked against tests/scripts/smoke.txt, and the world run against
 #      tests/scripts/world.txt
 #   3b. the settings store's kill test with 20 killed writers
-#   3c. every libFuzzer target for a minute (scripts/fuzz.sh)
+#   3c. every libFuzzer target for a minute (scripts/fuzz.sh), linked from the asan build's
+#       objects
 #   4. window check: a script played in the window under Xvfb, its captures checked
 #   5. soak: autoplay headless, 2 simulated minutes under the sanitizers, an hour in release
 #   6. formatting check (clang-format) of src app tests bench tools fuzz
@@ -15,6 +16,9 @@ set -uo pipefail
 cd "$(dirname "$0")/.." || exit 1
 
 jobs="$(nproc 2>/dev/null || echo 2)"
+# Line tables are all the sanitizers' reports need; full debug information costs a third more
+# compile time.
+export DEBUG_INFO="${DEBUG_INFO:-lines}"
 mkdir -p out
 results=()
 ctest_lines=()
@@ -114,8 +118,12 @@ fi
 
 # Every fuzz target for a minute (FUZZ_SECONDS), two at a time to keep within the time budget.
 section "fuzzing (clang, libFuzzer)"
-FUZZ_JOBS="${FUZZ_JOBS:-2}" bash scripts/fuzz.sh "${FUZZ_SECONDS:-60}"
-record "fuzzing" $?
+if ((asan_built == 0)); then
+  FUZZ_BUILD=build/asan FUZZ_JOBS="${FUZZ_JOBS:-2}" bash scripts/fuzz.sh "${FUZZ_SECONDS:-60}"
+  record "fuzzing" $?
+else
+  results+=("skipped fuzzing (the asan build failed)")
+fi
 
 if ((release_built == 0)); then
   section "window check (release, Xvfb)"

@@ -1,6 +1,7 @@
 #include "platform/app/text_request.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -8,6 +9,46 @@
 namespace engine {
 
 namespace {
+
+// The web library, loaded with the first request: a run that never asks for a document
+// (every headless run) does not map it and the two dozen libraries it pulls in.
+struct CurlLibrary {
+  CURLcode (*globalInit)(long flags) = nullptr;
+  CURL* (*init)() = nullptr;
+  CURLcode (*setopt)(CURL* curl, CURLoption option, ...) = nullptr;
+  CURLcode (*perform)(CURL* curl) = nullptr;
+  CURLcode (*getinfo)(CURL* curl, CURLINFO info, ...) = nullptr;
+  void (*cleanup)(CURL* curl) = nullptr;
+  const char* (*strerror)(CURLcode code) = nullptr;
+  bool loaded = false;
+};
+
+template <class Function>
+bool Resolve(void* library, const char* name, Function& function) {
+  function = reinterpret_cast<Function>(dlsym(library, name));
+  return function != nullptr;
+}
+
+CurlLibrary LoadCurl() {
+  CurlLibrary curl;
+  void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+  if (library == nullptr) return curl;
+  curl.loaded = Resolve(library, "curl_global_init", curl.globalInit) &&
+                Resolve(library, "curl_easy_init", curl.init) &&
+                Resolve(library, "curl_easy_setopt", curl.setopt) &&
+                Resolve(library, "curl_easy_perform", curl.perform) &&
+                Resolve(library, "curl_easy_getinfo", curl.getinfo) &&
+                Resolve(library, "curl_easy_cleanup", curl.cleanup) &&
+                Resolve(library, "curl_easy_strerror", curl.strerror) &&
+                curl.globalInit(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+  return curl;
+}
+
+// Loaded and set up once, by the first request; null when the library is missing.
+const CurlLibrary* Curl() {
+  static const CurlLibrary curl = LoadCurl();
+  return curl.loaded ? &curl : nullptr;
+}
 
 bool StartsWithHttps(std::string_view address) {
   constexpr std::string_view kScheme = "https://";
@@ -42,41 +83,43 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 
 void SetOptions(CURL* curl, const std::string& address, const TextRequestLimits& limits,
                 Transfer& transfer) {
-  curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, limits.maxRedirects);
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, limits.connectTimeoutMs);
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, limits.totalTimeoutMs);
-  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-  if (!limits.caFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, limits.caFile.c_str());
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
-  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+  const auto set = Curl()->setopt;
+  set(curl, CURLOPT_URL, address.c_str());
+  set(curl, CURLOPT_PROTOCOLS_STR, "https");
+  set(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+  set(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  set(curl, CURLOPT_MAXREDIRS, limits.maxRedirects);
+  set(curl, CURLOPT_CONNECTTIMEOUT_MS, limits.connectTimeoutMs);
+  set(curl, CURLOPT_TIMEOUT_MS, limits.totalTimeoutMs);
+  set(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
+  set(curl, CURLOPT_NOSIGNAL, 1L);
+  set(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+  set(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!limits.caFile.empty()) set(curl, CURLOPT_CAINFO, limits.caFile.c_str());
+  set(curl, CURLOPT_WRITEFUNCTION, OnBody);
+  set(curl, CURLOPT_WRITEDATA, &transfer);
+  set(curl, CURLOPT_NOPROGRESS, 0L);
+  set(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+  set(curl, CURLOPT_XFERINFODATA, &transfer);
 }
 
 // The body, or why there is none.
 bool Fetch(const std::string& address, const TextRequestLimits& limits, TextRequest::State& state,
            std::string& out) {
-  CURL* curl = curl_easy_init();
+  const CurlLibrary& library = *Curl();
+  CURL* curl = library.init();
   if (curl == nullptr) return out = "the web request could not be set up", false;
   Transfer transfer;
   transfer.maxBytes = limits.maxBytes;
   transfer.cancelled = &state.cancelled;
   SetOptions(curl, address, limits, transfer);
-  const CURLcode code = curl_easy_perform(curl);
+  const CURLcode code = library.perform(curl);
   long status = 0;
-  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-  curl_easy_cleanup(curl);
+  library.getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+  library.cleanup(curl);
   if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
     return out = fmt::format("the document is larger than {} bytes", limits.maxBytes), false;
-  if (code != CURLE_OK) return out = curl_easy_strerror(code), false;
+  if (code != CURLE_OK) return out = library.strerror(code), false;
   if (status != 200) return out = fmt::format("the server answered {}", status), false;
   if (!IsPlainText(transfer.body))
     return out = "the document is not UTF-8 text without control characters", false;
@@ -151,8 +194,11 @@ std::shared_ptr<TextRequest> TextRequest::Start(std::string address, TextRequest
     state->done = true;
     return request;
   }
-  static std::once_flag curlReady;
-  std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  if (Curl() == nullptr) {
+    state->error = "the web library (libcurl.so.4) could not be loaded";
+    state->done = true;
+    return request;
+  }
   Workers().Keep(std::thread(Run, std::move(address), std::move(limits), state), state);
   return request;
 }

@@ -21,6 +21,7 @@ class Behaviour : public Component {
   bool isActiveAndEnabled() const;
 
   std::string_view className() const override { return operations().className(); }
+  Behaviour* AsBehaviour() override { return this; }
   // The class's named operations. Classes with operations return a static table.
   virtual const OperationTable& operations() const;
 

@@ -4,6 +4,7 @@
 
 namespace engine {
 
+class Behaviour;
 class GameObject;
 class Transform;
 
@@ -18,6 +19,8 @@ class Component {
   GameObject& gameObject() const { return *owner_; }
   Transform& transform() const;
   virtual std::string_view className() const = 0;
+  // The component as a behaviour, or null: cheaper than a cast on the contact path.
+  virtual Behaviour* AsBehaviour() { return nullptr; }
 
  protected:
   // Called once when the component is attached to its object, and once when the object is

@@ -9,18 +9,12 @@ GameObject::GameObject(Scene& scene, std::string name) : scene_(scene), name_(st
 
 GameObject::~GameObject() { *lifeToken_ = nullptr; }
 
-bool GameObject::activeInHierarchy() const {
-  for (const GameObject* o = this; o != nullptr; o = o->parentObject()) {
-    if (!o->activeSelf_) return false;
-  }
-  return true;
-}
-
-bool GameObject::isDestroyed() const {
-  for (const GameObject* o = this; o != nullptr; o = o->parentObject()) {
-    if (o->destroyed_) return true;
-  }
-  return false;
+// Frames ask every object's state many times between changes: it is kept until the next.
+const GameObject::ChainState& GameObject::WorkOutChain() const {
+  const GameObject* parent = parentObject();
+  const ChainState up = parent != nullptr ? parent->Chain() : ChainState{};
+  chain_ = {hierarchyChanges_, up.active && activeSelf_, up.destroyed || destroyed_};
+  return chain_;
 }
 
 GameObject* GameObject::parentObject() const {
@@ -32,6 +26,7 @@ void GameObject::SetActive(bool active) {
   std::vector<std::pair<GameObject*, bool>> before;
   scene_.CollectSubtree(*this, before);
   activeSelf_ = active;
+  HierarchyChanged();
   static std::uint64_t shows = 0;
   if (active) shownOrder_ = ++shows;
   if (!panelName_.empty() && CoreRuntime::Exists()) {
@@ -59,6 +54,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   component->owner_ = this;
   Component& ref = *component;
   components_.push_back(std::move(component));
+  lookups_.clear();
   ref.OnAttached();
   scene_.OnComponentAttached(*this, ref);
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -35,7 +36,7 @@ class GameObject {
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
 
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  bool activeInHierarchy() const { return Chain().active; }
   // Shows or hides the object. Show and hide hooks of the object and its children run at once.
   void SetActive(bool active);
   // When the object was last shown by SetActive, as a count that grows with every show of any
@@ -48,7 +49,10 @@ class GameObject {
   const std::string& panelName() const { return panelName_; }
 
   // Destroyed during this frame; removed at its end.
-  bool isDestroyed() const;
+  bool isDestroyed() const { return Chain().destroyed; }
+  // Engine side: an own active state, a parent or a destroyed mark changed somewhere, so the
+  // state each object takes from its chain of parents is worked out again when next asked.
+  static void HierarchyChanged() { ++hierarchyChanges_; }
 
   template <class T, class... Args>
   T& AddComponent(Args&&... args) {
@@ -58,12 +62,20 @@ class GameObject {
     return ref;
   }
 
+  // The first component of type T (or derived from it). Answers are kept per type until a
+  // component is attached: frames ask the same objects the same questions many times.
   template <class T>
   T* GetComponent() const {
-    for (const auto& c : components_) {
-      if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
+    const std::type_info* type = &typeid(T);
+    for (const Lookup& lookup : lookups_) {
+      if (lookup.type == type) return static_cast<T*>(lookup.found);
     }
-    return nullptr;
+    T* found = nullptr;
+    for (const auto& c : components_) {
+      if ((found = dynamic_cast<T*>(c.get())) != nullptr) break;
+    }
+    lookups_.push_back({type, found});
+    return found;
   }
 
   template <class T>
@@ -117,6 +129,23 @@ class GameObject {
 
   void Attach(std::unique_ptr<Component> component);
 
+  // What the chain of parents makes of this object, as of a count of hierarchy changes.
+  struct ChainState {
+    std::uint64_t version = 0;
+    bool active = true;
+    bool destroyed = false;
+  };
+  const ChainState& Chain() const {
+    return chain_.version == hierarchyChanges_ ? chain_ : WorkOutChain();
+  }
+  const ChainState& WorkOutChain() const;
+
+  // A kept answer of GetComponent: the component found for a type, or null.
+  struct Lookup {
+    const std::type_info* type;
+    void* found;
+  };
+
   Scene& scene_;
   std::string name_;
   std::string tag_ = "Untagged";
@@ -126,6 +155,9 @@ class GameObject {
   bool destroyed_ = false;
   Transform transform_{*this};
   std::vector<std::unique_ptr<Component>> components_;
+  mutable std::vector<Lookup> lookups_;
+  mutable ChainState chain_;
+  inline static std::uint64_t hierarchyChanges_ = 1;
   std::shared_ptr<GameObject*> lifeToken_ = std::make_shared<GameObject*>(this);
 };
 

@@ -53,6 +53,7 @@ GameObject& Scene::Instantiate(const ObjectTemplate& recipe, GameObject* parent)
   object.transform().SetLocalRotation(recipe.rotation);
   object.transform().SetLocalScale(recipe.scale);
   object.activeSelf_ = recipe.active;
+  GameObject::HierarchyChanged();
   if (recipe.build) recipe.build(object);
   FinishLoad();
   return object;
@@ -131,6 +132,7 @@ void Scene::OnActivationChanged(GameObject& /*root*/,
 
 void Scene::Destroy(GameObject& object) {
   object.destroyed_ = true;
+  GameObject::HierarchyChanged();
   destroyPending_ = true;
 }
 
@@ -257,6 +259,7 @@ void Scene::TearDown() {
   if (tearingDown_) return;
   tearingDown_ = true;
   for (const auto& o : objects_) o->destroyed_ = true;
+  GameObject::HierarchyChanged();
   destroyPending_ = true;
   RemoveDestroyed();
   // Objects made by teardown hooks go too, without hooks.
@@ -272,7 +275,7 @@ void Scene::TearDown() {
 void Scene::DispatchContact(GameObject& target, ContactPhase phase, const Contact& contact) {
   const std::size_t count = target.components().size();
   for (std::size_t i = 0; i < count; ++i) {
-    auto* b = dynamic_cast<Behaviour*>(target.components()[i].get());
+    Behaviour* b = target.components()[i]->AsBehaviour();
     if (b == nullptr || !b->created_ || !b->enabled_) continue;
     switch (phase) {
       case ContactPhase::kEnter:

@@ -15,12 +15,15 @@ glm::quat Euler(glm::vec3 degrees) {
 }
 
 glm::mat4 Transform::localToWorld() const {
+  if (worldKept_) return world_;
   // Translation x rotation x scale, written out: the rotation's columns scaled, then moved.
   const glm::mat3 turn = glm::mat3_cast(localRotation_);
   glm::mat4 local(1.0f);
   for (int c = 0; c < 3; ++c) local[c] = glm::vec4(turn[c] * localScale_[c], 0.0f);
   local[3] = glm::vec4(localPosition_, 1.0f);
-  return parent_ ? parent_->localToWorld() * local : local;
+  world_ = parent_ ? parent_->localToWorld() * local : local;
+  worldKept_ = true;
+  return world_;
 }
 
 glm::vec3 Transform::position() const {
@@ -37,10 +40,12 @@ glm::vec3 Transform::lossyScale() const {
 
 void Transform::SetPosition(glm::vec3 world) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+  Moved();
 }
 
 void Transform::SetRotation(glm::quat world) {
   localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
+  Moved();
 }
 
 void Transform::Translate(glm::vec3 delta, Space space) {
@@ -77,11 +82,14 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
   if (parent_ != nullptr) parent_->RemoveChild(this);
   parent_ = parent;
   if (parent_ != nullptr) parent_->children_.push_back(this);
+  GameObject::HierarchyChanged();
+  Moved();
   if (keepWorld) {
     SetPosition(worldPosition);
     SetRotation(worldRotation);
     const glm::vec3 parentScale = parent_ ? parent_->lossyScale() : glm::vec3(1.0f);
     localScale_ = worldScale / parentScale;
+    Moved();
   }
   owner_.scene().BumpStructure();
   owner_.OnHierarchyChanged(wasActive);

@@ -14,7 +14,8 @@ enum class Space { kSelf, kWorld };
 glm::quat Euler(glm::vec3 degrees);
 
 // Placement of a scene object: local position, rotation and scale relative to its parent.
-// World values are computed through the parent chain on request.
+// World values are computed through the parent chain on request; the local-to-world matrix is
+// kept until this transform or an ancestor changes.
 class Transform {
  public:
   explicit Transform(GameObject& owner) : owner_(owner) {}
@@ -26,9 +27,18 @@ class Transform {
   glm::vec3 localPosition() const { return localPosition_; }
   glm::quat localRotation() const { return localRotation_; }
   glm::vec3 localScale() const { return localScale_; }
-  void SetLocalPosition(glm::vec3 p) { localPosition_ = p; }
-  void SetLocalRotation(glm::quat r) { localRotation_ = glm::normalize(r); }
-  void SetLocalScale(glm::vec3 s) { localScale_ = s; }
+  void SetLocalPosition(glm::vec3 p) {
+    localPosition_ = p;
+    Moved();
+  }
+  void SetLocalRotation(glm::quat r) {
+    localRotation_ = glm::normalize(r);
+    Moved();
+  }
+  void SetLocalScale(glm::vec3 s) {
+    localScale_ = s;
+    Moved();
+  }
 
   glm::vec3 position() const;
   glm::quat rotation() const;
@@ -61,6 +71,13 @@ class Transform {
  private:
   friend class Scene;
   void RemoveChild(Transform* child);
+  // Forgets the kept matrix of this transform and its descendants. A kept matrix implies kept
+  // ones all the way up, so a descendant of one already forgotten has nothing kept either.
+  void Moved() {
+    if (!worldKept_) return;
+    worldKept_ = false;
+    for (Transform* child : children_) child->Moved();
+  }
 
   GameObject& owner_;
   glm::vec3 localPosition_{0.0f};
@@ -68,6 +85,8 @@ class Transform {
   glm::vec3 localScale_{1.0f};
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  mutable glm::mat4 world_{1.0f};
+  mutable bool worldKept_ = false;
 };
 
 }  // namespace engine

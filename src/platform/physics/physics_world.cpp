@@ -82,6 +82,7 @@ struct PhysicsWorld::State {
     std::size_t slot;  // index in `colliders`
     Aabb previous;
     Aabb current;
+    glm::vec3 motion{0.0f};  // of its centre over the step
   };
   // Two touching colliders, `first` registered before `second`.
   struct Pair {
@@ -132,7 +133,7 @@ void PhysicsWorld::State::TakeSnapshot() {
       r.body = r.collider->gameObject().GetComponentInParent<Rigidbody>();
       r.bodyVersion = scene.structureVersion();
     }
-    snapshot.push_back({r.collider, r.body, r.id, slot, r.previous, {}});
+    snapshot.push_back({r.collider, r.body, r.id, slot, r.previous, {}, {}});
   }
 }
 
@@ -172,6 +173,7 @@ void PhysicsWorld::State::MeasureBounds() {
     e.current = e.collider->WorldBounds();
     Registered& r = colliders[e.slot];
     e.previous = r.hasPrevious ? r.previous : e.current;
+    e.motion = Centre(e.current) - Centre(e.previous);
     r.previous = e.current;
     r.hasPrevious = true;
   }
@@ -186,9 +188,7 @@ void PhysicsWorld::State::FindTouching() {
       const Entry& b = snapshot[j];
       // Same body, or a pair of two bodies already tested from the other side.
       if (b.body == a.body || (b.body != nullptr && j < i)) continue;
-      const glm::vec3 motionA = Centre(a.current) - Centre(a.previous);
-      const glm::vec3 motionB = Centre(b.current) - Centre(b.previous);
-      if (!SweptOverlap(a.previous, b.previous, motionB - motionA) &&
+      if (!SweptOverlap(a.previous, b.previous, b.motion - a.motion) &&
           !a.current.Overlaps(b.current))
         continue;
       const bool aFirst = a.id < b.id;

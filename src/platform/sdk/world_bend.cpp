@@ -8,7 +8,8 @@ namespace engine {
 glm::vec3 WorldBend::Apply(glm::vec3 world) const {
   const float d = std::max(0.0f, world.z - pivot.z - bias);
   const float k = d * d * kScale;
-  return {world.x + bend.x * k, world.y + bend.y * k, world.z};
+  const glm::vec2 drawn = Drawn();
+  return {world.x + drawn.x * k, world.y + drawn.y * k, world.z};
 }
 
 }  // namespace engine

@@ -9,8 +9,9 @@ namespace engine {
 
 // The world-bending renderer's controller: the drawn world is bent sideways (bend.x) and
 // downwards (bend.y) in proportion to the square of the distance ahead of the pivot, past the
-// bias. Only the picture bends; positions, collisions and steering stay straight. The game
-// writes the sideways amount; the rest are scene settings.
+// bias. A positive sideways amount turns the far world to the left (-x, the left of the
+// screen), a negative one to the right. Only the picture bends; positions, collisions and
+// steering stay straight. The game writes the sideways amount; the rest are scene settings.
 class WorldBend : public Component {
  public:
   glm::vec2 bend{0.0f};
@@ -20,6 +21,8 @@ class WorldBend : public Component {
 
   // Where a world point is drawn.
   glm::vec3 Apply(glm::vec3 world) const;
+  // The world-space offset per unit of kScale x d^2: bend with its sideways part to the left.
+  glm::vec2 Drawn() const { return {-bend.x, bend.y}; }
   std::string_view className() const override { return "WorldBend"; }
 };
 

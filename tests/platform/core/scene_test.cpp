@@ -210,6 +210,74 @@ TEST_F(Scene, ChildOfADestroyedObjectGoesToo) {
   EXPECT_TRUE(scene().objects().empty());
 }
 
+// Each object's active and destroyed states are kept between changes of the hierarchy: a
+// change made after they were read must show at the next read.
+TEST_F(Scene, HierarchyStatesFollowEveryChangeMadeAfterTheyWereRead) {
+  struct Objects {
+    engine::GameObject* root;
+    engine::GameObject* middle;
+    engine::GameObject* leaf;
+    engine::GameObject* hidden;
+  };
+  struct Case {
+    const char* change;
+    void (*apply)(engine::Scene&, Objects&);
+    bool active;
+    bool destroyed;
+  };
+  const Case cases[] = {
+      {"root hidden", [](engine::Scene&, Objects& o) { o.root->SetActive(false); }, false, false},
+      {"middle hidden and shown",
+       [](engine::Scene&, Objects& o) {
+         o.middle->SetActive(false);
+         o.middle->SetActive(true);
+       },
+       true, false},
+      {"leaf moved under a hidden object",
+       [](engine::Scene&, Objects& o) { o.leaf->transform().SetParent(&o.hidden->transform()); },
+       false, false},
+      {"root destroyed", [](engine::Scene& s, Objects& o) { s.Destroy(*o.root); }, true, true},
+      {"middle destroyed, leaf taken out",
+       [](engine::Scene& s, Objects& o) {
+         s.Destroy(*o.middle);
+         o.leaf->transform().SetParent(nullptr);
+       },
+       true, false},
+      {"hidden object destroyed, leaf moved under it",
+       [](engine::Scene& s, Objects& o) {
+         s.Destroy(*o.hidden);
+         o.leaf->transform().SetParent(&o.hidden->transform());
+       },
+       false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    Objects o{&scene().CreateObject("root"), nullptr, nullptr, &scene().CreateObject("hidden")};
+    o.middle = &scene().CreateObject("middle", o.root);
+    o.leaf = &scene().CreateObject("leaf", o.middle);
+    o.hidden->SetActive(false);
+    ASSERT_TRUE(o.leaf->activeInHierarchy());
+    ASSERT_FALSE(o.leaf->isDestroyed());
+    c.apply(scene(), o);
+    EXPECT_EQ(o.leaf->activeInHierarchy(), c.active);
+    EXPECT_EQ(o.leaf->isDestroyed(), c.destroyed);
+    Frames(1);
+  }
+}
+
+// Answers are kept per type: a component attached after the question changes the answer.
+TEST_F(Scene, GetComponentFindsWhatWasAttachedAfterItWasAsked) {
+  engine::GameObject& object = scene().CreateObject("object");
+  ASSERT_EQ(object.GetComponent<HookRecorder>(), nullptr);
+  ASSERT_EQ(object.GetComponent<engine::Behaviour>(), nullptr);
+  HookRecorder& first = object.AddComponent<HookRecorder>(log, "A");
+  EXPECT_EQ(object.GetComponent<HookRecorder>(), &first);
+  EXPECT_EQ(object.GetComponent<engine::Behaviour>(), &first);
+  object.AddComponent<HookRecorder>(log, "B");
+  EXPECT_EQ(object.GetComponent<engine::Behaviour>(), &first) << "the first one stays the answer";
+  EXPECT_EQ(object.GetComponents<HookRecorder>().size(), 2u);
+}
+
 TEST_F(Scene, ChildDetachedBeforeTheEndOfTheFrameSurvives) {
   engine::GameObject& parent = MakeRecorded(scene(), log, "P");
   engine::GameObject& child = MakeRecorded(scene(), log, "C", &parent);

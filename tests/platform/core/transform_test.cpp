@@ -60,6 +60,79 @@ TEST_F(Transform, WorldPlacementGoesThroughTheParentChain) {
   ExpectNear(leaf.transform().localRotation() * glm::vec3(1, 0, 0), {0, 0, 1});
 }
 
+// World placements are kept between changes: a change anywhere up the chain, made after the
+// placement was read, must show in the next read just as in a chain never read before.
+TEST_F(Transform, WorldPlacementFollowsEveryChangeMadeAfterItWasRead) {
+  struct Chain {
+    engine::GameObject* root;
+    engine::GameObject* middle;
+    engine::GameObject* leaf;
+    engine::GameObject* other;
+  };
+  struct Case {
+    const char* change;
+    void (*apply)(Chain&);
+  };
+  const Case cases[] = {
+      {"root moved",
+       [](Chain& c) {
+         c.root->transform().SetLocalPosition({3, 4, 5});
+       }},
+      {"root turned",
+       [](Chain& c) {
+         c.root->transform().SetLocalRotation(engine::Euler({0, 90, 0}));
+       }},
+      {"middle scaled", [](Chain& c) { c.middle->transform().SetLocalScale(glm::vec3(3.0f)); }},
+      {"root placed in the world",
+       [](Chain& c) {
+         c.root->transform().SetPosition({-2, 0, 7});
+       }},
+      {"root translated",
+       [](Chain& c) {
+         c.root->transform().Translate({0, 0, 4});
+       }},
+      {"middle rotated",
+       [](Chain& c) {
+         c.middle->transform().Rotate({0, 0, 90});
+       }},
+      {"middle turned in the world",
+       [](Chain& c) {
+         c.middle->transform().SetRotation(engine::Euler({90, 0, 0}));
+       }},
+      {"middle moved under another",
+       [](Chain& c) { c.middle->transform().SetParent(&c.other->transform(), false); }},
+      {"leaf moved up to the root",
+       [](Chain& c) { c.leaf->transform().SetParent(&c.root->transform(), false); }},
+      {"leaf made a root", [](Chain& c) { c.leaf->transform().SetParent(nullptr, false); }},
+  };
+  const auto build = [&](const std::string& prefix) {
+    Chain c{&scene().CreateObject(prefix + "root"), nullptr, nullptr,
+            &scene().CreateObject(prefix + "other")};
+    c.middle = &scene().CreateObject(prefix + "middle", c.root);
+    c.leaf = &scene().CreateObject(prefix + "leaf", c.middle);
+    c.root->transform().SetLocalPosition({10, 0, 0});
+    c.middle->transform().SetLocalPosition({0, 0, 5});
+    c.middle->transform().SetLocalScale(glm::vec3(2.0f));
+    c.leaf->transform().SetLocalPosition({1, 2, 0});
+    c.other->transform().SetLocalPosition({0, 100, 0});
+    c.other->transform().SetLocalRotation(engine::Euler({0, 0, 45}));
+    return c;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    Chain read = build("read ");
+    const glm::vec3 before = read.leaf->transform().position();
+    read.middle->transform().localToWorld();
+    c.apply(read);
+    Chain fresh = build("fresh ");
+    c.apply(fresh);
+    const glm::vec3 expected = fresh.leaf->transform().position();
+    EXPECT_NE(before, expected) << "the change must move the leaf";
+    EXPECT_EQ(read.leaf->transform().position(), expected);
+    EXPECT_EQ(read.leaf->transform().localToWorld(), fresh.leaf->transform().localToWorld());
+  }
+}
+
 TEST_F(Transform, TranslateMovesAlongItsOwnAxesOrTheWorldAxes) {
   engine::GameObject& parent = scene().CreateObject("parent");
   engine::GameObject& object = scene().CreateObject("object", &parent);

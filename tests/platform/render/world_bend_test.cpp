@@ -17,22 +17,24 @@ TEST_F(WorldBendTest, ByDefaultNothingBends) {
   EXPECT_EQ(bend.Apply(p), p);
 }
 
+// A positive sideways bend is the game's left turn: the far world moves to -x, the left of the
+// screen.
 TEST_F(WorldBendTest, PointsAheadMoveSidewaysAndDownByTheSquareOfTheirDistance) {
   bend.pivot = {0.0f, 5.0f, -20.0f};
   bend.bias = 10.0f;
   bend.bend = {2.5f, -1.0f};
-  // 100 units past the bias: 2.5 x 100^2 x 0.001 = 25 sideways, 10 down.
+  // 100 units past the bias: 2.5 x 100^2 x 0.001 = 25 to the left, 10 down.
   const glm::vec3 far = bend.Apply({1.0f, 0.0f, 90.0f});
-  EXPECT_FLOAT_EQ(far.x, 26.0f);
+  EXPECT_FLOAT_EQ(far.x, -24.0f);
   EXPECT_FLOAT_EQ(far.y, -10.0f);
   EXPECT_FLOAT_EQ(far.z, 90.0f);
   // Half as far: a quarter of the offset.
-  EXPECT_FLOAT_EQ(bend.Apply({0.0f, 0.0f, 40.0f}).x, 6.25f);
+  EXPECT_FLOAT_EQ(bend.Apply({0.0f, 0.0f, 40.0f}).x, -6.25f);
   // Within the bias, and behind the pivot, the world stays straight.
   EXPECT_EQ(bend.Apply({1.0f, 2.0f, -15.0f}), glm::vec3(1.0f, 2.0f, -15.0f));
   EXPECT_EQ(bend.Apply({1.0f, 2.0f, -40.0f}), glm::vec3(1.0f, 2.0f, -40.0f));
-  bend.bend.x = -2.5f;  // the other way
-  EXPECT_FLOAT_EQ(bend.Apply({1.0f, 0.0f, 90.0f}).x, -24.0f);
+  bend.bend.x = -2.5f;  // the other way: to the right
+  EXPECT_FLOAT_EQ(bend.Apply({1.0f, 0.0f, 90.0f}).x, 26.0f);
 }
 
 TEST_F(WorldBendTest, AShapesModelMatrixPlacesItOnItsObject) {

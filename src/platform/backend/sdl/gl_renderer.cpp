@@ -280,7 +280,8 @@ void GlRenderer::DrawWorld(const Scene& scene, float aspect) {
   glUseProgram(worldProgram_);
   const glm::mat4 vp = camera.ViewProjection(aspect);
   glUniformMatrix4fv(At(worldProgram_, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(vp));
-  glUniform2fv(At(worldProgram_, "uBend"), 1, glm::value_ptr(bend ? bend->bend : glm::vec2(0.0f)));
+  glUniform2fv(At(worldProgram_, "uBend"), 1,
+               glm::value_ptr(bend ? bend->Drawn() : glm::vec2(0.0f)));
   glUniform3fv(At(worldProgram_, "uPivot"), 1,
                glm::value_ptr(bend ? bend->pivot : glm::vec3(0.0f)));
   glUniform1f(At(worldProgram_, "uBias"), bend ? bend->bias : 0.0f);
@@ -293,7 +294,7 @@ void GlRenderer::DrawWorld(const Scene& scene, float aspect) {
   const glm::vec3 eye = camera.transform().position();
   glUniform3fv(At(worldProgram_, "uEye"), 1, glm::value_ptr(eye));
   view_.planes = ViewPlanes(vp);
-  view_.bend = bend ? bend->bend : glm::vec2(0.0f);
+  view_.bend = bend ? bend->Drawn() : glm::vec2(0.0f);
   view_.pivot = bend ? bend->pivot : glm::vec3(0.0f);
   view_.bias = bend ? bend->bias : 0.0f;
   glUniform2f(At(worldProgram_, "uFog"), camera.fogStart, camera.fogEnd);

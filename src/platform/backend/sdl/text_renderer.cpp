@@ -66,18 +66,26 @@ TextRenderer::TextRenderer() {
 }
 
 TextRenderer::~TextRenderer() {
-  for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+  for (TTF_Font* font : fonts_) {
+    if (font != nullptr) TTF_CloseFont(font);
+  }
   TTF_Quit();
   FcFini();
 }
 
+// One open font per slot, set to the size asked for: a face and its shaper per size held
+// megabytes for the few lines drawn at each size.
 TTF_Font* TextRenderer::Font(std::size_t index, int pixels) {
-  const std::pair key(static_cast<int>(index), pixels);
-  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-  const std::string& file = files_[index].empty() ? files_[0] : files_[index];
-  TTF_Font* font = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), pixels);
-  fonts_[key] = font;
-  return font;
+  if (!opened_[index]) {
+    opened_[index] = true;
+    const std::string& file = files_[index].empty() ? files_[0] : files_[index];
+    fonts_[index] = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), pixels);
+    sizes_[index] = pixels;
+  }
+  TTF_Font* font = fonts_[index];
+  if (font != nullptr && sizes_[index] != pixels && TTF_SetFontSize(font, pixels) == 0)
+    sizes_[index] = pixels;
+  return sizes_[index] == pixels ? font : nullptr;
 }
 
 std::size_t TextRenderer::SetLanguage(std::string_view language) {

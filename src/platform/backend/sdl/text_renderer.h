@@ -3,10 +3,8 @@
 #include <SDL_ttf.h>
 
 #include <array>
-#include <map>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "platform/ui/text_runs.h"
@@ -56,7 +54,9 @@ class TextRenderer {
 
   std::array<std::string, kSlots> files_;  // font file of each slot
   std::size_t hanSlot_ = static_cast<std::size_t>(ui::Script::kCjk);
-  std::map<std::pair<int, int>, TTF_Font*> fonts_;
+  std::array<TTF_Font*, kSlots> fonts_{};  // opened at first use, at any size
+  std::array<int, kSlots> sizes_{};        // the pixel size each is set to
+  std::array<bool, kSlots> opened_{};
 };
 
 // The bidi embedding level of each character of a paragraph whose base direction comes from
