@@ -240,10 +240,11 @@ void LayOutCaptioned(engine::Scene& scene,
   for (const auto& [name, caption] : rows) {
     GameObject* value = Named(scene, name);
     if (value == nullptr) continue;
-    Place(*value, {0.5f, y}, {760.0f, 80.0f});
+    // Wide enough for the longer captions of other languages at full size.
+    Place(*value, {0.5f, y}, {900.0f, 80.0f});
     LabelKeeping(*value, "", 56.0f).align = engine::TextAlign::kRight;
     GameObject& label = scene.CreateObject("ui:caption", value);
-    Stretch(label, {0.0f, 0.0f}, {0.6f, 1.0f});
+    Stretch(label, {0.0f, 0.0f}, {0.7f, 1.0f});
     Label(label, caption, 52.0f, {0.80f, 0.85f, 1.0f, 1.0f}).align = engine::TextAlign::kLeft;
     y -= 0.045f;
   }
