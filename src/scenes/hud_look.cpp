@@ -179,11 +179,13 @@ void PowerUpTimers::OnFrame() {
   const double now = engine::GameTime().time();
   for (PowerUpTimerIcon& icon : icons) {
     const bool running = Running(icon);
+    const bool started = running && !icon.wasRunning;
+    icon.wasRunning = running;
     const bool timed = icon.startedAt >= 0.0 && now - icon.startedAt < icon.duration;
-    if (running && !timed) {
-      // A new start; a shield shown again after a ride keeps the time it had.
+    // A new start; a shield shown again after a ride keeps the time it had, and a flag left on
+    // after its time (a cancelled timer) shows nothing rather than starting again.
+    if (started && !timed) {
       icon.startedAt = now;
-
       const std::string_view name = icon.name;
       icon.duration = StoreDuration(name == "booster"       ? &_StoreManagers::_BoosterTime
                                     : name == "shield"      ? &_StoreManagers::_ShieldTime

@@ -17,6 +17,7 @@ struct PowerUpTimerIcon {
   engine::Image* ring;       // its fill: the part of the time left
   double startedAt = -1.0;   // scaled time of the start, -1 when not running
   float duration = 0.0f;     // as the store said at the start
+  bool wasRunning = false;   // last frame
 };
 
 // Watches the runner's power-ups and keeps the HUD's timer icons: shown while each runs, in a

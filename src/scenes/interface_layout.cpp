@@ -131,6 +131,12 @@ void LayOutMainMenu(engine::Scene& scene) {
   Fill(*menu);
   // A light shade only: a touch between the buttons reaches the game, as in a run.
   Background(*menu, {0.0f, 0.0f, 0.0f, 0.15f}, false);
+  // Over the bright meadow the menu's title needs a dark copy a little behind it to read.
+  GameObject& shadow = scene.CreateObject("ui:titleShadow", menu);
+  engine::RectTransform& behind = Place(shadow, {0.5f, 0.8f}, {1000.0f, 200.0f});
+  behind.offsetMin += glm::vec2(6.0f, -6.0f);
+  behind.offsetMax += glm::vec2(6.0f, -6.0f);
+  Label(shadow, "Meadow Dash", 140.0f, {0.1f, 0.12f, 0.25f, 0.8f});
   Title(scene, *menu, "Meadow Dash", 0.8f, 140.0f);
   const auto add = [&](const ButtonWiring& wiring, glm::vec2 at, glm::vec2 size,
                        float fontSize = 52.0f) -> engine::Button& {
@@ -147,16 +153,17 @@ void LayOutMainMenu(engine::Scene& scene) {
   if (GameObject* stats = Named(scene, "StatsPanel"))
     add({"Stats", "", "", kBlue}, {kLeftHalf, kScreensRow}, kHalfButton).show = stats;
   if (GameObject* coins = Named(scene, "total_Coins_Text_MainMenu")) {
-    // The player's coins at the top left, after a coin.
-    Place(*coins, {0.25f, 0.95f}, {400.0f, 100.0f});
-    LabelKeeping(*coins, "", 64.0f, kGold).align = engine::TextAlign::kLeft;
-    coins->GetComponent<engine::RectTransform>()->offsetMin.x += 100.0f;
+    // The player's coins at the top left, a coin and the count on a dark backing as in a run,
+    // so the gold reads against a pale sky.
+    Place(*coins, {0.19f, 0.95f}, {340.0f, 100.0f});
+    Background(*coins, kHudBacking, false).sprite = "round";
+    LabelKeeping(*coins, "", 64.0f, kGold).align = engine::TextAlign::kRight;
     GameObject& coin = scene.CreateObject("ui:coin", coins);
     auto& rect = coin.AddComponent<engine::RectTransform>();
     rect.anchorMin = rect.anchorMax = {0.0f, 0.5f};
-    rect.offsetMin = {-90.0f, -40.0f};
-    rect.offsetMax = {-10.0f, 40.0f};
-    Background(coin, kGold, false).sprite = "circle";
+    rect.offsetMin = {16.0f, -36.0f};
+    rect.offsetMax = {88.0f, 36.0f};
+    Background(coin, kGold, false).sprite = "coin";
   }
   if (GameObject* store = Named(scene, "StoreButton")) {
     Place(*store, {kRightHalf, kScreensRow}, kHalfButton);
@@ -240,10 +247,11 @@ void LayOutCaptioned(engine::Scene& scene,
   for (const auto& [name, caption] : rows) {
     GameObject* value = Named(scene, name);
     if (value == nullptr) continue;
-    Place(*value, {0.5f, y}, {760.0f, 80.0f});
+    // Wide enough for the longer captions of other languages at full size.
+    Place(*value, {0.5f, y}, {900.0f, 80.0f});
     LabelKeeping(*value, "", 56.0f).align = engine::TextAlign::kRight;
     GameObject& label = scene.CreateObject("ui:caption", value);
-    Stretch(label, {0.0f, 0.0f}, {0.6f, 1.0f});
+    Stretch(label, {0.0f, 0.0f}, {0.7f, 1.0f});
     Label(label, caption, 52.0f, {0.80f, 0.85f, 1.0f, 1.0f}).align = engine::TextAlign::kLeft;
     y -= 0.045f;
   }

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/anim/animation_clip.h"
 #include "platform/anim/clip_player.h"
 #include "platform/render/mesh_batch.h"
 #include "platform/render/mesh_renderer.h"
@@ -163,6 +164,7 @@ TEST_F(GameVisualsTest, TheBearIsNeverDrawnOverHer) {
   const ScreenBox her = ScreenBoxOf(Named("Body"), *camera, *bend);
   ASSERT_LT(her.min.y, her.max.y);
   for (const float gap : {0.0f, 3.0f, 4.0f, 6.0f}) {
+    float galloping = 0.0f;
     for (const bool roaring : {false, true}) {
       engine::GameObject& bear = scene.CreateObject("DrawnBear");
       bear.transform().SetPosition(runner->transform().position() - glm::vec3(0, 0, gap));
@@ -177,6 +179,11 @@ TEST_F(GameVisualsTest, TheBearIsNeverDrawnOverHer) {
           << "gap " << gap << (roaring ? " roaring" : " galloping") << ": bear top " << drawn.max.y
           << ", her feet " << her.min.y;
       EXPECT_GT(drawn.max.y, -1.0f) << "gap " << gap << ": the bear is out of sight";
+      // Its roar is its clip player's: reared up, the head is higher than in the gallop.
+      const float head =
+          engine::FindByPath(bear, "BearFigure/BearBody/BearHead")->transform().position().y;
+      if (!roaring) galloping = head;
+      if (roaring) EXPECT_GT(head, galloping + 0.2f) << "gap " << gap << ": no roar";
       scene.Destroy(bear);
       Frames(1);
     }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "pickups/player_pick_ups.h"
 #include "platform/ui/show_transition.h"
 #include "platform/ui/widgets.h"
 #include "store/store_managers.h"
@@ -78,6 +79,19 @@ TEST_F(HudLookTest, ARideShowsNoShieldTimerAndAShieldKeepsItsTimeThroughOne) {
   const float shield = Duration(&_StoreManagers::_ShieldTime);
   EXPECT_TRUE(Shown(&Icon("shield")));
   EXPECT_NEAR(Ring("shield"), 1.0f - 3.0f / shield, 0.02f) << "the time it had, not a new one";
+}
+
+// A flag left on after its timer was cancelled (the booster's, by a death) shows its icon only
+// for the time the power-up had; it does not start again.
+TEST_F(HudLookTest, ATimerWhoseTimeIsUpDoesNotStartAgain) {
+  PlayScript(std::string(kRunStart) +
+             "contact Booster\nwait 1\npress _Player_PickUps.StopMegnet\n");
+  const float booster = Duration(&_StoreManagers::_BoosterTime);
+  PlayScript("wait " + std::to_string(booster + 0.5f) + "\n");
+  ASSERT_TRUE(_Player_PickUps::pickUps->boostUp) << "the flag the cancelled timer left on";
+  EXPECT_FALSE(Icon("booster").activeSelf());
+  PlayScript("wait 1\n");
+  EXPECT_FALSE(Icon("booster").activeSelf());
 }
 
 // The run's panels come in with a transition; the HUD, under the finger all run, does not.
