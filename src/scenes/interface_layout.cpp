@@ -35,6 +35,7 @@ using ui_palette::kRed;
 const glm::vec4 kGold{1.0f, 0.84f, 0.30f, 1.0f};
 const glm::vec4 kPaleGold{1.0f, 0.90f, 0.55f, 1.0f};  // reads on the buttons' blue
 const glm::vec4 kHudBacking{0.0f, 0.0f, 0.0f, 0.55f};
+const glm::vec4 kTextShadow{0.1f, 0.12f, 0.25f, 0.85f};
 const glm::vec4 kDarkOnGold{0.2f, 0.15f, 0.05f, 1.0f};
 
 struct ButtonWiring {
@@ -67,11 +68,11 @@ std::vector<engine::Button*> AddButtons(engine::Scene& scene, GameObject& panel,
   return buttons;
 }
 
-void Title(engine::Scene& scene, GameObject& panel, const std::string& text, float y = 0.72f,
-           float size = 96.0f) {
+engine::Text& Title(engine::Scene& scene, GameObject& panel, const std::string& text,
+                    float y = 0.72f, float size = 96.0f) {
   GameObject& title = scene.CreateObject("ui:title", &panel);
   Place(title, {0.5f, y}, {1000.0f, 200.0f});
-  Label(title, text, size, kGold);
+  return Label(title, text, size, kGold);
 }
 
 // A panel over the whole screen with a title and its buttons.
@@ -131,13 +132,8 @@ void LayOutMainMenu(engine::Scene& scene) {
   Fill(*menu);
   // A light shade only: a touch between the buttons reaches the game, as in a run.
   Background(*menu, {0.0f, 0.0f, 0.0f, 0.15f}, false);
-  // Over the bright meadow the menu's title needs a dark copy a little behind it to read.
-  GameObject& shadow = scene.CreateObject("ui:titleShadow", menu);
-  engine::RectTransform& behind = Place(shadow, {0.5f, 0.8f}, {1000.0f, 200.0f});
-  behind.offsetMin += glm::vec2(6.0f, -6.0f);
-  behind.offsetMax += glm::vec2(6.0f, -6.0f);
-  Label(shadow, "Meadow Dash", 140.0f, {0.1f, 0.12f, 0.25f, 0.8f});
-  Title(scene, *menu, "Meadow Dash", 0.8f, 140.0f);
+  // Over the bright meadow the menu's title needs a dark copy behind it to read.
+  Title(scene, *menu, "Meadow Dash", 0.8f, 140.0f).shadow = kTextShadow;
   const auto add = [&](const ButtonWiring& wiring, glm::vec2 at, glm::vec2 size,
                        float fontSize = 52.0f) -> engine::Button& {
     GameObject& object = scene.CreateObject("ui:" + wiring.label, menu);
@@ -285,7 +281,7 @@ void LayOutRunEnd(engine::Scene& scene) {
   }
   if (GameObject* timer = Named(scene, "timerText")) {
     Place(*timer, {0.5f, 0.6f}, {600.0f, 300.0f});
-    LabelKeeping(*timer, "", 220.0f, kGold);
+    LabelKeeping(*timer, "", 220.0f, kGold).shadow = kTextShadow;
   }
 }
 

@@ -39,6 +39,9 @@ void AnimalMovement::OnFirstFrame() {
 void AnimalMovement::OnFrame() {
   _GameManager* gm = _GameManager::Instance;
   if (gm == nullptr) return;
+  // The runner waits hidden until a run shows her, so a herd made before that finds her then.
+  if (player == nullptr && gm->player != nullptr && gm->player->activeInHierarchy())
+    player = gameObject().scene().FindWithTag("Player");
   if (callGameManager && RunnerNear()) RaiseAlarm();
   if (gm->deersRun) InitializeHashProperties();
 }

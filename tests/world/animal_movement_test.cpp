@@ -66,6 +66,26 @@ TEST_F(AnimalMovementTest, TheAlarmIsRaisedWithinFortyUnitsOfTheGroupsParent) {
   EXPECT_EQ(HerdSounds("stop"), 1);
 }
 
+// A herd made while she still waits hidden in the menu (the path is built before the first run
+// shows her) must still see her come near once the run shows her.
+class HerdMadeInTheMenuTest : public AnimalMovementTest {
+ protected:
+  void SetUp() override { GameSceneTest::SetUp(); }
+};
+
+TEST_F(HerdMadeInTheMenuTest, FindsTheRunnerOnceARunShowsHerAndRaisesTheAlarm) {
+  AnimalMovement& herd = AddAnimal(-30.0f);  // 15 units behind where she runs
+  Frames(2);
+  ASSERT_FALSE(gm().player->activeInHierarchy());
+  EXPECT_EQ(herd.player, nullptr);
+  EXPECT_TRUE(herd.callGameManager);
+  StartRun();
+  ASSERT_TRUE(gm().player->activeInHierarchy());
+  EXPECT_NE(herd.player, nullptr);
+  EXPECT_FALSE(herd.callGameManager);
+  EXPECT_TRUE(gm().deersRun);
+}
+
 TEST_F(AnimalMovementTest, ItsFirstFrameGivesARandomSizeAndARunClipWithinThreeAndAHalfSeconds) {
   AnimalMovement& animal = AddAnimal(-100.0f);
   Frames(1);

@@ -350,6 +350,11 @@ void GlRenderer::DrawElement(const GameObject& object, glm::vec2 screen) {
   }
   if (text != nullptr && !text->text.empty()) {
     const float pixels = text->fontSize * scale;
+    if (text->shadow.a > 0.0f) {
+      const glm::vec2 drop = glm::vec2(1.0f, -1.0f) * std::max(1.0f, pixels * 0.045f);
+      Label(text->text, rect.min + drop, rect.max + drop, pixels,
+            text->shadow * glm::vec4(1, 1, 1, alpha), text->align);
+    }
     Label(text->text, rect.min, rect.max, pixels, text->colour * glm::vec4(1, 1, 1, alpha),
           text->align);
   }
