@@ -118,7 +118,8 @@ class DeathView : public engine::Behaviour {
     wasOffered_ = offered;
     const float t = since_ < 0.0 ? 1.0e3f : static_cast<float>(now - since_);
     const float fade = std::max(0.0f, 1.0f - t / kFlash);
-    if (flash->gameObject().activeSelf() != fade > 0.0f) flash->gameObject().SetActive(fade > 0.0f);
+    const bool flashing = fade > 0.0f;
+    if (flash->gameObject().activeSelf() != flashing) flash->gameObject().SetActive(flashing);
     flash->colour.a = 0.7f * fade * fade;
     const bool ended = offered || Shown(gameOver);
     tilt_ = std::clamp(

@@ -183,7 +183,9 @@ TEST_F(GameVisualsTest, TheBearIsNeverDrawnOverHer) {
       const float head =
           engine::FindByPath(bear, "BearFigure/BearBody/BearHead")->transform().position().y;
       if (!roaring) galloping = head;
-      if (roaring) EXPECT_GT(head, galloping + 0.2f) << "gap " << gap << ": no roar";
+      if (roaring) {
+        EXPECT_GT(head, galloping + 0.2f) << "gap " << gap << ": no roar";
+      }
       scene.Destroy(bear);
       Frames(1);
     }
