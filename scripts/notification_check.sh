@@ -16,18 +16,8 @@ out="$build_dir/notification-check"
 rm -rf "$out"
 mkdir -p "$out"
 for date in 2026-03-01T09:05:07 2026-03-01T20:40:00; do
-  trace="$out/trace-$date.jsonl"
-  status=0
-  "$bin" --headless --scene game --seed 7 --date "$date" --data-dir "$out/data" \
-    --script "$script" --trace "$trace" || status=$?
-  if ((status != 0)); then
-    echo "notification: FAILED: $bin exited with status $status" >&2
-    exit 1
-  fi
-  if ! python3 scripts/check_trace.py --seed 7 "$trace" "$script"; then
-    echo "notification: FAILED: the trace $trace does not meet $script" >&2
-    exit 1
-  fi
+  SMOKE_DATA_DIR="$out/data" SMOKE_DATE="$date" bash scripts/smoke.sh "$build_dir" "$script" ||
+    { echo "notification: FAILED at the start on $date" >&2; exit 1; }
 done
 python3 - "$out/data/notifications.json" <<'PY' || exit 1
 import json, sys

@@ -3,7 +3,8 @@
 # fresh data folder and checks the trace against the `# expect:` / `# expect-not:` lines of
 # that script (see scripts/check_trace.py). The run starts in the scene of the script's
 # `# expect: start ... scene=X` line, and on the date of its `# date: YYYY-MM-DDTHH:MM:SS`
-# line if it has one.
+# line if it has one. SMOKE_DATE overrides that date; SMOKE_DATA_DIR names a data folder that
+# is used as it is (not emptied), for a run that follows an earlier one.
 #   bash scripts/smoke.sh BUILD_DIR [SCRIPT]     e.g. build/release tests/scripts/world.txt
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,14 +22,17 @@ trace="out/$name-$(basename "$build_dir").jsonl"
 rm -f "$trace"
 
 # A fresh data folder: the run starts from a new installation and leaves nothing elsewhere.
-data="out/$name-data-$(basename "$build_dir")"
-rm -rf "$data"
+data="${SMOKE_DATA_DIR:-}"
+if [[ -z "$data" ]]; then
+  data="out/$name-data-$(basename "$build_dir")"
+  rm -rf "$data"
+fi
 
 # The scene to start in is the one the script expects in its start record (default: boot).
 scene="$(sed -n 's/^# expect: start .*scene=\([a-z]*\).*/\1/p' "$script" | head -n 1)"
 
 date_options=()
-date="$(sed -n 's/^# date: *\([0-9T:-]*\) *$/\1/p' "$script" | head -n 1)"
+date="${SMOKE_DATE:-$(sed -n 's/^# date: *\([0-9T:-]*\) *$/\1/p' "$script" | head -n 1)}"
 [[ -n "$date" ]] && date_options=(--date "$date")
 
 status=0

@@ -7,6 +7,7 @@
 #include "pickups/player_pick_ups.h"
 #include "platform/ui/show_transition.h"
 #include "platform/ui/widgets.h"
+#include "scenes/layout_kit.h"
 #include "store/store_managers.h"
 #include "support/game_scene_fixture.h"
 
@@ -14,20 +15,12 @@ namespace game {
 namespace {
 
 using testing::GameSceneTest;
-
-// From the menu to a running path with no chunks left, so only the script's contacts touch her.
-constexpr const char* kRunStart = R"(press _GameManager.PlayGame
-press _GameManager.NoButtononLoadingFinal
-wait 9.2
-press PathManager.Destroy_All_activePaths
-)";
+using testing::kScriptedRunStart;
 
 class HudLookTest : public GameSceneTest {
  protected:
   engine::GameObject* Named(const std::string& name) {
-    for (const auto& object : runtime_->scene()->objects())
-      if (object->name() == name) return object.get();
-    return nullptr;
+    return layout::Named(*runtime_->scene(), name);
   }
   engine::GameObject& Icon(const char* power) {
     engine::GameObject* icon = Named(std::string("ui:timer:") + power);
@@ -49,7 +42,7 @@ class HudLookTest : public GameSceneTest {
 // Each timer shows while its power-up runs, its ring the part of the time left; the icons stand
 // in the order they were taken and close up when one ends.
 TEST_F(HudLookTest, TimerRingsDrainWithThePowerUpsAndTheIconsCloseUp) {
-  PlayScript(std::string(kRunStart) + "contact Shield\nwait 2\ncontact Magnet\nwait 3\n");
+  PlayScript(std::string(kScriptedRunStart) + "contact Shield\nwait 2\ncontact Magnet\nwait 3\n");
   const float shield = Duration(&_StoreManagers::_ShieldTime);
   const float magnet = Duration(&_StoreManagers::_MagnetsTime);
   ASSERT_GT(shield, 5.5f);
@@ -71,7 +64,7 @@ TEST_F(HudLookTest, TimerRingsDrainWithThePowerUpsAndTheIconsCloseUp) {
 // The unicorn protects her without a timer: no shield icon for it. A shield taken before the
 // ride keeps its time through the ride and shows again after it.
 TEST_F(HudLookTest, ARideShowsNoShieldTimerAndAShieldKeepsItsTimeThroughOne) {
-  PlayScript(std::string(kRunStart) + "contact Unicorn\nframes 2\n");
+  PlayScript(std::string(kScriptedRunStart) + "contact Unicorn\nframes 2\n");
   EXPECT_FALSE(Icon("shield").activeSelf()) << "a ride's protection";
   PlayScript("contact Back\nframes 2\ncontact Shield\nwait 1\ncontact Unicorn\nwait 2\n");
   EXPECT_FALSE(Icon("shield").activeSelf()) << "hidden with the shield during the ride";
@@ -84,7 +77,7 @@ TEST_F(HudLookTest, ARideShowsNoShieldTimerAndAShieldKeepsItsTimeThroughOne) {
 // A flag left on after its timer was cancelled (the booster's, by a death) shows its icon only
 // for the time the power-up had; it does not start again.
 TEST_F(HudLookTest, ATimerWhoseTimeIsUpDoesNotStartAgain) {
-  PlayScript(std::string(kRunStart) +
+  PlayScript(std::string(kScriptedRunStart) +
              "contact Booster\nwait 1\npress _Player_PickUps.StopMegnet\n");
   const float booster = Duration(&_StoreManagers::_BoosterTime);
   PlayScript("wait " + std::to_string(booster + 0.5f) + "\n");

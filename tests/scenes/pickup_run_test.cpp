@@ -11,14 +11,7 @@ namespace game {
 namespace {
 
 using testing::GameSceneTest;
-
-// From the menu to a running path; the chunks are then taken away, so that only the script's
-// contacts touch her.
-constexpr const char* kRunStart = R"(press _GameManager.PlayGame
-press _GameManager.NoButtononLoadingFinal
-wait 9.2
-press PathManager.Destroy_All_activePaths
-)";
+using testing::kScriptedRunStart;
 
 class PickupRunTest : public GameSceneTest {
  protected:
@@ -26,7 +19,7 @@ class PickupRunTest : public GameSceneTest {
 };
 
 TEST_F(PickupRunTest, ARunCollectsEveryKindRidesAndDiesOnAHurdle) {
-  PlayScript(std::string(kRunStart) + R"(contact coin
+  PlayScript(std::string(kScriptedRunStart) + R"(contact coin
 contact coin
 frames 2
 snapshot
@@ -88,7 +81,7 @@ snapshot
 TEST_F(PickupRunTest, AnUpgradeBoughtInTheMenuLengthensTheNextRunsPowerUp) {
   PlayScript(std::string(R"(pref set TotalCoins int 600
 press _StoreManagers.BuyShield
-)") + kRunStart +
+)") + kScriptedRunStart +
              R"(contact Shield
 frames 2
 wait 14.8

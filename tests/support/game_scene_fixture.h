@@ -21,6 +21,14 @@
 
 namespace game::testing {
 
+// A script from the menu to a running path with no chunks left, so that only the script's own
+// contacts touch her.
+inline constexpr const char* kScriptedRunStart = R"(press _GameManager.PlayGame
+press _GameManager.NoButtononLoadingFinal
+wait 9.2
+press PathManager.Destroy_All_activePaths
+)";
+
 // The game scene, loaded in a fresh runtime, driven at 60 frames a second.
 class GameSceneTest : public ::testing::Test {
  protected:

@@ -132,11 +132,12 @@ void LocalNotifications::Update() {
   Load();
   const long long now = CalendarSeconds(Now());
   if (!watchingSince_) watchingSince_ = now;
+  auto isDue = [now](const Pending& entry) { return CalendarSeconds(entry.due) <= now; };
+  // Every frame asks; only a frame with something due copies and writes anything.
+  if (std::none_of(pending_.begin(), pending_.end(), isDue)) return;
   std::vector<Pending> due;
   std::vector<Pending> kept;
-  for (const Pending& entry : pending_)
-    (CalendarSeconds(entry.due) <= now ? due : kept).push_back(entry);
-  if (due.empty()) return;
+  for (const Pending& entry : pending_) (isDue(entry) ? due : kept).push_back(entry);
   pending_ = kept;
   try {
     Save(kept);
