@@ -4,6 +4,7 @@
 # Build folders: build/release, build/debug, build/asan (AddressSanitizer + UBSan, built with
 # clang and ready for libFuzzer, so that scripts/fuzz.sh can link its targets from the same
 # objects: `FUZZ_BUILD=build/asan bash scripts/fuzz.sh 60`).
+# JOBS=N sets the number of build jobs (default: the core count).
 # Extra arguments after the configuration go to cmake at configure time.
 # DEBUG_INFO=lines builds with line tables only instead of full debug information: enough for
 # the sanitizers' and a debugger's file:line, and a third less compile time (CI uses it).
@@ -44,7 +45,7 @@ esac
 extra+=("-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 $g -DNDEBUG" "-DCMAKE_CXX_FLAGS_DEBUG=$g")
 
 dir="build/$config"
-jobs="$(nproc 2>/dev/null || echo 2)"
+jobs="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
 echo "build: configuring $config in $dir ($build_type)"
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" "${extra[@]}" "$@"
