@@ -17,7 +17,7 @@
 #include "platform/backend/headless/script.h"
 #include "platform/backend/headless/script_driver.h"
 #include "platform/backend/headless/trace_writer.h"
-#include "platform/backend/sdl/game_window.h"
+#include "platform/backend/window.h"
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
 #include "platform/prefs/data_folder.h"
@@ -99,7 +99,7 @@ void SetUpServices(engine::Runtime& runtime, const app::Options& options) {
 
 // In the window when there is one (a script plays in it), else headless.
 std::string PlayGame(engine::Runtime& runtime, const app::Options& options,
-                     const engine::ParsedScript& script, engine::sdl::GameWindow* window) {
+                     const engine::ParsedScript& script, engine::Window* window) {
   if (window != nullptr) window->Attach(runtime);
   engine::SceneLoader& scenes = runtime.app().scenes();
   scenes.Add("boot", game::BuildBootScene);
@@ -120,7 +120,7 @@ std::string PlayGame(engine::Runtime& runtime, const app::Options& options,
 }
 
 int RunGame(const app::Options& options, const engine::ParsedScript& script,
-            engine::TraceSink* sink, engine::sdl::GameWindow* window) {
+            engine::TraceSink* sink, engine::Window* window) {
   const std::uint64_t seed = options.seed.value_or(SeedFromClock());
   engine::Runtime runtime(seed);
   runtime.app().SetScreenSize(options.screenWidth, options.screenHeight);
@@ -155,7 +155,9 @@ int RunGame(const app::Options& options, const engine::ParsedScript& script,
 int main(int argc, char** argv) {
   // The game allocates on its main thread; the software renderer's many worker threads would
   // otherwise each get an allocator arena of their own, whose memory stays with the process.
+#ifdef M_ARENA_MAX  // glibc's; the browser's allocator has one arena
   mallopt(M_ARENA_MAX, 4);
+#endif
   app::Options options;
   if (auto status = app::ParseCommandLine(argc, argv, options)) return *status;
   engine::ParsedScript script;
@@ -170,7 +172,7 @@ int main(int argc, char** argv) {
     if (options.headless) return RunGame(options, script, trace.get(), nullptr);
     // Opened before the runtime and closed after it: its sound outlives every source.
     std::string error;
-    auto window = engine::sdl::GameWindow::Open(options.screenWidth, options.screenHeight, error);
+    auto window = engine::OpenWindow(options.screenWidth, options.screenHeight, error);
     if (!window) {
       std::fprintf(stderr, "meadow-dash: cannot open the game window (%s); use --headless\n",
                    error.c_str());

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "platform/core/charconv.h"
+
 namespace app {
 
 namespace {
@@ -72,7 +74,7 @@ std::string CheckDataDir(const std::string& text) {
 std::string CheckSeconds(const std::string& text) {
   double value = 0.0;
   const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  auto [ptr, ec] = engine::FromChars(text.data(), end, value);
   if (ec == std::errc() && ptr == end && value >= 0.0 && std::isfinite(value)) return {};
   return "expected a number of seconds (0 or more), got '" + text + "'";
 }

@@ -28,6 +28,10 @@ PACKAGES=(
   xdotool
   # a throwaway certificate for the local https server of the notice-fetch tests
   openssl
+  # the browser build (scripts/web.sh): the WebAssembly compiler, its optimiser and node
+  # modules, the tools that unpack Debian's source packages of its libraries, tcl for SQLite's
+  # amalgamation, and a browser for the page's tests
+  emscripten binaryen node-acorn dpkg-dev tcl chromium
 )
 
 die() {

@@ -11,10 +11,16 @@ cd "$(dirname "$0")/.."
 
 build_dir="${1:?usage: scripts/smoke.sh BUILD_DIR [SCRIPT]}"
 bin="$build_dir/meadow-dash"
+# The headless build for node (scripts/web.sh build node) runs under node.
+runner=("$bin")
+if [[ ! -x "$bin" && -f "$bin.js" ]]; then
+  runner=(node --no-experimental-fetch "$bin.js")
+  bin="$bin.js"
+fi
 script="${2:-tests/scripts/smoke.txt}"
 name="$(basename "$script" .txt)"
 
-[[ -x "$bin" ]] || { echo "smoke: $bin not found; build first (scripts/build.sh)" >&2; exit 1; }
+[[ -x "$bin" || "$bin" == *.js ]] || { echo "smoke: $bin not found; build first (scripts/build.sh)" >&2; exit 1; }
 [[ -f "$script" ]] || { echo "smoke: $script not found" >&2; exit 1; }
 
 mkdir -p out
@@ -36,7 +42,7 @@ date="${SMOKE_DATE:-$(sed -n 's/^# date: *\([0-9T:-]*\) *$/\1/p' "$script" | hea
 [[ -n "$date" ]] && date_options=(--date "$date")
 
 status=0
-"$bin" --headless --seed 7 --scene "${scene:-boot}" "${date_options[@]}" --data-dir "$data" \
+"${runner[@]}" --headless --seed 7 --scene "${scene:-boot}" "${date_options[@]}" --data-dir "$data" \
   --script "$script" --trace "$trace" || status=$?
 if ((status != 0)); then
   echo "smoke: FAILED: $bin exited with status $status" >&2

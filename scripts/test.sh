@@ -7,6 +7,8 @@
 #   3b. the settings store's kill test with 20 killed writers
 #   3c. every libFuzzer target for a minute (scripts/fuzz.sh), linked from the asan build's
 #       objects
+#   3d. the browser build for node (scripts/web.sh build node): the smoke, world and daily
+#       traces equal to the release build's (scripts/web_check.sh)
 #   4. window check: a script played in the window under Xvfb, its captures checked
 #   5. soak: autoplay headless, 2 simulated minutes under the sanitizers, an hour in release
 #   6. formatting check (clang-format) of src app tests bench tools fuzz
@@ -123,6 +125,24 @@ if ((asan_built == 0)); then
   record "fuzzing" $?
 else
   results+=("skipped fuzzing (the asan build failed)")
+fi
+
+# The browser build: the headless game built for node plays the smoke, world and daily scripts,
+# each trace equal to the native build's record for record (scripts/web_check.sh).
+if ((release_built == 0)); then
+  section "web build for node (emscripten)"
+  JOBS="$jobs" bash scripts/web.sh build node
+  web_built=$?
+  record "web build (node)" "$web_built"
+  if ((web_built == 0)); then
+    section "web headless traces (node against release)"
+    bash scripts/web_check.sh build/release build/web-node
+    record "web headless traces" $?
+  else
+    results+=("skipped web headless traces (the web build failed)")
+  fi
+else
+  results+=("skipped web build (the release build failed)")
 fi
 
 if ((release_built == 0)); then

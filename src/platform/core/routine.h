@@ -1,9 +1,9 @@
 #pragma once
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <utility>
+#include "platform/core/coroutine.h"
 
 namespace engine {
 

@@ -1,7 +1,8 @@
 #include "platform/core/trace.h"
 
-#include <charconv>
 #include <cstdlib>
+
+#include "platform/core/charconv.h"
 
 namespace engine {
 
@@ -22,8 +23,7 @@ void Trace::Emit(std::string_view kind, const Json& fields) {
 
 double TraceNumber(float value) {
   char buffer[32];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  *result.ptr = '\0';
+  ShortestText(value, buffer, sizeof buffer);
   return std::strtod(buffer, nullptr);
 }
 

@@ -9,6 +9,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/core/charconv.h"
+
 namespace engine {
 
 std::string ScriptError::Message() const { return fmt::format("{}:{}: {}", file, line, reason); }
@@ -46,7 +48,7 @@ template <class T>
 bool ParseNumber(std::string_view text, T& value) {
   if (text.empty()) return false;
   const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  auto [ptr, ec] = FromChars(text.data(), end, value);
   if (ec != std::errc() || ptr != end) return false;
   if constexpr (std::is_floating_point_v<T>) return std::isfinite(value);
   return true;

@@ -42,8 +42,12 @@ BoxCollider* RunnerVolume(const GameObject& runner) {
   return colliders.empty() ? nullptr : colliders.front();
 }
 
-// The process's resident memory in kilobytes, as the kernel counts it; 0 where unknown.
+// The process's resident memory in kilobytes, as the kernel counts it; 0 where unknown. In the
+// browser build, the memory the game's module holds (it only grows).
 long ResidentKb() {
+#ifdef __EMSCRIPTEN__
+  return static_cast<long>(__builtin_wasm_memory_size(0) * 64);
+#endif
   std::FILE* statm = std::fopen("/proc/self/statm", "r");
   if (statm == nullptr) return 0;
   long pages = 0, resident = 0;

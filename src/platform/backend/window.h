@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/backend/headless/script.h"
+#include "platform/backend/headless/script_driver.h"
+
+namespace engine {
+
+class Runtime;
+
+// The game's window as the executable sees it, whichever backend draws it (the desktop's SDL
+// window, or the browser page's canvas). Open it before the runtime and close it after, so
+// that its sound outlives every source.
+class Window {
+ public:
+  virtual ~Window() = default;
+  // Gives the runtime the window's screen size, sound and address handler. Call it before the
+  // first scene loads, so that the music a scene starts on creation is heard.
+  virtual void Attach(Runtime& runtime) = 0;
+  // Plays until the application quits, the seconds limit or the end of the script (when
+  // given). Returns the end reason, as the script driver does.
+  virtual std::string Play(Runtime& runtime, ScriptDriverOptions options,
+                           const std::vector<ScriptCommand>* script) = 0;
+};
+
+// A portrait window of the requested size (or the largest of its shape that fits); null, with
+// the reason, when this build or this machine has none.
+std::unique_ptr<Window> OpenWindow(int width, int height, std::string& error);
+
+}  // namespace engine
