@@ -116,7 +116,8 @@ emcc_library() {  # emcc_library NAME OUT_DIR CFLAGS FILE...
   for file in "$@"; do objects+=("$out/$(basename "${file%.c}").o"); done
   for file in "$@"; do
     echo "emcc $web_cflags $flags -c $file -o $out/$(basename "${file%.c}").o"
-  done | xargs -P "$jobs" -I{} bash -c '{}' || die "$name: compiling failed"
+  done | xargs -P "$jobs" -I{} bash -c '{}' >"$out.log" 2>&1 ||
+    die "$name: compiling failed (see $out.log)"
   for object in "${objects[@]}"; do [[ -f "$object" ]] || die "$name: $object was not built"; done
   mkdir -p "$prefix/lib"
   rm -f "$prefix/lib/lib$name.a"
@@ -177,6 +178,102 @@ build_sqlite() {
   stamp sqlite "$src"
 }
 
+# A CMake project of a source package, configured with emcmake and installed into the prefix,
+# where the libraries already built are found.
+cmake_library() {  # cmake_library NAME SOURCE_DIR CMAKE_ARGS...
+  local name="$1" src="$2"
+  shift 2
+  local work="$deps/build/$name"
+  rm -rf "$work"
+  emcmake cmake -S "$src" -B "$work" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_C_FLAGS="$web_cflags" -DCMAKE_CXX_FLAGS="$web_cflags" \
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
+    -DCMAKE_FIND_ROOT_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF "$@" >"$work.log" 2>&1 ||
+    die "$name: configure failed (see $work.log)"
+  cmake --build "$work" -j "$jobs" >>"$work.log" 2>&1 && cmake --install "$work" >>"$work.log" 2>&1 ||
+    die "$name: build failed (see $work.log)"
+}
+
+build_fribidi() {
+  local src
+  src="$(source_of fribidi 'fribidi-*')"
+  built fribidi "$src" && return
+  echo "web: building FriBidi from $src"
+  local work="$deps/build/fribidi" version
+  version="$(sed -n "s/^ *version *: *'\([0-9.]*\)'.*/\1/p" "$src/meson.build" | head -n 1)"
+  mkdir -p "$work/include"
+  sed -e "s/@PACKAGE@/fribidi/; s/@PACKAGE_NAME@/GNU FriBidi/; s/@PACKAGE_BUGREPORT@//" \
+    -e "s/@FRIBIDI_VERSION@/$version/; s/@FRIBIDI_MAJOR_VERSION@/${version%%.*}/" \
+    -e "s/@FRIBIDI_MINOR_VERSION@/$(echo "$version" | cut -d. -f2)/" \
+    -e "s/@FRIBIDI_MICRO_VERSION@/$(echo "$version" | cut -d. -f3)/" \
+    -e "s/@FRIBIDI_INTERFACE_VERSION@/4/; s/@SIZEOF_INT@/4/" \
+    -e "s/@FRIBIDI_MSVC_BUILD_PLACEHOLDER@/#undef FRIBIDI_BUILT_WITH_MSVC/" \
+    "$src/lib/fribidi-config.h.in" >"$work/include/fribidi-config.h"
+  emcc_library fribidi "$work/obj" "-I$src/lib -I$work/include -DFRIBIDI_LIB_STATIC \
+    -DHAVE_STRING_H -DHAVE_STDLIB_H -DHAVE_MEMSET -DHAVE_MEMMOVE -DHAVE_STRDUP -DHAVE_STDINT_H \
+    -DHAVE_INTTYPES_H -DHAVE_STRINGIZE" "$src"/lib/*.c
+  mkdir -p "$prefix/include/fribidi"
+  cp "$src"/lib/fribidi*.h "$work/include/fribidi-config.h" "$prefix/include/fribidi/"
+  stamp fribidi "$src"
+}
+
+build_freetype() {
+  local src
+  src="$(source_of freetype 'freetype-*')"
+  built freetype "$src" && return
+  echo "web: building FreeType from $src"
+  cmake_library freetype "$src" -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+    -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON \
+    -DZLIB_INCLUDE_DIR="$prefix/include" -DZLIB_LIBRARY="$prefix/lib/libz.a"
+  stamp freetype "$src"
+}
+
+build_harfbuzz() {
+  local src
+  src="$(source_of harfbuzz 'harfbuzz-*')"
+  built harfbuzz "$src" && return
+  echo "web: building HarfBuzz from $src"
+  cmake_library harfbuzz "$src" -DHB_HAVE_FREETYPE=ON -DHB_BUILD_SUBSET=OFF -DHB_BUILD_UTILS=OFF \
+    -DHB_HAVE_GLIB=OFF -DHB_HAVE_ICU=OFF -DHB_HAVE_GOBJECT=OFF -DHB_BUILD_TESTS=OFF \
+    -DFREETYPE_INCLUDE_DIRS="$prefix/include/freetype2" \
+    -DFREETYPE_LIBRARY="$prefix/lib/libfreetype.a"
+  stamp harfbuzz "$src"
+}
+
+build_sdl() {
+  local src
+  src="$(source_of libsdl2 'libsdl2-2*')"
+  built sdl "$src" && return
+  echo "web: building SDL2 from $src"
+  # No threads: the page needs no cross-origin isolation.
+  cmake_library sdl "$src" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF \
+    -DSDL_PTHREADS=OFF
+  stamp sdl "$src"
+}
+
+build_sdl_ttf() {
+  local src
+  src="$(source_of libsdl2-ttf 'libsdl2-ttf-*')"
+  built sdl_ttf "$src" && return
+  echo "web: building SDL2_ttf from $src"
+  cmake_library sdl_ttf "$src" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=ON -DSDL2TTF_SAMPLES=OFF \
+    -DFREETYPE_INCLUDE_DIRS="$prefix/include/freetype2" \
+    -DFREETYPE_LIBRARY="$prefix/lib/libfreetype.a"
+  stamp sdl_ttf "$src"
+}
+
+build_sdl_mixer() {
+  local src
+  src="$(source_of libsdl2-mixer 'libsdl2-mixer-*')"
+  built sdl_mixer "$src" && return
+  echo "web: building SDL2_mixer from $src"
+  # The game makes its clips from recipes at start: no decoder is needed.
+  cmake_library sdl_mixer "$src" -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF \
+    -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF \
+    -DSDL2MIXER_MP3=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVE=ON -DSDL2MIXER_CMD=OFF
+  stamp sdl_mixer "$src"
+}
+
 # The header-only libraries come from the host's Debian packages: their folders are linked
 # into the prefix, so that the host's C library headers stay out of the web build.
 link_headers() {
@@ -197,6 +294,12 @@ deps_node() {
 
 deps_all() {
   deps_node
+  build_fribidi
+  build_freetype
+  build_harfbuzz
+  build_sdl
+  build_sdl_ttf
+  build_sdl_mixer
 }
 
 # --- the game -------------------------------------------------------------------------------

@@ -41,9 +41,14 @@ std::from_chars_result FromCharsByStrtod(const char* first, const char* last, T&
 template <class T>
 std::from_chars_result FromChars(const char* first, const char* last, T& value) {
 #if !defined(__cpp_lib_to_chars)
-  if constexpr (std::is_floating_point_v<T>) return FromCharsByStrtod(first, last, value);
-#endif
+  if constexpr (std::is_floating_point_v<T>) {
+    return FromCharsByStrtod(first, last, value);
+  } else {
+    return std::from_chars(first, last, value);
+  }
+#else
   return std::from_chars(first, last, value);
+#endif
 }
 
 // The shortest text that reads back as exactly this float, by the formatting library; ended
