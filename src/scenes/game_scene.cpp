@@ -202,6 +202,7 @@ void BuildTimer(engine::Scene& scene, const Interface& ui) {
 void BuildServices(engine::Scene& scene) {
   scene.CreateObject("ServicePump").AddComponent<engine::ServicePump>();
   scene.CreateObject("OTAdsManager").AddComponent<OTAdsManager>();
+  BuildMenuScreens(scene);
 }
 
 // The daily reminder, replaced at every start, as configured.
