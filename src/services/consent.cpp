@@ -5,6 +5,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
+#include "platform/sdk/localization.h"
 #include "platform/sdk/services.h"
 #include "platform/ui/widgets.h"
 #include "progress/settings_keys.h"
@@ -77,7 +78,7 @@ void Consent::OnFirstFrame() {
   BeginLaunchIfNew();
   appPackage = engine::Application().identifier();
   if (openedFromMenu_) return;  // the player's opening has prepared it
-  if (Heading != nullptr) Heading->text = "Consent Required!";
+  if (Heading != nullptr) engine::SetWords(*Heading, "Consent Required!");
   const int answer = getConsentValue();
   if (firstRunOnly || answer == kDeclined) {
     firstRunOnly = false;
@@ -100,7 +101,7 @@ void Consent::OnDestroyed() {
 void Consent::OpenFromMenu() {
   BeginLaunchIfNew();
   openedFromMenu_ = true;
-  if (Heading != nullptr) Heading->text = "Your privacy choice";
+  if (Heading != nullptr) engine::SetWords(*Heading, "Your privacy choice");
   gameObject().SetActive(true);
   if (request_ != nullptr) return;
   if (firstRunOnly) {
@@ -120,7 +121,12 @@ void Consent::PrepareNotice() {
 }
 
 void Consent::ShowNotice() {
-  if (mText != nullptr) mText->text = PolicyText;
+  // The built-in notice is in the player's language; a fetched one shows as it came.
+  if (mText != nullptr && PolicyText == kBuiltInNotice) {
+    engine::SetWords(*mText, kBuiltInNotice);
+  } else if (mText != nullptr) {
+    engine::SetAsIs(*mText, PolicyText);
+  }
   enableAllButtons();
   MarkAnswerInForce();
 }
