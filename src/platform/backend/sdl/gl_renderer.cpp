@@ -230,14 +230,15 @@ GlRenderer::~GlRenderer() {
   glDeleteProgram(canvasProgram_);
 }
 
-void GlRenderer::Draw(const Scene& scene, int width, int height, bool world) {
+void GlRenderer::Draw(const Scene& scene, int width, int height) {
   ++frame_;
+  triangles_ = 0;
   glViewport(0, 0, width, height);
   const Camera* camera = scene.FindObjectOfType<Camera>();
   const glm::vec3 sky = camera ? camera->skyColour : glm::vec3(0.1f);
   glClearColor(sky.r, sky.g, sky.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (world && camera != nullptr) {
+  if (camera != nullptr) {
     DrawSky(*camera, width, height);
     DrawWorld(scene, static_cast<float>(width) / std::max(1, height));
   }
@@ -433,6 +434,7 @@ void GlRenderer::DrawMeshes(const std::vector<WorldDraw>& draws) {
       glUniform2f(uvSpan, 1.0f, 1.0f);
       glBindVertexArray(batch.mesh.vao);
       glDrawElements(GL_TRIANGLES, batch.mesh.count, batch.indexType, nullptr);
+      triangles_ += static_cast<std::size_t>(batch.mesh.count / 3);
       continue;
     }
     const MeshRenderer* mesh = draw.mesh;
@@ -463,6 +465,7 @@ void GlRenderer::DrawMeshes(const std::vector<WorldDraw>& draws) {
     const Mesh& shape = meshes_[static_cast<std::size_t>(mesh->shape)];
     glBindVertexArray(shape.vao);
     glDrawElements(GL_TRIANGLES, shape.count, GL_UNSIGNED_SHORT, nullptr);
+    triangles_ += static_cast<std::size_t>(shape.count / 3);
   }
 }
 
