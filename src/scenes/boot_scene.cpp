@@ -39,7 +39,9 @@ StartBannerLoaderScene& BuildLoadingScreen(engine::Scene& scene, GameObject& can
   Fill(screen);
   Background(screen, {0.10f, 0.18f, 0.12f, 1.0f}, false);
   auto& loader = screen.AddComponent<StartBannerLoaderScene>();
-  TextAt(screen, "ui:title", "Meadow Dash", {0.5f, 0.72f}, {1000.0f, 200.0f}, 130.0f, kGold);
+  GameObject& title = scene.CreateObject("ui:title", &screen);
+  Place(title, {0.5f, 0.72f}, {1000.0f, 200.0f});
+  LabelAsIs(title, "Meadow Dash", 130.0f, kGold);  // the game's name, in every language
   TextAt(screen, "ui:loading", "Loading...", {0.5f, 0.41f}, {800.0f, 90.0f}, 56.0f);
   loader.fillerImg = &BuildBar(scene, screen);
   GameObject& native = scene.CreateObject("nativeAD_GB", &screen);

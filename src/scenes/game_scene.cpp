@@ -19,6 +19,8 @@
 #include "scenes/front_layout.h"
 #include "scenes/game_visuals.h"
 #include "scenes/goals_layout.h"
+#include "scenes/hud_look.h"
+#include "scenes/interface_layout.h"
 #include "scenes/lang_layout.h"
 #include "scenes/layout_kit.h"
 #include "scenes/pickup_content.h"
@@ -249,7 +251,11 @@ std::unique_ptr<engine::Scene> BuildGameScene() {
   BuildPickups(*scene, runner, gm);
   BuildStore(*scene, *ui.canvas, gm);
   BuildLangContent(*scene, *ui.canvas, runner);
-  DressGameScene(*scene);
+  // Dressed once its objects exist: the figures first, then the interface laid out over them.
+  AddGameVisuals(*scene);
+  AddScreenShots(*scene);
+  AddInterfaceLayout(*scene);
+  AddHudLook(*scene);
   AddFrontLayout(*scene);
   return scene;
 }
