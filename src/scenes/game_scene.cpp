@@ -282,6 +282,12 @@ void AddVolumeHeights(const engine::GameObject& runner, engine::Json& player) {
 
 }  // namespace
 
+bool PathIsMoving() {
+  const PathManager* path = PathManager::get;
+  const _GameManager* gm = _GameManager::Instance;
+  return path != nullptr && path->speed > 0.0f && gm != nullptr && !gm->isPlayerDead;
+}
+
 void WriteGameSnapshot(engine::Json& snapshot) {
   if (PathManager* path = PathManager::get) {
     snapshot["pathSpeed"] = engine::TraceNumber(path->speed);
