@@ -21,6 +21,7 @@
 #include "scenes/goals_layout.h"
 #include "scenes/lang_layout.h"
 #include "scenes/layout_kit.h"
+#include "scenes/options_layout.h"
 #include "scenes/pickup_content.h"
 #include "scenes/runner_content.h"
 #include "scenes/ui_layers.h"
@@ -239,6 +240,7 @@ std::unique_ptr<engine::Scene> BuildGameScene() {
   ui.hud = &MakePanel(*scene, "_HudMenu", ui.canvas, Layer::kRun);
   ui.hud->AddComponent<engine::CanvasGroup>();
   BuildSoundManager(*scene);
+  BuildOptions(*scene, *ui.canvas);
   engine::GameObject& runner = BuildRunner(*scene, kCheckPoint);
   BuildPath(*scene);
   BuildTimer(*scene, ui);
@@ -251,6 +253,7 @@ std::unique_ptr<engine::Scene> BuildGameScene() {
   BuildLangContent(*scene, *ui.canvas, runner);
   DressGameScene(*scene);
   AddFrontLayout(*scene);
+  AddOptionsLayout(*scene);
   return scene;
 }
 
@@ -302,6 +305,7 @@ void WriteGameSnapshot(engine::Json& snapshot) {
   }
   WritePickupSnapshot(snapshot);
   WriteLangSnapshot(snapshot);
+  WriteOptionsSnapshot(snapshot);
   WriteGoalsSnapshot(snapshot);
   WriteWorldSnapshot(snapshot);
 }
