@@ -158,14 +158,13 @@ void GameOptions::CloseOptions() {
   if (OptionsScreen != nullptr) OptionsScreen->SetActive(false);
 }
 
-// Each action's key as chosen, or "" for its defaults.
+// Each action's key as chosen, or "" for its defaults; an absent key reads as its defaults.
 void GameOptions::StoreKeys() const {
   const KeyMap& map = engine::GameInput().keyMap();
   for (std::size_t i = 0; i < kKeyKeys.size(); ++i) {
     const auto action = static_cast<KeyAction>(i);
     const std::string key = map.IsDefault(action) ? std::string() : map.KeysOf(action).front();
-    if (engine::Prefs().GetString(kKeyKeys[i], "\x01") != key)
-      engine::Prefs().SetString(kKeyKeys[i], key);
+    if (engine::Prefs().GetString(kKeyKeys[i]) != key) engine::Prefs().SetString(kKeyKeys[i], key);
   }
 }
 
