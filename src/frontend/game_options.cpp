@@ -22,10 +22,6 @@ constexpr std::array<std::string_view, engine::kKeyActionCount> kKeyKeys = {
     keys::kKeyJump, keys::kKeySlide, keys::kKeyLeft, keys::kKeyRight, keys::kKeyPause};
 constexpr int kAbsent = -1;
 
-std::string Words(std::string_view phrase) {
-  return engine::LocalizationPackage().Translate(phrase);
-}
-
 // A stored size that is not one of the three reads as the normal size.
 int StoredTextScale() {
   const int stored = engine::Prefs().GetInt(keys::kTextScale, 100);
@@ -178,18 +174,11 @@ void GameOptions::OnFrame() {
   if (listening_) ListenFrame();
   const bool shown = OptionsScreen != nullptr && OptionsScreen->activeInHierarchy();
   if (!shown && listening_) StopListening();
-  if (shown && engine::GameInput().GetKeyDown(engine::Key::kBack)) {
-    engine::GameInput().TakeKeyDown(engine::Key::kBack);
-    CloseOptions();
-  }
-  const std::string language = engine::LocalizationPackage().currentLanguage();
-  if (language != shownLanguage_) dirty_ = true;
-  shownLanguage_ = language;
   if (dirty_) ShowState();
 }
 
-// The back keys stop the wait; another reserved key (Tab, Enter) is not a choice and is left
-// to work the interface; any other key becomes the action's.
+// The back keys stop the wait; another reserved key (Tab, Enter) is not a choice and is
+// passed over; any other key becomes the action's.
 void GameOptions::ListenFrame() {
   const std::string& key = engine::GameInput().namedKeyDown();
   if (key.empty()) return;
@@ -200,18 +189,19 @@ void GameOptions::ListenFrame() {
 
 void GameOptions::ShowState() {
   dirty_ = false;
-  for (auto& [text, phrase] : labels) text->text = Words(phrase);
   if (reducedMotionToggle != nullptr) reducedMotionToggle->isOn = reducedMotion_;
   if (tapSteeringToggle != nullptr) tapSteeringToggle->isOn = tapSteering_;
-  if (textScaleText != nullptr)
-    textScaleText->text = fmt::format("{}: {}%", Words("Text size"), textScale_);
+  if (textScaleText != nullptr) engine::SetWordsOf(*textScaleText, "Text size: {}%", textScale_);
   const KeyMap& map = engine::GameInput().keyMap();
   for (std::size_t i = 0; i < keyTexts.size(); ++i) {
     const auto action = static_cast<KeyAction>(i);
     std::vector<std::string> shown;
     for (const std::string& key : map.KeysOf(action)) shown.push_back(KeyText(key));
-    if (keyTexts[i] != nullptr)
-      keyTexts[i]->text = listening_ == action ? Words("Press a key") : engine::KeyNamesText(shown);
+    if (keyTexts[i] == nullptr) continue;
+    if (listening_ == action)
+      engine::SetWords(*keyTexts[i], "Press a key");
+    else
+      engine::SetAsIs(*keyTexts[i], engine::KeyNamesText(shown));
   }
   // The prompts show the keys of jump, slide and steering (left and right).
   const auto keysOf = [&](KeyAction action) {
@@ -223,7 +213,7 @@ void GameOptions::ShowState() {
       keysOf(KeyAction::kJump), keysOf(KeyAction::kSlide),
       fmt::format("{}   {}", keysOf(KeyAction::kLeft), keysOf(KeyAction::kRight))};
   for (std::size_t i = 0; i < promptKeys.size(); ++i)
-    if (promptKeys[i] != nullptr) promptKeys[i]->text = prompts[i];
+    if (promptKeys[i] != nullptr) engine::SetAsIs(*promptKeys[i], prompts[i]);
 }
 
 void GameOptions::WriteSnapshot(engine::Json& snapshot) const {

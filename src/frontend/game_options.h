@@ -17,8 +17,7 @@ namespace game {
 // at once: reduced motion (the desktop's preference until the player chooses), the size of the
 // interface's text, steering by taps on the screen's halves, and the desktop keys of jump,
 // slide, left, right and pause. Also the Options screen's behaviour: its labels follow the
-// options and the language, a key button waits for the next key pressed, and the back key
-// closes the screen (or stops the wait).
+// options, and a key button waits for the next key pressed (the back key stops the wait).
 class GameOptions : public engine::Behaviour {
  public:
   static GameOptions* Instance;  // set on creation
@@ -33,7 +32,6 @@ class GameOptions : public engine::Behaviour {
   std::array<engine::Text*, engine::kKeyActionCount> keyTexts{};
   std::array<engine::Text*, engine::kKeyActionCount> keyCaptions{};
   std::array<engine::Text*, 3> promptKeys{};  // under the tutorial's jump, slide and steer prompts
-  std::vector<std::pair<engine::Text*, std::string>> labels;  // fixed words, by their phrase
 
   const engine::OperationTable& operations() const override;
 
@@ -62,7 +60,7 @@ class GameOptions : public engine::Behaviour {
   // Once, on creation: becomes Instance, reads and applies the stored options.
   void OnCreate() override;
   void OnDestroyed() override;
-  // Every frame: a key for the awaited action, the back key, the labels.
+  // Every frame: a key for the awaited action, the labels.
   void OnFrame() override;
 
  private:
@@ -77,7 +75,6 @@ class GameOptions : public engine::Behaviour {
   bool tapSteering_ = false;
   int textScale_ = 100;
   std::optional<engine::KeyAction> listening_;
-  std::string shownLanguage_;
   bool dirty_ = true;
 };
 

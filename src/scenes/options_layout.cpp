@@ -24,15 +24,6 @@ using ui_palette::kRed;
 
 constexpr float kRowFont = 54.0f;
 
-// Words the screen shows as they are, by phrase, kept in the manager's list so that a
-// language change puts them in the new language.
-engine::Text& Words(GameOptions& options, GameObject& object, const char* phrase, float size,
-                    glm::vec4 colour = glm::vec4(1.0f)) {
-  engine::Text& text = Label(object, phrase, size, colour);
-  options.labels.emplace_back(&text, phrase);
-  return text;
-}
-
 // A switch row: the box at its left, its words beside it.
 engine::Toggle& SwitchRow(GameOptions& options, GameObject& screen, const char* name,
                           const char* phrase, const char* operation, float y) {
@@ -44,7 +35,7 @@ engine::Toggle& SwitchRow(GameOptions& options, GameObject& screen, const char* 
   toggle.onChange = {"GameOptions", operation, {}};
   GameObject& words = screen.scene().CreateObject("ui:label", &row);
   Stretch(words, {0.16f, 0.0f}, {0.97f, 1.0f});
-  Words(options, words, phrase, kRowFont).align = engine::TextAlign::kLeft;
+  Label(words, phrase, kRowFont).align = engine::TextAlign::kLeft;
   return toggle;
 }
 
@@ -55,7 +46,7 @@ void KeyRow(GameOptions& options, GameObject& screen, KeyAction action, const ch
   const std::string actionName(engine::KeyMap::kActionNames[index]);
   GameObject& caption = screen.scene().CreateObject("ui:caption", &screen);
   Place(caption, {0.27f, y}, {460.0f, 110.0f});
-  options.keyCaptions[index] = &Words(options, caption, phrase, kRowFont);
+  options.keyCaptions[index] = &Label(caption, phrase, kRowFont);
   options.keyCaptions[index]->align = engine::TextAlign::kLeft;
   std::string name = "Key" + actionName;
   name[3] = static_cast<char>(name[3] - 'a' + 'A');
@@ -74,10 +65,10 @@ void BuildScreen(engine::Scene& scene, GameObject& canvas, GameOptions& options)
   options.OptionsScreen = &screen;
   GameObject& title = scene.CreateObject("ui:title", &screen);
   Place(title, {0.58f, 0.945f}, {640.0f, 120.0f});
-  Words(options, title, "Options", 84.0f, kGold);
+  Label(title, "Options", 84.0f, kGold);
   engine::Button& back = ButtonAt(screen, "ui:Back", "", "GameOptions", "CloseOptions",
                                   {0.15f, 0.945f}, kRed, {280.0f, 132.0f});
-  Words(options, back.gameObject(), "Back", 52.0f);
+  Label(back.gameObject(), "Back", 52.0f);
   options.reducedMotionToggle =
       &SwitchRow(options, screen, "ReducedMotion", "Reduced motion", "SetReducedMotion", 0.865f);
   options.tapSteeringToggle = &SwitchRow(options, screen, "TapSteering", "Tap the sides to steer",
@@ -88,7 +79,7 @@ void BuildScreen(engine::Scene& scene, GameObject& canvas, GameOptions& options)
   options.textScaleText->fontSize = kRowFont;
   GameObject& heading = scene.CreateObject("ui:keys", &screen);
   Place(heading, {0.5f, 0.66f}, {940.0f, 90.0f});
-  Words(options, heading, "Keys", 60.0f, kGold);
+  Label(heading, "Keys", 60.0f, kGold);
   const std::pair<KeyAction, const char*> rows[] = {{KeyAction::kJump, "Jump"},
                                                     {KeyAction::kSlide, "Slide"},
                                                     {KeyAction::kLeft, "Left"},
@@ -101,7 +92,7 @@ void BuildScreen(engine::Scene& scene, GameObject& canvas, GameOptions& options)
   }
   engine::Button& restore = ButtonAt(screen, "RestoreKeys", "", "GameOptions", "RestoreKeys",
                                      {0.5f, 0.27f}, kRed, {700.0f, 110.0f});
-  Words(options, restore.gameObject(), "Default keys", kRowFont);
+  Label(restore.gameObject(), "Default keys", kRowFont);
 }
 
 // A small line of keys under a prompt of the tutorial.
@@ -110,7 +101,7 @@ engine::Text* PromptKeys(engine::Scene& scene, const char* prompt) {
   if (object == nullptr) return nullptr;
   GameObject& keys = scene.CreateObject("ui:keys", object);
   Stretch(keys, {-0.2f, -0.32f}, {1.2f, -0.02f});
-  engine::Text& text = Label(keys, "", 60.0f);
+  engine::Text& text = LabelAsIs(keys, "", 60.0f);
   text.shadow = {0.0f, 0.0f, 0.0f, 0.8f};
   return &text;
 }
@@ -129,9 +120,9 @@ void AddOptionsLayout(engine::Scene& scene) {
   if (menu != nullptr && options->OptionsScreen != nullptr) {
     // Beside the language button, between it and More games.
     GameObject& open = scene.CreateObject("OptionsButton", menu);
-    Place(open, {0.745f, 0.87f}, {130.0f, 130.0f});
+    Place(open, {0.745f, 0.87f}, {132.0f, 132.0f});
     Picture(open, kBlue, "round", true);
-    Label(open, "⚙", 74.0f);
+    LabelAsIs(open, "⚙", 74.0f);
     open.AddComponent<engine::Button>().show = options->OptionsScreen;
   }
   options->promptKeys = {PromptKeys(scene, "upArrow"), PromptKeys(scene, "DownArrow"),
