@@ -124,6 +124,10 @@ void PlayerMovement::OnShown() {
 
 void PlayerMovement::Reset() { playerAnimations->SetBool("Die", false); }
 
+void PlayerMovement::StandUp() {
+  if (playerAnimations != nullptr) playerAnimations->ResetTrigger("Die");
+}
+
 void PlayerMovement::OnFrame() {
   HoldAtDepth();
   ClampSideways();

@@ -44,6 +44,8 @@ class PlayerMovement : public engine::Behaviour {
   void ResetSlide();
   void ResetUnicornSlide();
   void Reset();
+  // Drops a pending death pose, so that she is drawn standing (a countdown begins).
+  void StandUp();
 
  protected:
   // Registers the runner and starts the rain cycle.

@@ -19,6 +19,8 @@
 #include "scenes/front_layout.h"
 #include "scenes/game_visuals.h"
 #include "scenes/goals_layout.h"
+#include "scenes/hud_look.h"
+#include "scenes/interface_layout.h"
 #include "scenes/lang_layout.h"
 #include "scenes/layout_kit.h"
 #include "scenes/pickup_content.h"
@@ -202,6 +204,7 @@ void BuildTimer(engine::Scene& scene, const Interface& ui) {
 void BuildServices(engine::Scene& scene) {
   scene.CreateObject("ServicePump").AddComponent<engine::ServicePump>();
   scene.CreateObject("OTAdsManager").AddComponent<OTAdsManager>();
+  BuildMenuScreens(scene);
 }
 
 // The daily reminder, replaced at every start, as configured.
@@ -249,7 +252,11 @@ std::unique_ptr<engine::Scene> BuildGameScene() {
   BuildPickups(*scene, runner, gm);
   BuildStore(*scene, *ui.canvas, gm);
   BuildLangContent(*scene, *ui.canvas, runner);
-  DressGameScene(*scene);
+  // Dressed once its objects exist: the figures first, then the interface laid out over them.
+  AddGameVisuals(*scene);
+  AddScreenShots(*scene);
+  AddInterfaceLayout(*scene);
+  AddHudLook(*scene);
   AddFrontLayout(*scene);
   return scene;
 }
@@ -274,6 +281,12 @@ void AddVolumeHeights(const engine::GameObject& runner, engine::Json& player) {
 }
 
 }  // namespace
+
+bool PathIsMoving() {
+  const PathManager* path = PathManager::get;
+  const _GameManager* gm = _GameManager::Instance;
+  return path != nullptr && path->speed > 0.0f && gm != nullptr && !gm->isPlayerDead;
+}
 
 void WriteGameSnapshot(engine::Json& snapshot) {
   if (PathManager* path = PathManager::get) {
