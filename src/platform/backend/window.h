@@ -30,4 +30,8 @@ class Window {
 // the reason, when this build or this machine has none.
 std::unique_ptr<Window> OpenWindow(int width, int height, std::string& error);
 
+// Shows text in a small window of its own with an OK button and waits until the player closes
+// it: for a start that cannot go on. False when no window could be shown.
+bool ShowStartFailure(const std::string& title, const std::string& text);
+
 }  // namespace engine

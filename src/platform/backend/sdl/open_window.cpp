@@ -1,4 +1,5 @@
 #include "platform/backend/sdl/game_window.h"
+#include "platform/backend/sdl/message_box.h"
 #include "platform/backend/window.h"
 
 namespace engine {
@@ -25,6 +26,10 @@ std::unique_ptr<Window> OpenWindow(int width, int height, std::string& error) {
   std::unique_ptr<sdl::GameWindow> window = sdl::GameWindow::Open(width, height, error);
   if (!window) return nullptr;
   return std::make_unique<SdlWindow>(std::move(window));
+}
+
+bool ShowStartFailure(const std::string& title, const std::string& text) {
+  return sdl::ShowStartFailure(title, text);
 }
 
 }  // namespace engine
