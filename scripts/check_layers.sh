@@ -39,8 +39,25 @@ if [[ -f "$forwarder" ]]; then
   [[ -n "$extra" ]] && fail "$forwarder must only forward to platform/app/runtime.h: $extra"
 fi
 
+# The scenes folder is used in one direction: no file of it, through the ones it includes,
+# comes back to itself. A header and its source count as one unit.
+scene_units() {
+  for file in src/scenes/*.h src/scenes/*.cpp; do
+    unit="$(basename "${file%.*}")"
+    echo "$unit $unit"
+    while IFS=: read -r _ path; do
+      [[ "$path" == scenes/* ]] || continue
+      used="$(basename "${path%.*}")"
+      [[ "$used" != "$unit" ]] && echo "$used $unit"
+    done < <(project_includes "$file")
+  done
+}
+if ! loop="$(scene_units | tsort 2>&1 >/dev/null)" || [[ -n "$loop" ]]; then
+  fail "src/scenes includes in a circle: $(echo "$loop" | tr '\n' ' ')"
+fi
+
 if ((failed)); then
   echo "check_layers: FAILED" >&2
   exit 1
 fi
-echo "check_layers: src/platform/core includes nothing else of the engine"
+echo "check_layers: src/platform/core includes nothing else of the engine; src/scenes has no circle"

@@ -100,15 +100,16 @@ void LocalizationScript::OnValueChanged(std::string lang) {
 }
 
 // Every label, hidden panels' too; a label the scene did not set is skipped with a warning.
+// Every other text of the scene set from a phrase follows the language too.
 void LocalizationScript::ChangeWords() {
-  const engine::Localization& package = engine::LocalizationPackage();
+  engine::RetranslateTexts(gameObject().scene());
   for (const LabelRow& row : kLabels) {
     engine::Text* label = this->*row.member;
     if (label == nullptr) {
       engine::Log::Warning(fmt::format("LocalizationScript: no label {}", row.field));
       continue;
     }
-    label->text = package.Translate(row.phrase);
+    engine::SetWords(*label, row.phrase);
   }
 }
 

@@ -12,7 +12,8 @@ namespace game {
 
 // The interface's language: restored (or recorded) on the first frame, chosen on the language
 // panel, stored under currentLang at once. The thirty labels below are set from the package's
-// translations at start and on every choice; other labels are left as they are.
+// translations at start and on every choice, and so is every other text of the scene that
+// shows a phrase (engine::SetWords).
 class LocalizationScript : public engine::Behaviour {
  public:
   // The eleven languages, in the order of the toggles below.

@@ -19,8 +19,11 @@
 #include "scenes/front_layout.h"
 #include "scenes/game_visuals.h"
 #include "scenes/goals_layout.h"
+#include "scenes/hud_look.h"
+#include "scenes/interface_layout.h"
 #include "scenes/lang_layout.h"
 #include "scenes/layout_kit.h"
+#include "scenes/options_layout.h"
 #include "scenes/pickup_content.h"
 #include "scenes/runner_content.h"
 #include "scenes/ui_layers.h"
@@ -202,6 +205,7 @@ void BuildTimer(engine::Scene& scene, const Interface& ui) {
 void BuildServices(engine::Scene& scene) {
   scene.CreateObject("ServicePump").AddComponent<engine::ServicePump>();
   scene.CreateObject("OTAdsManager").AddComponent<OTAdsManager>();
+  BuildMenuScreens(scene);
 }
 
 // The daily reminder, replaced at every start, as configured.
@@ -239,6 +243,7 @@ std::unique_ptr<engine::Scene> BuildGameScene() {
   ui.hud = &MakePanel(*scene, "_HudMenu", ui.canvas, Layer::kRun);
   ui.hud->AddComponent<engine::CanvasGroup>();
   BuildSoundManager(*scene);
+  BuildOptions(*scene, *ui.canvas);
   engine::GameObject& runner = BuildRunner(*scene, kCheckPoint);
   BuildPath(*scene);
   BuildTimer(*scene, ui);
@@ -249,8 +254,13 @@ std::unique_ptr<engine::Scene> BuildGameScene() {
   BuildPickups(*scene, runner, gm);
   BuildStore(*scene, *ui.canvas, gm);
   BuildLangContent(*scene, *ui.canvas, runner);
-  DressGameScene(*scene);
+  // Dressed once its objects exist: the figures first, then the interface laid out over them.
+  AddGameVisuals(*scene);
+  AddScreenShots(*scene);
+  AddInterfaceLayout(*scene);
+  AddHudLook(*scene);
   AddFrontLayout(*scene);
+  AddOptionsLayout(*scene);
   return scene;
 }
 
@@ -274,6 +284,12 @@ void AddVolumeHeights(const engine::GameObject& runner, engine::Json& player) {
 }
 
 }  // namespace
+
+bool PathIsMoving() {
+  const PathManager* path = PathManager::get;
+  const _GameManager* gm = _GameManager::Instance;
+  return path != nullptr && path->speed > 0.0f && gm != nullptr && !gm->isPlayerDead;
+}
 
 void WriteGameSnapshot(engine::Json& snapshot) {
   if (PathManager* path = PathManager::get) {
@@ -302,6 +318,7 @@ void WriteGameSnapshot(engine::Json& snapshot) {
   }
   WritePickupSnapshot(snapshot);
   WriteLangSnapshot(snapshot);
+  WriteOptionsSnapshot(snapshot);
   WriteGoalsSnapshot(snapshot);
   WriteWorldSnapshot(snapshot);
 }

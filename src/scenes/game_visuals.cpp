@@ -27,8 +27,6 @@
 #include "run/game_manager.h"
 #include "scenes/figure_kit.h"
 #include "scenes/figures.h"
-#include "scenes/hud_look.h"
-#include "scenes/interface_layout.h"
 #include "scenes/world_visuals.h"
 #include "world/object_handler.h"
 #include "world/path_chunk.h"
@@ -754,13 +752,10 @@ void AddGameVisuals(engine::Scene& scene) {
   }
 }
 
-void DressGameScene(engine::Scene& scene) {
-  AddGameVisuals(scene);
+void AddScreenShots(engine::Scene& scene) {
   engine::GameObject& shots = scene.CreateObject("ScreenShots");
   shots.AddComponent<ScreenShots>();
   shots.AddComponent<TakingScreenShots>();
-  AddInterfaceLayout(scene);
-  AddHudLook(scene);
 }
 
 }  // namespace game

@@ -25,8 +25,7 @@ std::vector<engine::GameObject*> PrincessFigures(engine::Scene& scene);
 // state.
 void AddGameVisuals(engine::Scene& scene);
 
-// The figures above, the interface layout (scenes/interface_layout.h) and the developer's
-// screenshot capture: what BuildGameScene calls once its objects exist.
-void DressGameScene(engine::Scene& scene);
+// The developer's screenshot capture.
+void AddScreenShots(engine::Scene& scene);
 
 }  // namespace game

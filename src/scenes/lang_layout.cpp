@@ -15,6 +15,7 @@
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
 #include "platform/physics/box_collider.h"
+#include "platform/sdk/localization.h"
 #include "platform/sdk/services.h"
 #include "platform/ui/text.h"
 #include "platform/ui/widgets.h"
@@ -320,7 +321,9 @@ void LayOutLanguagePanel(engine::Scene& scene) {
   if (panel == nullptr) return;
   Fill(*panel);
   Picture(*panel, kCard, "", true);
-  TextAt(*panel, "ui:title", "A文", {0.5f, 0.945f}, {300.0f, 120.0f}, 84.0f, kGold);
+  GameObject& title = scene.CreateObject("ui:title", panel);
+  Place(title, {0.5f, 0.945f}, {300.0f, 120.0f});
+  LabelAsIs(title, "A文", 84.0f, kGold);
   for (std::size_t i = 0; i < std::size(kToggleNames); ++i) {
     GameObject* row = engine::FindByPath(*panel, kToggleNames[i]);
     if (row == nullptr) continue;
@@ -328,7 +331,7 @@ void LayOutLanguagePanel(engine::Scene& scene) {
     const auto line = static_cast<float>(i % 6);
     Place(*row, {0.26f + 0.48f * column, 0.82f - 0.09f * line}, {500.0f, 132.0f});
     Picture(*row, kBlue, "round", true);
-    Label(*row, kOwnNames[i], 60.0f);
+    LabelAsIs(*row, kOwnNames[i], 60.0f);
   }
   if (GameObject* back = engine::FindByPath(*panel, "ui:Back")) {
     Place(*back, {0.15f, 0.945f}, {280.0f, 132.0f});
@@ -353,7 +356,7 @@ void AddMenuButtons(engine::Scene& scene) {
     GameObject& open = scene.CreateObject("LanguageButton", menu);
     Place(open, {0.88f, 0.87f}, {140.0f, 140.0f});
     Picture(open, kBlue, "round", true);
-    Label(open, "A文", 54.0f);
+    LabelAsIs(open, "A文", 54.0f);
     open.AddComponent<engine::Button>().show = panel;
   }
 }
@@ -430,7 +433,7 @@ void AddTutorialVolumes(PathManager& path, const ChunkContent& content) {
 
 void AddLangLayout(engine::Scene& scene) {
   // The pause menu's heading is the pause sign, which reads the same in every language.
-  if (engine::Text* title = FindLabel(scene, "PausePanel/ui:title")) title->text = "II";
+  if (engine::Text* title = FindLabel(scene, "PausePanel/ui:title")) engine::SetAsIs(*title, "II");
   LayOutPrompts(scene);
   LayOutCharacterScreen(scene);
   LayOutLanguagePanel(scene);

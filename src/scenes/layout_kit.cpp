@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/sdk/localization.h"
+
 namespace game::layout {
 
 using engine::GameObject;
@@ -53,18 +55,29 @@ engine::Text& TextOf(GameObject& object) {
 
 }  // namespace
 
-engine::Text& Label(GameObject& object, const std::string& text, float size, glm::vec4 colour) {
+engine::Text& Label(GameObject& object, const std::string& phrase, float size, glm::vec4 colour) {
   engine::Text& label = TextOf(object);
-  label.text = text;
+  engine::SetWords(label, phrase);
   label.fontSize = size;
   label.colour = colour;
   return label;
 }
 
-engine::Text& LabelKeeping(GameObject& object, const std::string& text, float size,
+engine::Text& LabelAsIs(GameObject& object, const std::string& text, float size, glm::vec4 colour) {
+  engine::Text& label = TextOf(object);
+  engine::SetAsIs(label, text);
+  label.fontSize = size;
+  label.colour = colour;
+  return label;
+}
+
+engine::Text& LabelKeeping(GameObject& object, const std::string& phrase, float size,
                            glm::vec4 colour) {
   engine::Text& label = TextOf(object);
-  return Label(object, label.text.empty() ? text : label.text, size, colour);
+  if (label.text.empty()) return Label(object, phrase, size, colour);
+  label.fontSize = size;
+  label.colour = colour;
+  return label;
 }
 
 engine::Text& TextAt(GameObject& parent, const std::string& name, const std::string& text,

@@ -30,13 +30,20 @@ engine::Image& Background(engine::GameObject& object, glm::vec4 colour, bool cat
 engine::Image& Picture(engine::GameObject& object, glm::vec4 colour, std::string_view sprite,
                        bool catchesClicks);
 
-// The object's words, size and colour.
-engine::Text& Label(engine::GameObject& object, const std::string& text, float size,
+// The object's words, size and colour. The words are a phrase of the language table, named
+// by its English wording (assets/lang/English.json): shown in the player's language and
+// following a change of language. "" is no words (a text the game fills in).
+engine::Text& Label(engine::GameObject& object, const std::string& phrase, float size,
                     glm::vec4 colour = glm::vec4(1.0f));
-// As Label, but words the object already has stay (text is what it shows when it has none).
-engine::Text& LabelKeeping(engine::GameObject& object, const std::string& text, float size,
+// As Label, for text shown as written in every language: a number, a sign, a language's
+// name in its own script.
+engine::Text& LabelAsIs(engine::GameObject& object, const std::string& text, float size,
+                        glm::vec4 colour = glm::vec4(1.0f));
+// As Label, but words the object already has stay, phrase and all (phrase is what it shows
+// when it has none).
+engine::Text& LabelKeeping(engine::GameObject& object, const std::string& phrase, float size,
                            glm::vec4 colour = glm::vec4(1.0f));
-// A child with a text.
+// A child with a text (a phrase, as Label).
 engine::Text& TextAt(engine::GameObject& parent, const std::string& name, const std::string& text,
                      glm::vec2 anchor, glm::vec2 size, float fontSize,
                      glm::vec4 colour = glm::vec4(1.0f));
@@ -45,7 +52,8 @@ engine::Text& TextAt(engine::GameObject& parent, const std::string& name, const 
 // name: no binding).
 engine::Button& ButtonOn(engine::GameObject& object, const std::string& className,
                          const std::string& operation, engine::OpArg arg = {});
-// A child button: a round backing with its label, wired as ButtonOn wires it.
+// A child button: a round backing with its label (a phrase, as Label), wired as ButtonOn
+// wires it.
 engine::Button& ButtonAt(engine::GameObject& parent, const std::string& name,
                          const std::string& label, const std::string& className,
                          const std::string& operation, glm::vec2 anchor, glm::vec4 colour,

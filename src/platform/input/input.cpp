@@ -6,6 +6,7 @@ namespace engine {
 
 void Input::BeginFrame() {
   state_.keyDown.fill(false);
+  state_.namedKeyDown.clear();
   state_.mouseDown.fill(false);
   std::erase_if(state_.touches, [](const Touch& t) {
     return t.phase == TouchPhase::kEnded || t.phase == TouchPhase::kCanceled;

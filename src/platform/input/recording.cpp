@@ -1,5 +1,7 @@
 #include "platform/input/recording.h"
 
+#include "platform/app/files.h"
+
 #include <fmt/format.h>
 #include <zlib.h>
 
@@ -23,7 +25,7 @@ enum Token : std::uint8_t { kSame = 1, kFrame = 2, kEvent = 3, kStepsOnly = 16 }
 // A token from kStepsOnly up is a frame like the one before but for its frame time: the
 // token less kStepsOnly counts its steps (a window under load changes little else).
 constexpr int kMaxStepsOnly = 255 - kStepsOnly;
-enum FrameField : std::uint8_t {
+enum FrameField : std::uint32_t {
   kFrameTime = 1 << 0,
   kKeyDown = 1 << 1,
   kKeyHeld = 1 << 2,
@@ -32,6 +34,7 @@ enum FrameField : std::uint8_t {
   kScreen = 1 << 5,
   kTouches = 1 << 6,
   kFrameSteps = 1 << 7,  // the frame time as a count of kTimeStep
+  kNamedKey = 1 << 8,
 };
 // The window gives frames whole steps of this length; a count of them is a byte or two.
 constexpr double kTimeStep = 1.0 / 240.0;
@@ -77,14 +80,15 @@ struct Writer {
 };
 
 template <std::size_t N>
-std::uint8_t Bits(const std::array<bool, N>& flags) {
-  std::uint8_t bits = 0;
-  for (std::size_t i = 0; i < N; ++i) bits |= static_cast<std::uint8_t>(flags[i] ? 1u << i : 0u);
+std::uint64_t Bits(const std::array<bool, N>& flags) {
+  static_assert(N <= 64);
+  std::uint64_t bits = 0;
+  for (std::size_t i = 0; i < N; ++i) bits |= flags[i] ? std::uint64_t{1} << i : 0u;
   return bits;
 }
 
 template <std::size_t N>
-void SetBits(std::array<bool, N>& flags, std::uint8_t bits) {
+void SetBits(std::array<bool, N>& flags, std::uint64_t bits) {
   for (std::size_t i = 0; i < N; ++i) flags[i] = (bits >> i) & 1u;
 }
 
@@ -113,7 +117,7 @@ void WriteTouch(Writer& w, const Touch& t, const std::vector<Touch>& before) {
 }
 
 void WriteFrame(Writer& w, const FrameInput& f, const FrameInput& last) {
-  std::uint8_t mask = 0;
+  std::uint32_t mask = 0;
   const long long steps = f.frameTime != last.frameTime ? StepsOf(f.frameTime) : -1;
   if (steps >= 0 && steps <= kMaxStepsOnly) {
     FrameInput timeOnly = last;
@@ -127,13 +131,14 @@ void WriteFrame(Writer& w, const FrameInput& f, const FrameInput& last) {
   if (f.input.acceleration != last.input.acceleration) mask |= kAcceleration;
   if (f.screenWidth != last.screenWidth || f.screenHeight != last.screenHeight) mask |= kScreen;
   if (f.input.touches != last.input.touches) mask |= kTouches;
+  if (f.input.namedKeyDown != last.input.namedKeyDown) mask |= kNamedKey;
   w.Byte(kFrame);
-  w.Byte(mask);
+  w.Varint(mask);
   if (mask & kFrameTime) w.Double(f.frameTime);
   if (mask & kFrameSteps) w.Varint(static_cast<std::uint64_t>(steps));
-  if (mask & kKeyDown) w.Byte(Bits(f.input.keyDown));
-  if (mask & kKeyHeld) w.Byte(Bits(f.input.keyHeld));
-  if (mask & kMouse) w.Byte(Bits(f.input.mouseDown));
+  if (mask & kKeyDown) w.Varint(Bits(f.input.keyDown));
+  if (mask & kKeyHeld) w.Varint(Bits(f.input.keyHeld));
+  if (mask & kMouse) w.Varint(Bits(f.input.mouseDown));
   if (mask & kAcceleration) {
     for (int i = 0; i < 3; ++i) w.Float(f.input.acceleration[i]);
   }
@@ -144,6 +149,7 @@ void WriteFrame(Writer& w, const FrameInput& f, const FrameInput& last) {
     w.Varint(f.input.touches.size());
     for (const Touch& t : f.input.touches) WriteTouch(w, t, last.input.touches);
   }
+  if (mask & kNamedKey) w.Text(f.input.namedKeyDown);
 }
 
 void WriteEvent(Writer& w, const RecordedEvent& e) {
@@ -235,16 +241,16 @@ bool ReadTouch(Reader& r, Touch& t, const std::vector<Touch>& before) {
 }
 
 bool ReadFrame(Reader& r, FrameInput& f) {
-  const std::uint8_t mask = r.Byte();
+  const std::uint64_t mask = r.Varint();
   if (mask & kFrameTime) f.frameTime = r.Double();
   if (mask & kFrameSteps) {
     const std::uint64_t steps = r.Varint();
     if (steps > 3600 * 240) return false;
     f.frameTime = static_cast<double>(steps) * kTimeStep;
   }
-  if (mask & kKeyDown) SetBits(f.input.keyDown, r.Byte());
-  if (mask & kKeyHeld) SetBits(f.input.keyHeld, r.Byte());
-  if (mask & kMouse) SetBits(f.input.mouseDown, r.Byte());
+  if (mask & kKeyDown) SetBits(f.input.keyDown, r.Varint());
+  if (mask & kKeyHeld) SetBits(f.input.keyHeld, r.Varint());
+  if (mask & kMouse) SetBits(f.input.mouseDown, r.Varint());
   if (mask & kAcceleration) {
     for (int i = 0; i < 3; ++i) f.input.acceleration[i] = r.Float();
   }
@@ -260,6 +266,7 @@ bool ReadFrame(Reader& r, FrameInput& f) {
       if (!ReadTouch(r, t, f.input.touches)) return false;
     f.input.touches = std::move(touches);
   }
+  if (mask & kNamedKey) f.input.namedKeyDown = r.Text();
   return r.ok && std::isfinite(f.frameTime) && f.frameTime >= 0.0;
 }
 
@@ -668,15 +675,16 @@ RecordingRead ReadRecording(std::string_view bytes, std::string_view version) {
 }
 
 RecordingRead ReadRecordingFile(const std::filesystem::path& file, std::string_view version) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    RecordingRead result;
-    result.error = fmt::format("it cannot be opened ({})", std::strerror(errno));
-    return result;
+  constexpr std::size_t kMaxFileBytes = std::size_t{64} << 20;
+  std::string bytes, error;
+  switch (ReadRegularFile(file, kMaxFileBytes, bytes, error)) {
+    case FileRead::kRead: return ReadRecording(bytes, version);
+    case FileRead::kMissing: error = "there is no such file"; break;
+    case FileRead::kRefused: break;
   }
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return ReadRecording(bytes.str(), version);
+  RecordingRead result;
+  result.error = fmt::format("it cannot be read ({})", error);
+  return result;
 }
 
 }  // namespace engine

@@ -1,12 +1,18 @@
 #include "platform/sdk/localization.h"
 
+#include <fmt/args.h>
 #include <fmt/format.h>
 
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "platform/app/runtime.h"
 #include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "platform/sdk/services.h"
+#include "platform/ui/text.h"
+#include "platform/ui/text_runs.h"
 
 namespace engine {
 
@@ -36,17 +42,146 @@ void LocalLocalization::LoadFile(const std::filesystem::path& file) {
   }
 }
 
+const LocalLocalization::Table* LocalLocalization::TableOf(std::string_view language) const {
+  const auto found = phrases_.find(language);
+  return found == phrases_.end() ? nullptr : &found->second;
+}
+
 std::string LocalLocalization::Translate(std::string_view phrase) const {
-  const auto language = phrases_.find(current_);
-  if (language == phrases_.end()) return std::string(phrase);
-  const auto text = language->second.find(phrase);
-  return text == language->second.end() ? std::string(phrase) : text->second;
+  const Table* english = TableOf(kDefaultLanguage);
+  const auto inEnglish = [&]() -> std::string {
+    if (english != nullptr) {
+      if (const auto text = english->find(phrase); text != english->end()) return text->second;
+    }
+    return std::string(phrase);
+  };
+  if (current_ == kPseudoLanguage) return PseudoWords(inEnglish());
+  const Table* table = TableOf(current_);
+  if (table == nullptr) {
+    if (current_ != kDefaultLanguage && reported_.insert(current_).second) {
+      Log::Warning(fmt::format("localization: no phrases for the language '{}'; shown in English",
+                               current_));
+    }
+    return inEnglish();
+  }
+  const auto text = table->find(phrase);
+  return text == table->end() ? inEnglish() : text->second;
 }
 
 std::vector<std::string> LocalLocalization::languages() const {
   std::vector<std::string> names;
   for (const auto& [name, table] : phrases_) names.push_back(name);
   return names;
+}
+
+bool LocalLocalization::HasPhrase(std::string_view language, std::string_view phrase) const {
+  const Table* table = TableOf(language == kPseudoLanguage ? kDefaultLanguage : language);
+  return table != nullptr && table->find(phrase) != table->end();
+}
+
+// ---- The pseudo-language
+
+namespace {
+
+// The accented form of each letter, a to z.
+constexpr const char32_t* kAccentedLower = U"àƀçďéƒĝĥîĵķľḿñöþǫŕšţüṽŵẋýž";
+constexpr const char32_t* kAccentedUpper = U"ÅƁÇĎÉƑĜĤÎĴĶĻṀÑÖÞǪŔŠŢÜṼŴẊÝŽ";
+
+bool IsVowel(char32_t c) {
+  return std::u32string_view(U"aeiouyAEIOUY").find(c) != std::u32string_view::npos;
+}
+
+}  // namespace
+
+std::string PseudoWords(std::string_view english) {
+  const std::u32string text = ui::DecodeUtf8(english);
+  std::u32string out = U"[";
+  int depth = 0;  // inside a {} place
+  for (char32_t c : text) {
+    if (c == U'{') ++depth;
+    if (depth == 0 && c >= U'a' && c <= U'z') {
+      out.push_back(kAccentedLower[c - U'a']);
+    } else if (depth == 0 && c >= U'A' && c <= U'Z') {
+      out.push_back(kAccentedUpper[c - U'A']);
+    } else {
+      out.push_back(c);
+    }
+    // Vowels doubled: words grow as a translation's do, so they wrap where one would.
+    if (depth == 0 && IsVowel(c)) out.push_back(out.back());
+    if (c == U'}' && depth > 0) --depth;
+  }
+  // At least 40% longer than the English, brackets included.
+  const std::size_t wanted = text.size() + (text.size() * 2 + 4) / 5 + 1;
+  while (out.size() + 1 < wanted) out.push_back(U'~');
+  out.push_back(U']');
+  return ui::EncodeUtf8(out);
+}
+
+// ---- Shown words
+
+namespace {
+
+// The words with their {} places filled, or nothing when they do not fit the values.
+bool Fill(const std::string& words, const std::vector<std::string>& args, std::string& out) {
+  if (args.empty()) {
+    out = words;
+    return true;
+  }
+  try {
+    fmt::dynamic_format_arg_store<fmt::format_context> store;
+    for (const std::string& arg : args) store.push_back(arg);
+    out = fmt::vformat(words, store);
+    return true;
+  } catch (const fmt::format_error&) {
+    return false;
+  }
+}
+
+}  // namespace
+
+std::string Words(std::string_view key, const std::vector<std::string>& args) {
+  std::string out;
+  if (Runtime::Exists() && Fill(LocalizationPackage().Translate(key), args, out)) return out;
+  if (Fill(std::string(key), args, out)) return out;
+  return std::string(key);
+}
+
+void SetWords(Text& text, std::string_view key, std::vector<std::string> args) {
+  text.asIs = false;
+  text.phrase = key;
+  text.phraseArgs = std::move(args);
+  text.text = key.empty() ? std::string() : Words(key, text.phraseArgs);
+  text.phraseText = text.text;
+}
+
+void SetAsIs(Text& text, std::string words) {
+  text.phrase.clear();
+  text.phraseArgs.clear();
+  text.phraseText.clear();
+  text.asIs = true;
+  text.text = std::move(words);
+}
+
+void RetranslateTexts(Scene& scene) {
+  for (const auto& object : scene.objects()) {
+    if (object->isDestroyed()) continue;
+    Text* text = object->GetComponent<Text>();
+    if (text == nullptr || text->phrase.empty()) continue;
+    if (text->text != text->phraseText) {  // written over: the phrase no longer shows
+      text->phrase.clear();
+      text->phraseArgs.clear();
+      text->phraseText.clear();
+      continue;
+    }
+    text->text = Words(text->phrase, text->phraseArgs);
+    text->phraseText = text->text;
+  }
+}
+
+bool HasLetters(std::string_view text) {
+  for (char32_t c : ui::DecodeUtf8(text))
+    if (ui::ScriptOf(c) != ui::Script::kCommon) return true;
+  return false;
 }
 
 }  // namespace engine

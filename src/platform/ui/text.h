@@ -3,6 +3,7 @@
 #include <glm/glm.hpp>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/component.h"
 
@@ -20,6 +21,18 @@ class Text : public Component {
   // A copy of the letters drawn a little down and to the right behind them, for text over the
   // bright world; none while its alpha is 0.
   glm::vec4 shadow{0.0f};
+
+  // Where the words come from (engine::SetWords in platform/sdk/localization.h): the key of
+  // the language table, the values of its {} places, and the words it gave last. While text
+  // still holds those words a language change puts them in the new language; once something
+  // writes over text the phrase is forgotten. No phrase: text is shown as it is set.
+  std::string phrase;
+  std::vector<std::string> phraseArgs;
+  std::string phraseText;
+  // Shown as written in every language (a name in its own script, a sign): not a phrase, and
+  // no translation is missing for it.
+  bool asIs = false;
+
   std::string_view className() const override { return "Text"; }
 };
 

@@ -11,7 +11,7 @@ bool In(char32_t c, char32_t low, char32_t high) { return c >= low && c <= high;
 }  // namespace
 
 Script ScriptOf(char32_t c) {
-  if (In(c, 'A', 'Z') || In(c, 'a', 'z') || In(c, 0xC0, 0x24F)) {
+  if (In(c, 'A', 'Z') || In(c, 'a', 'z') || In(c, 0xC0, 0x24F) || In(c, 0x1E00, 0x1EFF)) {
     return c == 0xD7 || c == 0xF7 ? Script::kCommon : Script::kLatin;
   }
   if (In(c, 0x400, 0x52F)) return Script::kCyrillic;

@@ -59,6 +59,8 @@ std::vector<RecordedStep> PlayedSteps() {
   RecordedStep keys = FrameStep(0.05, {}, {0.3f, 0.0f, -0.95f});
   keys.frame.input.keyDown[2] = keys.frame.input.keyHeld[2] = true;
   keys.frame.input.mouseDown[1] = true;
+  keys.frame.input.keyDown[7] = true;
+  keys.frame.input.namedKeyDown = "Space";
   keys.frame.screenWidth = 540;
   steps.push_back(keys);
   steps.push_back(EventStep(RecordedEvent::Kind::kAdClose));

@@ -10,6 +10,11 @@
 
 #include "platform/app/application.h"
 #include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "platform/sdk/services.h"
+#include "platform/ui/text.h"
+#include "platform/ui/text_runs.h"
+#include "support/engine_fixture.h"
 
 namespace {
 
@@ -47,14 +52,110 @@ TEST_F(LocalLocalizationTest, TranslatesByEnglishWordingInTheCurrentLanguage) {
   EXPECT_EQ(package.Translate("Store"), "Store");  // no French for it: the English wording
 }
 
-TEST_F(LocalLocalizationTest, StartsInEnglishAndTakesAnyNameWithoutPhrases) {
+// A name without a table (another letter case, a language the game does not have) is kept as
+// the current language, shows the English wording rather than the phrase key, and is logged
+// once however often it is asked for.
+TEST_F(LocalLocalizationTest, StartsInEnglishAndShowsEnglishForANameWithoutPhrases) {
   Write("English.json", R"({"phrases": {"Life Time Stats": "Lifetime Stats"}})");
+  Write("Arabic.json", R"({"phrases": {"Life Time Stats": "إحصائيات عامة"}})");
+  engine::Runtime runtime;
+  meadow_test::CapturingSink sink;
+  runtime.trace().SetSink(&sink);
   engine::LocalLocalization package(folder_);
   EXPECT_EQ(package.currentLanguage(), "English");
   EXPECT_EQ(package.Translate("Life Time Stats"), "Lifetime Stats");
-  package.SetCurrentLanguage("english");  // names are matched exactly
-  EXPECT_EQ(package.currentLanguage(), "english");
-  EXPECT_EQ(package.Translate("Life Time Stats"), "Life Time Stats");
+  for (const char* name : {"arabic", "Klingon"}) {
+    package.SetCurrentLanguage(name);  // names are matched exactly
+    EXPECT_EQ(package.currentLanguage(), name);
+    EXPECT_EQ(package.Translate("Life Time Stats"), "Lifetime Stats") << name;
+    EXPECT_EQ(package.Translate("Not a phrase"), "Not a phrase") << name;
+  }
+  const auto logged = sink.LogTexts();
+  ASSERT_EQ(logged.size(), 2u);
+  EXPECT_NE(logged[0].find("'arabic'"), std::string::npos) << logged[0];
+  EXPECT_NE(logged[1].find("'Klingon'"), std::string::npos) << logged[1];
+  runtime.trace().SetSink(nullptr);
+}
+
+// Texts set from phrases: their places filled, put in the new language on a change, left
+// alone once something wrote over them; a translation whose places do not fit falls back to
+// the English wording.
+TEST_F(LocalLocalizationTest, TextsSetFromPhrasesFollowTheLanguageUntilWrittenOver) {
+  Write("English.json", R"({"phrases": {"Coins: {}": "Coins: {}", "Home": "Main menu"}})");
+  Write("German.json", R"({"phrases": {"Coins: {}": "Münzen: {}", "Home": "Hauptmenü"}})");
+  Write("French.json", R"({"phrases": {"Coins: {}": "Pièces : {1}", "Home": "Accueil"}})");
+  engine::Runtime runtime;
+  auto owned = std::make_unique<engine::LocalLocalization>(folder_, "German");
+  engine::LocalLocalization& package = *owned;
+  runtime.app().services().SetLocalization(std::move(owned));
+  engine::Scene scene("words");
+  engine::Text& coins = scene.CreateObject("coins").AddComponent<engine::Text>();
+  engine::Text& home = scene.CreateObject("home").AddComponent<engine::Text>();
+  engine::Text& name = scene.CreateObject("name").AddComponent<engine::Text>();
+  engine::Text& score = scene.CreateObject("score").AddComponent<engine::Text>();
+  engine::SetWordsOf(coins, "Coins: {}", 1250);
+  engine::SetWords(home, "Home");
+  engine::SetAsIs(name, "Deutsch");
+  engine::SetWords(score, "Home");
+  score.text = "4100";  // the game writes a number over it
+  EXPECT_EQ(coins.text, "Münzen: 1250");
+  EXPECT_EQ(home.text, "Hauptmenü");
+
+  package.SetCurrentLanguage("French");
+  engine::RetranslateTexts(scene);
+  EXPECT_EQ(coins.text, "Coins: 1250");  // "{1}" has no value: the English wording
+  EXPECT_EQ(home.text, "Accueil");
+  EXPECT_EQ(name.text, "Deutsch");
+  EXPECT_EQ(score.text, "4100");
+  EXPECT_TRUE(score.phrase.empty());
+  EXPECT_TRUE(name.asIs);
+
+  package.SetCurrentLanguage("Pseudo");
+  engine::RetranslateTexts(scene);
+  EXPECT_EQ(home.text, engine::PseudoWords("Main menu"));
+  EXPECT_EQ(score.text, "4100");
+}
+
+TEST(HasLetters, TellsWordsFromNumbersAndSigns) {
+  for (const char* words : {"Go!", "A文", "ок", "نعم", "हाँ", "[Ƀàçķ]", "한"})
+    EXPECT_TRUE(engine::HasLetters(words)) << words;
+  for (const char* signs : {"", "1250", "12:05", "⬆", "⬅  ➡", "x2", "+ - %"})
+    EXPECT_EQ(engine::HasLetters(signs), std::string_view(signs) == "x2") << signs;
+}
+
+// A phrase one table lacks shows the English wording, not the key.
+TEST_F(LocalLocalizationTest, APhraseATableLacksShowsItsEnglishWording) {
+  Write("English.json", R"({"phrases": {"Home": "Main menu", "Back": "Back"}})");
+  Write("German.json", R"({"phrases": {"Back": "Zurück"}})");
+  engine::LocalLocalization package(folder_, "German");
+  EXPECT_EQ(package.Translate("Back"), "Zurück");
+  EXPECT_EQ(package.Translate("Home"), "Main menu");
+  EXPECT_TRUE(package.HasPhrase("German", "Back"));
+  EXPECT_FALSE(package.HasPhrase("German", "Home"));
+  EXPECT_FALSE(package.HasPhrase("Klingon", "Back"));
+  EXPECT_TRUE(package.HasPhrase("Pseudo", "Home"));  // whatever English has
+}
+
+// The pseudo-language: every letter accented, at least 40% longer, in brackets, with the {}
+// places and what is not a letter left as they are.
+TEST(PseudoWords, LengthensAccentsAndBracketsKeepingPlaces) {
+  struct Case {
+    const char* english;
+    const char* pseudo;
+  };
+  const Case cases[] = {
+      {"Back", "[Ɓààçķ]"},
+      {"OK", "[ÖÖĶ]"},
+      {"Coins: {}", "[Çööîîñš: {}~]"},
+      {"{0} of {1} m", "[{0} ööƒ {1} ḿ~~~]"},
+      {"", "[]"},
+  };
+  for (const Case& c : cases) {
+    const std::string pseudo = engine::PseudoWords(c.english);
+    EXPECT_EQ(pseudo, c.pseudo) << c.english;
+    const std::size_t english = engine::ui::DecodeUtf8(c.english).size();
+    EXPECT_GE(engine::ui::DecodeUtf8(pseudo).size() * 5, english * 7) << c.english;
+  }
 }
 
 TEST_F(LocalLocalizationTest, ABrokenTableTranslatesNothingAndTheOthersStillLoad) {
@@ -87,12 +188,18 @@ TEST(LocalizationData, ElevenLanguagesEachTranslateTheTwentyPhrases) {
   engine::LocalLocalization package(folder);
   const auto names = package.languages();
   EXPECT_EQ(std::set<std::string>(names.begin(), names.end()), languages);
-  for (const std::string& language : languages) {
+  const auto keysOf = [&](const std::string& language) {
     std::ifstream in(folder / (language + ".json"));
     const nlohmann::json table = nlohmann::json::parse(in).at("phrases");
     std::set<std::string> keys;
     for (const auto& [english, text] : table.items()) keys.insert(english);
-    EXPECT_EQ(keys, phrases) << language;
+    return keys;
+  };
+  // English has the twenty and the phrases of later screens; every language has the same.
+  const std::set<std::string> english = keysOf("English");
+  for (const std::string& phrase : phrases) EXPECT_TRUE(english.count(phrase)) << phrase;
+  for (const std::string& language : languages) {
+    EXPECT_EQ(keysOf(language), english) << language;
     package.SetCurrentLanguage(language);
     int own = 0;
     for (const std::string& phrase : phrases) {
