@@ -4,6 +4,7 @@
 #include <fribidi.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/log.h"
 
@@ -41,6 +42,28 @@ constexpr const char* kPatterns[] = {"Noto Sans:weight=bold",
 bool In(char32_t c, char32_t low, char32_t high) { return c >= low && c <= high; }
 
 }  // namespace
+
+float TextRoom(float boxWidth) { return std::max(1.0f, boxWidth * 0.94f); }
+
+FittedText FitText(const std::function<glm::vec2(float pixels)>& measure, float pixels,
+                   glm::vec2 box) {
+  FittedText fitted{pixels, measure(pixels), pixels};
+  if (fitted.size.x <= 0.0f) return fitted;
+  const float room = TextRoom(box.x);
+  const float fit =
+      std::min(room / fitted.size.x, std::max(1.0f, box.y) / std::max(1.0f, pixels));
+  if (fit < 1.0f) {
+    const float smaller = std::floor(pixels * fit);
+    const glm::vec2 size = measure(smaller);
+    if (size.x > 0.0f) fitted = {smaller, size, smaller};
+  }
+  if (fitted.size.x > room) {
+    const float shrink = room / fitted.size.x;
+    fitted.size *= shrink;
+    fitted.drawnPixels *= shrink;
+  }
+  return fitted;
+}
 
 std::vector<int> BidiLevels(const std::u32string& text) {
   const auto n = static_cast<FriBidiStrIndex>(text.size());

@@ -3,6 +3,8 @@
 #include <SDL_ttf.h>
 
 #include <array>
+#include <functional>
+#include <glm/glm.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,6 +60,19 @@ class TextRenderer {
   std::array<int, kSlots> sizes_{};        // the pixel size each is set to
   std::array<bool, kSlots> opened_{};
 };
+
+// How a line of text is fitted into a box: drawn at the asked size when it fits; a line wider
+// than the room (the box's width less a small margin at the sides), or a size taller than the
+// box, is drawn again at the size that fits, so that it stays sharp; what still sticks out
+// after hinting is scaled down. measure gives the line's rendered size at a pixel size.
+struct FittedText {
+  float renderPixels = 0.0f;  // the size it is rendered at
+  glm::vec2 size{0.0f};       // the size it is drawn at, in pixels
+  float drawnPixels = 0.0f;   // the font size that makes on screen
+};
+float TextRoom(float boxWidth);
+FittedText FitText(const std::function<glm::vec2(float pixels)>& measure, float pixels,
+                   glm::vec2 box);
 
 // The bidi embedding level of each character of a paragraph whose base direction comes from
 // its first strong character.
