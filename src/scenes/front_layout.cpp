@@ -1,8 +1,11 @@
 #include "scenes/front_layout.h"
 
+#include <algorithm>
+
 #include "frontend/main_menu_script.h"
 #include "platform/core/runtime.h"
 #include "platform/core/scene.h"
+#include "platform/sdk/localization.h"
 #include "platform/ui/text_runs.h"
 #include "progress/settings_keys.h"
 #include "run/timer.h"
@@ -19,6 +22,20 @@ namespace front {
 using layout::Label;
 using layout::Place;
 
+namespace {
+
+// Han, kana and hangul take about two Latin letters' width.
+std::size_t Columns(char32_t c) {
+  return engine::ui::ScriptOf(c) == engine::ui::Script::kCjk ? 2 : 1;
+}
+std::size_t Columns(std::u32string_view text) {
+  std::size_t n = 0;
+  for (char32_t c : text) n += Columns(c);
+  return n;
+}
+
+}  // namespace
+
 std::vector<std::string> WrapLines(const std::string& text, std::size_t maxChars) {
   std::vector<std::string> lines;
   std::u32string line;
@@ -28,14 +45,20 @@ std::vector<std::string> WrapLines(const std::string& text, std::size_t maxChars
     line.clear();
   };
   const auto placeWord = [&] {
-    while (word.size() > maxChars) {
+    while (Columns(word) > maxChars) {
       if (!line.empty()) endLine();
-      line = word.substr(0, maxChars);
-      word.erase(0, maxChars);
+      std::size_t cut = 0;
+      for (std::size_t columns = 0; cut < word.size(); ++cut) {
+        columns += Columns(word[cut]);
+        if (columns > maxChars) break;
+      }
+      cut = std::max<std::size_t>(cut, 1);
+      line = word.substr(0, cut);
+      word.erase(0, cut);
       endLine();
     }
     if (word.empty()) return;
-    if (!line.empty() && line.size() + 1 + word.size() > maxChars) endLine();
+    if (!line.empty() && Columns(line) + 1 + Columns(word) > maxChars) endLine();
     if (!line.empty()) line += U' ';
     line += word;
     word.clear();
@@ -65,12 +88,20 @@ void WrappedText::OnFrame() {
   first_ = false;
   shown_ = source->text;
   std::vector<std::string> wrapped = WrapLines(shown_, maxChars);
-  if (wrapped.size() > lines.size()) {
+  cut_ = wrapped.size() > lines.size();
+  if (cut_) {
     wrapped.resize(lines.size());
     wrapped.back() += "...";
   }
+  // The lines used sit in the middle of the block; each shows a piece of source's words.
+  const float step = 1.0f / static_cast<float>(lines.size());
+  const float skip = static_cast<float>(lines.size() - std::min(wrapped.size(), lines.size())) / 2;
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    lines[i]->text = i < wrapped.size() ? wrapped[i] : std::string();
+    engine::SetAsIs(*lines[i], i < wrapped.size() ? wrapped[i] : std::string());
+    if (auto* rt = lines[i]->gameObject().GetComponent<engine::RectTransform>()) {
+      const float y = 1.0f - step * (static_cast<float>(i) + 0.5f + skip);
+      rt->anchorMin.y = rt->anchorMax.y = y;
+    }
   }
 }
 
@@ -225,8 +256,10 @@ void BuildMoreGames(engine::Scene& scene, GameObject& canvas, GameObject& menu) 
   const char* operations[] = {"SiblingGameOne", "SiblingGameTwo", "SiblingGameThree"};
   const char* names[] = {"Forest Hop", "Lake Sprint", "Hill Climb"};
   for (int i = 0; i < 3; ++i) {
-    ButtonAt(panel, std::string("ui:") + names[i], names[i], "MainMenuScript", operations[i],
-             {0.5f, 0.6f - 0.11f * static_cast<float>(i)}, kBlue);
+    engine::Button& game =
+        ButtonAt(panel, std::string("ui:") + names[i], "", "MainMenuScript", operations[i],
+                 {0.5f, 0.6f - 0.11f * static_cast<float>(i)}, kBlue);
+    LabelAsIs(game.gameObject(), names[i], 60.0f);  // a game's name, in every language
   }
   ButtonAt(panel, "ui:Back", "Back", "", "", {0.5f, 0.18f}, kRed).hide = &panel;
   // Between the characters and the language buttons, above the title: wide enough for its

@@ -6,6 +6,7 @@
 
 #include "platform/core/behaviour.h"
 #include "platform/core/runtime.h"
+#include "platform/sdk/localization.h"
 #include "platform/ui/text.h"
 #include "platform/ui/widgets.h"
 #include "progress/daily_challenge.h"
@@ -35,32 +36,37 @@ using ui_palette::kRed;
 const glm::vec4 kGold{1.0f, 0.84f, 0.30f, 1.0f};
 const glm::vec4 kPale{0.80f, 0.85f, 1.0f, 1.0f};
 
-// The descriptions, in the order of the objective list.
-constexpr std::array<const char*, ObjectiveManager::kObjectiveCount> kDescriptions{{
-    "Run 500 m",
-    "Collect 100 coins in a run",
-    "Score 25000 points",
-    "Run 1000 m",
-    "Collect 500 coins in a run",
-    "Score 50000 points",
-    "Run 2000 m",
-    "Take 2 magnets in a run",
-    "Take 2 red diamonds in a run",
-    "Collect 1000 coins in a run",
-    "Run 3000 m",
-    "Score 100000 points",
-    "Take 5 magnets in a run",
-    "Take 5 red diamonds in a run",
-    "Score 200000 points",
-    "Take 7 red diamonds in a run",
-    "Collect 1500 coins in a run",
-    "Run 4000 m",
-    "Take 7 magnets in a run",
-    "Score 400000 points",
-    "Take 10 red diamonds in a run",
-    "Collect 2000 coins in a run",
-    "Collect 2500 coins in a run",
-    "Take 10 magnets in a run",
+// The descriptions, in the order of the objective list: a phrase of the language table and
+// the amount in its place.
+struct Description {
+  const char* phrase;
+  int amount;
+};
+constexpr std::array<Description, ObjectiveManager::kObjectiveCount> kDescriptions{{
+    {"Run {} m", 500},
+    {"Collect {} coins in a run", 100},
+    {"Score {} points", 25000},
+    {"Run {} m", 1000},
+    {"Collect {} coins in a run", 500},
+    {"Score {} points", 50000},
+    {"Run {} m", 2000},
+    {"Take {} magnets in a run", 2},
+    {"Take {} red diamonds in a run", 2},
+    {"Collect {} coins in a run", 1000},
+    {"Run {} m", 3000},
+    {"Score {} points", 100000},
+    {"Take {} magnets in a run", 5},
+    {"Take {} red diamonds in a run", 5},
+    {"Score {} points", 200000},
+    {"Take {} red diamonds in a run", 7},
+    {"Collect {} coins in a run", 1500},
+    {"Run {} m", 4000},
+    {"Take {} magnets in a run", 7},
+    {"Score {} points", 400000},
+    {"Take {} red diamonds in a run", 10},
+    {"Collect {} coins in a run", 2000},
+    {"Collect {} coins in a run", 2500},
+    {"Take {} magnets in a run", 10},
 }};
 
 // The popup's two places on the canvas: above the top edge, and below the HUD's texts.
@@ -103,10 +109,11 @@ engine::Toggle& BuildObjectiveRow(engine::Scene& scene, GameObject& screen, int 
   Label(number, std::to_string(i + 1), kLineSize, kPale);
   GameObject& description = scene.CreateObject("Description", &item);
   description.SetActive(false);
-  const std::string text = kDescriptions[static_cast<std::size_t>(i)];
-  engine::Text& source = Label(description, text, kLineSize);
-  const int lines =
-      static_cast<int>(std::min<std::size_t>(2, front::WrapLines(text, kLineChars).size()));
+  const Description& line = kDescriptions[static_cast<std::size_t>(i)];
+  engine::Text& source = Label(description, "", kLineSize);
+  engine::SetWordsOf(source, line.phrase, line.amount);
+  // Two lines of room, whatever the language (the first laid out may need one).
+  constexpr int lines = 2;
   front::WrappedBlock(scene, item, source, {0.56f, 0.5f},
                       {0.82f * kRowSize.x, (kLineSize + 4.0f) * static_cast<float>(lines)}, lines,
                       kLineSize, kLineChars);

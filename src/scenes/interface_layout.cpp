@@ -9,6 +9,7 @@
 #include "platform/anim/animation_clip.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/runtime.h"
+#include "platform/sdk/localization.h"
 #include "platform/ui/text.h"
 #include "platform/ui/widgets.h"
 #include "progress/data_manager.h"
@@ -338,12 +339,15 @@ class StoreLabels : public engine::Behaviour {
  protected:
   void OnFrame() override {
     for (const Row& row : rows) {
-      row.text->text = *row.level >= 1.0f
-                           ? fmt::format("{:g} s - fully upgraded", *row.duration)
-                           : fmt::format("{:g} s - next: {} coins", *row.duration, *row.price);
+      if (*row.level >= 1.0f) {
+        engine::SetWordsOf(*row.text, "{} s - fully upgraded", fmt::format("{:g}", *row.duration));
+      } else {
+        engine::SetWordsOf(*row.text, "{} s - next: {} coins", fmt::format("{:g}", *row.duration),
+                           *row.price);
+      }
     }
     if (coins != nullptr && DataManager::data != nullptr)
-      coins->text = fmt::format("Coins: {}", DataManager::data->TotalCoins());
+      engine::SetWordsOf(*coins, "Coins: {}", DataManager::data->TotalCoins());
   }
 };
 

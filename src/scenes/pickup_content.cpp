@@ -10,6 +10,7 @@
 #include "platform/app/application.h"
 #include "platform/core/log.h"
 #include "platform/physics/box_collider.h"
+#include "platform/sdk/localization.h"
 #include "platform/ui/text.h"
 #include "platform/ui/widgets.h"
 #include "run/game_manager.h"
@@ -384,7 +385,7 @@ void BuildStore(engine::Scene& scene, GameObject& canvas, const _GameManager& gm
     top -= 0.15f;
   }
   store._Store = &HiddenPanel(scene, "_Store", &screen);
-  store._Store->AddComponent<engine::Text>().text = "Not enough coins";
+  engine::SetWords(store._Store->AddComponent<engine::Text>(), "Not enough coins");
   GameObject& back = scene.CreateObject("StoreBack", &screen);
   Stretch(back, {0.05f, 0.9f}, {0.25f, 0.95f});
   back.AddComponent<StoreBackClick>();

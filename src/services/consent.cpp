@@ -5,6 +5,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
+#include "platform/sdk/localization.h"
 #include "platform/sdk/services.h"
 #include "progress/settings_keys.h"
 
@@ -51,7 +52,7 @@ void Consent::BeginLaunchIfNew() {
 
 void Consent::OnFirstFrame() {
   BeginLaunchIfNew();
-  if (Heading != nullptr) Heading->text = "Consent Required!";
+  if (Heading != nullptr) engine::SetWords(*Heading, "Consent Required!");
   appPackage = engine::Application().identifier();
   const int answer = getConsentValue();
   if (firstRunOnly || answer == kDeclined) {
@@ -75,7 +76,9 @@ void Consent::OnDestroyed() {
 }
 
 void Consent::ShowNotice() {
-  if (mText != nullptr) mText->text = PolicyText;
+  // The built-in notice is in the player's language; a fetched one is shown as it came.
+  if (mText != nullptr && PolicyText == kBuiltInNotice) engine::SetWords(*mText, PolicyText);
+  if (mText != nullptr && PolicyText != kBuiltInNotice) engine::SetAsIs(*mText, PolicyText);
   enableAllButtons();
 }
 

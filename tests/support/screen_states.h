@@ -4,11 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "pickups/player_pick_ups.h"
 #include "platform/core/game_object.h"
 #include "platform/core/runtime.h"
 #include "platform/core/scene.h"
 #include "platform/sdk/services.h"
 #include "platform/ui/widgets.h"
+#include "progress/objective_manager.h"
+#include "run/player_save_me.h"
+#include "run/timer.h"
 #include "scenes/front_layout.h"
 #include "scenes/game_scene.h"
 
@@ -95,8 +99,65 @@ inline std::vector<ScreenState> ScreenStates() {
          if (over == nullptr || death == nullptr) return;
          for (const char* sprite : {"death_hit", "death_water", "death_caught"}) {
            death->GetComponent<engine::Image>()->sprite = sprite;
-           screens::Showing(runtime, *over, [&] { visit(std::string("_GameOver ") + sprite, *over); });
+           screens::Showing(runtime, *over,
+                            [&] { visit(std::string("_GameOver ") + sprite, *over); });
          }
+       }},
+      // What the run fills in: the save-me question, the daily bonus question, the
+      // countdown's last word, the power-ups' captions and the cleared objectives.
+      {"run",
+       [](engine::Runtime& runtime, const ScreenState::Visitor& visit) {
+         runtime.LoadScene(BuildGameScene());
+         Frames(runtime, 2);
+         engine::Scene& scene = *runtime.scene();
+         const auto look = [&](const char* screen, const char* panel) {
+           if (engine::GameObject* object = Find(scene, panel)) {
+             Frames(runtime, 1);
+             visit(screen, *object);
+           }
+         };
+         if (auto* saveMe = scene.FindObjectOfType<PlayerSaveMe>(true)) {
+           saveMe->ShowSaveMePanel();
+           look("save me", "_SaveMePanel");
+           saveMe->NotRevive();
+           saveMe->playDailyBonusVideo();
+           look("daily bonus question", "rewardedVideoCinfirmationPanel");
+         }
+         if (Timer* timer = Timer::time) {
+           timer->StartTimer();
+           for (int i = 0; i < 60 * 4 && timer->timerText->text.size() < 3; ++i) Frames(runtime, 1);
+           look("countdown", "timerText");
+         }
+         if (auto* pickUps = scene.FindObjectOfType<_Player_PickUps>(true)) {
+           for (const char* caption : {"Speed Booster", "Shield", "2x", "100 Coins"}) {
+             pickUps->PowerUpTextShow(caption);
+             look("power-up caption", "powerUpText");
+           }
+         }
+         if (engine::GameObject* cleared = Find(scene, "_ShowObjPanel")) {
+           cleared->SetActive(true);
+           ObjectiveManager& objectives = *scene.FindObjectOfType<ObjectiveManager>(true);
+           const std::pair<int, const char*> completions[] = {{2000, "Distance"},
+                                                              {1500, "Coins"},
+                                                              {200000, "Points"},
+                                                              {7, "Magnet"},
+                                                              {10, "RedDiamond"}};
+           for (const auto& [value, kind] : completions) {
+             objectives.index = 0;
+             objectives.UpdateShowObjective(value, kind);
+             look("objectives cleared", "_ShowObjPanel");
+           }
+         }
+       }},
+      // The leaderboard screen before any score.
+      {"empty leaderboard",
+       [](engine::Runtime& runtime, const ScreenState::Visitor& visit) {
+         runtime.LoadScene(BuildGameScene());
+         Frames(runtime, 2);
+         engine::Invoke({"Timer", "LeaderBoardCallBack", {}});
+         Frames(runtime, 3);
+         if (engine::GameObject* screen = Find(*runtime.scene(), "gamesServicesScreen"))
+           visit("empty gamesServicesScreen", *screen);
        }},
       // The leaderboard screen with scores, the newest marked.
       {"leaderboard",

@@ -33,8 +33,8 @@ constexpr glm::vec2 kScreen{360.0f, 640.0f};
 constexpr float kSmallest = 14.0f;  // pixels
 constexpr float kSlack = 0.5f;      // pixels a rectangle may stick out by rounding
 
-const char* const kLanguages[] = {"English", "Korean",   "Chinese", "Arabic",
-                                  "German",  "Japanese", "Hindi",   "Russian",
+const char* const kLanguages[] = {"English", "Korean",   "Chinese",    "Arabic",
+                                  "German",  "Japanese", "Hindi",      "Russian",
                                   "French",  "Spanish",  "Portuguese", "Pseudo"};
 // The text sizes a player can choose, as a factor on every text's size.
 const float kTextScales[] = {1.0f};
@@ -81,6 +81,8 @@ class TextChecker {
       if (!Under(*object, root)) continue;
       if (const auto* text = object->GetComponent<engine::Text>(); text && !text->text.empty())
         CheckText(screen, *object, *text);
+      if (const auto* wrapped = object->GetComponent<front::WrappedText>())
+        CheckWrapped(screen, *object, *wrapped);
       if (const auto* image = object->GetComponent<engine::Image>()) {
         const std::string_view caption = engine::SpriteCaption(image->sprite);
         if (!caption.empty()) CheckCaption(screen, *object, std::string(caption));
@@ -103,12 +105,10 @@ class TextChecker {
   }
 
   float Fitted(const std::string& words, float pixels, glm::vec2 box) {
-    const auto measure = [&](float size) {
-      const engine::sdl::TextImage image =
-          renderer_.Render(words, std::max(6, static_cast<int>(size + 0.5f)));
-      return glm::vec2(image.width, image.height);
+    const auto measure = [&](const std::string& line, float size) {
+      return renderer_.Measure(line, std::max(6, static_cast<int>(size + 0.5f)));
     };
-    return engine::sdl::FitText(measure, pixels, box).drawnPixels;
+    return engine::sdl::FitText(measure, words, pixels, box).drawnPixels;
   }
 
   void CheckSize(const std::string& screen, const engine::GameObject& object,
@@ -121,15 +121,29 @@ class TextChecker {
     }
   }
 
+  void CheckWords(const std::string& screen, const engine::GameObject& object,
+                  const engine::Text& text) {
+    if (!engine::HasLetters(text.text) || text.asIs) return;
+    if (text.phrase.empty() || text.text != text.phraseText) {
+      Report(screen, object, fmt::format("'{}' is not set from the language table", text.text));
+    } else if (!package_.HasPhrase(language_, text.phrase)) {
+      Report(screen, object, fmt::format("no {} for '{}'", language_, text.phrase));
+    }
+  }
+
+  // Wrapped lines show pieces of a source text: that one must be from the table, and all of
+  // it must be shown.
+  void CheckWrapped(const std::string& screen, const engine::GameObject& object,
+                    const front::WrappedText& wrapped) {
+    if (wrapped.source == nullptr || wrapped.source->text.empty()) return;
+    CheckWords(screen, object, *wrapped.source);
+    if (wrapped.cut())
+      Report(screen, object, fmt::format("'{}' is cut short", wrapped.source->text));
+  }
+
   void CheckText(const std::string& screen, const engine::GameObject& object,
                  const engine::Text& text) {
-    if (engine::HasLetters(text.text) && !text.asIs) {
-      if (text.phrase.empty() || text.text != text.phraseText) {
-        Report(screen, object, fmt::format("'{}' is not set from the language table", text.text));
-      } else if (!package_.HasPhrase(language_, text.phrase)) {
-        Report(screen, object, fmt::format("no {} for '{}'", language_, text.phrase));
-      }
-    }
+    CheckWords(screen, object, text);
     const engine::UiRect rect = engine::ui::RectOf(object, kScreen);
     const float pixels = text.fontSize * engine::ui::CanvasScale(kScreen) * textScale_;
     CheckSize(screen, object, text.text, pixels, rect.size());
@@ -146,8 +160,7 @@ class TextChecker {
     if (!package_.HasPhrase(language_, key))
       Report(screen, object, fmt::format("no {} for '{}'", language_, key));
     const engine::UiRect rect = engine::ui::RectOf(object, kScreen);
-    CheckSize(screen, object, engine::Words(key), rect.size().y * 0.28f * textScale_,
-              rect.size());
+    CheckSize(screen, object, engine::Words(key), rect.size().y * 0.28f * textScale_, rect.size());
   }
 
   engine::sdl::TextRenderer& renderer_;

@@ -359,24 +359,28 @@ void GlRenderer::DrawElement(const GameObject& object, glm::vec2 screen) {
   }
 }
 
-// Centred on the rectangle's height, placed on its width as aligned, fitted as FitText says.
-// The height is the size's, not the line's, whose box is taller than the letters by as much
-// as half of it in some scripts.
+// Centred on the rectangle's height, placed on its width as aligned, fitted (and broken into
+// lines) as FitText says. The height is the size's, not the line's, whose box is taller than
+// the letters by as much as half of it in some scripts.
 void GlRenderer::Label(const std::string& text, glm::vec2 min, glm::vec2 max, float pixels,
                        glm::vec4 colour, TextAlign align) {
-  const auto measure = [&](float size) {
-    const Texture* texture = TextTexture(text, size);
+  const auto measure = [&](const std::string& line, float size) {
+    const Texture* texture = TextTexture(line, size);
     return texture == nullptr ? glm::vec2(0.0f) : glm::vec2(texture->width, texture->height);
   };
-  const FittedText fitted = FitText(measure, pixels, max - min);
-  const Texture* texture = TextTexture(text, fitted.renderPixels);
-  if (texture == nullptr) return;
-  const glm::vec2 size = fitted.size;
-  glm::vec2 centre = (min + max) * 0.5f;
+  const FittedText fitted = FitText(measure, text, pixels, max - min);
   const float margin = ((max.x - min.x) - TextRoom(max.x - min.x)) * 0.5f;
-  if (align == TextAlign::kLeft) centre.x = min.x + margin + size.x * 0.5f;
-  if (align == TextAlign::kRight) centre.x = max.x - margin - size.x * 0.5f;
-  TexturedQuad(centre - size * 0.5f, centre + size * 0.5f, colour, texture->id);
+  const auto count = static_cast<float>(fitted.lines.size());
+  for (std::size_t i = 0; i < fitted.lines.size(); ++i) {
+    const Texture* texture = TextTexture(fitted.lines[i], fitted.renderPixels);
+    if (texture == nullptr) continue;
+    const glm::vec2 size = glm::vec2(texture->width, texture->height) * fitted.scale;
+    glm::vec2 centre = (min + max) * 0.5f;
+    centre.y += fitted.lineStep * ((count - 1.0f) * 0.5f - static_cast<float>(i));
+    if (align == TextAlign::kLeft) centre.x = min.x + margin + size.x * 0.5f;
+    if (align == TextAlign::kRight) centre.x = max.x - margin - size.x * 0.5f;
+    TexturedQuad(centre - size * 0.5f, centre + size * 0.5f, colour, texture->id);
+  }
 }
 
 const GlRenderer::Texture* GlRenderer::TextTexture(const std::string& text, float pixels) {
