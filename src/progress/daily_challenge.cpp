@@ -57,25 +57,47 @@ void _DailyChallenge::OnFirstFrame() {
   Init_Challenge();
 }
 
-// Any other day of the year is a new day, an earlier one too (a date set back).
+// Any other day of the year is a new day, an earlier one too (a date set back). A stored
+// index that names no challenge (a damaged store) is replaced by a fresh draw at once, so the
+// challenge never stays off.
 void _DailyChallenge::Init_Challenge() {
   if (isChallengeComplete && currentDay == lastDay) return;
-  if (currentDay != lastDay) StartNewChallenge();
+  if (currentDay != lastDay) {
+    StartNewChallenge();
+  } else if (currentChallenge < 0 || currentChallenge > kLastChallenge) {
+    DrawChallenge();
+  }
   ShowDescription();
 }
 
 void _DailyChallenge::StartNewChallenge() {
   lastDay = currentDay;
-  isChallengeComplete = false;
-  if (currentChallenge == kLastChallenge) {
-    currentChallenge = engine::Rng().Range(0, kLastChallenge);
-  } else {
+  // -1 is the store's "none yet": the first challenge follows it.
+  const bool inOrder = currentChallenge >= -1 && currentChallenge < kLastChallenge;
+  if (inOrder) {
     currentChallenge += 1;
+    StoreChallenge();
+  } else {
+    DrawChallenge();
   }
-  Data()._currentChallengeIndex(currentChallenge);
-  Data().isChallengeComplete(false);
   Data().LastDayPlay(lastDay);
   day = day == kDaysInCycle ? 1 : day + 1;
+}
+
+// Any challenge but the last, drawn: what follows the last one, or a damaged index.
+void _DailyChallenge::DrawChallenge() {
+  if (currentChallenge != kLastChallenge) {
+    engine::Log::Warning("_DailyChallenge: stored challenge " + std::to_string(currentChallenge) +
+                         " is not in the list; a new one is drawn");
+  }
+  currentChallenge = engine::Rng().Range(0, kLastChallenge);
+  StoreChallenge();
+}
+
+void _DailyChallenge::StoreChallenge() {
+  isChallengeComplete = false;
+  Data()._currentChallengeIndex(currentChallenge);
+  Data().isChallengeComplete(false);
 }
 
 // A stored index outside the list has no description to show.

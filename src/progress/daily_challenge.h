@@ -52,6 +52,8 @@ class _DailyChallenge : public engine::Behaviour {
 
  private:
   void StartNewChallenge();
+  void DrawChallenge();
+  void StoreChallenge();
   void ShowDescription();
 };
 

@@ -9,6 +9,7 @@
 #include "progress/data_manager.h"
 #include "progress/milestones.h"
 #include "run/game_manager.h"
+#include "run/timer.h"
 #include "services/custom_analytics.h"
 #include "services/google_game_center.h"
 
@@ -84,9 +85,11 @@ void _ScoreManager::StartTick(double firstDelay) {
   InvokeRepeating("Score_Update", firstDelay, kTickPeriod);
 }
 
+// While the countdown runs she is not in play yet: no metre and no point.
 void _ScoreManager::Score_Update() {
   const _GameManager* gm = _GameManager::Instance;
   if (gm == nullptr || !gm->player->activeInHierarchy()) return;
+  if (Timer::time != nullptr && Timer::time->counting()) return;
   _DistanceCovered += 1;
   if (_DistanceCovered % kPopUpEvery == 0) ShowDistancePopUp();
   CheckDistanceCovered();

@@ -323,7 +323,9 @@ void _GameManager::GameOver() {
   WaitGameOver();
 }
 
+// The bear's show of a countdown that a quick death cut short belongs to the ended run.
 void _GameManager::WaitGameOver() {
+  CancelInvoke("SetBearActive");
   ShowGameOverAd();
   PathManager::get->StopGame();
   SetTimeScale(0.0f);
@@ -355,7 +357,7 @@ void _GameManager::RevivePlayer() {
   player->transform().SetPosition(_CheckPoint->position());
   bear->SetActive(false);
   PlaceBearBehindCheckPoint();
-  if (Enemy::Instance != nullptr) Enemy::Instance->invokeSpeedLesser = false;
+  if (Enemy::Instance != nullptr) Enemy::Instance->ResetFallBack();
   if (TutorialManager* tutorial = TutorialManager::Instance) tutorial->StartTutorail();
   HidePowerUpVisuals();
   _HudMenu->SetActive(true);
@@ -404,7 +406,7 @@ void _GameManager::RestartCallBackAfterLoading() {
   HideBannerAndNativeAds();
   bear->SetActive(false);
   PlaceBearBehindCheckPoint();
-  if (Enemy::Instance != nullptr) Enemy::Instance->invokeSpeedLesser = false;
+  if (Enemy::Instance != nullptr) Enemy::Instance->ResetFallBack();
   Sounds().Play_Gameplay_Sound();
   Sounds().Play_ButtonClick_Sound();
   StopPowerUps();
@@ -426,6 +428,7 @@ void _GameManager::RestartCallBackAfterLoading() {
 }
 
 void _GameManager::ReturnToMainMenu() {
+  CancelInvoke("SetBearActive");  // the run is over: its bear and HUD stay hidden
   popup2xLoading->SetActive(false);
   _Loading->SetActive(true);
   _GameOver->SetActive(false);

@@ -5,6 +5,7 @@
 #include "platform/sdk/localization.h"
 #include "platform/sdk/services.h"
 #include "progress/settings_keys.h"
+#include "runner/player_movement.h"
 #include "services/google_game_center.h"
 #include "world/path_manager.h"
 
@@ -46,14 +47,19 @@ void Timer::RestartWait() {
   StartRoutine(WaitTime());
 }
 
+// She stands through the countdown: the death pose her showing asks for is dropped before
+// she is drawn.
 void Timer::BeginCountdown() {
+  ++countdowns_;
   hud->interactable = false;
   Player->SetActive(false);
+  if (PlayerMovement::instance != nullptr) PlayerMovement::instance->StandUp();
   timerText->gameObject().SetActive(true);
   _SoundManager::Instance->Pause_Resume_GameplaySounds(true);
 }
 
 void Timer::EndCountdown() {
+  --countdowns_;
   timerText->gameObject().SetActive(false);
   Player->SetActive(true);
   hud->interactable = true;

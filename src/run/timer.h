@@ -29,6 +29,8 @@ class Timer : public engine::Behaviour {
   void StartTimer();
   // Countdown that ends by setting the path speed to 2 (a new run).
   void RestartWait();
+  // A countdown is on: play has not started yet, so nothing of the run is counted.
+  bool counting() const { return countdowns_ > 0; }
   void OnWithdrawButtonClicked();
   void OnSettingsYesClicked();
   void OnSettingsNoClicked();
@@ -43,6 +45,8 @@ class Timer : public engine::Behaviour {
   void EndCountdown();
   engine::Routine WaitTimer();
   engine::Routine WaitTime();
+
+  int countdowns_ = 0;  // running countdowns; a second start while one runs is not refused
 };
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/runtime.h"
 #include "platform/core/scene.h"
 #include "run/game_manager.h"
 
@@ -50,12 +51,15 @@ void Enemy::OnFrame() {
     ChasePlayer();
 }
 
+// Looked for every frame until found; the miss is written once, not every frame.
 void Enemy::FindTarget() {
   engine::GameObject* runner = gameObject().scene().FindWithTag("Player");
   if (runner == nullptr) {
-    engine::Log::Error("Enemy: no object tagged \"Player\" to chase");
+    if (!missReported_) engine::Log::Error("Enemy: no object tagged \"Player\" to chase");
+    missReported_ = true;
     return;
   }
+  missReported_ = false;
   target = &runner->transform();
 }
 
@@ -66,7 +70,8 @@ void Enemy::ChasePlayer() {
   if (p.x >= kLaneMin && p.x <= kLaneMax) p.x = target->position().x;
   if (p.x < kLaneMin) p.x = kHeldMin;
   if (p.x > kLaneMax) p.x = kHeldMax;
-  if (invokeSpeedLesser) p.z -= kFallBack;
+  // Frozen time (the save-me offer, a pause) holds the bear where it is.
+  if (invokeSpeedLesser && engine::GameTime().timeScale() > 0.0f) p.z -= kFallBack;
   transform().SetLocalPosition(p);
   Run();
 }
@@ -75,6 +80,13 @@ void Enemy::Attack() { Play("BearRoar"); }
 void Enemy::Run() { Play("4LegsGetHit"); }
 void Enemy::SpeedLessTrue() { invokeSpeedLesser = true; }
 void Enemy::SpeedLessFalse() { invokeSpeedLesser = false; }
+
+// A fall back still due from the last show (a revive within 5 s of it) would start at once
+// when the bear is shown again, instead of 5 s after.
+void Enemy::ResetFallBack() {
+  invokeSpeedLesser = false;
+  CancelInvoke("SpeedLessTrue");
+}
 
 // Playing restarts a clip, so a clip already playing is left to run on. The roar is heard
 // from the bear's own source, when it has one.

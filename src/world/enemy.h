@@ -33,6 +33,8 @@ class Enemy : public engine::Behaviour {
   void Run();
   void SpeedLessTrue();
   void SpeedLessFalse();
+  // A revive or a restart: not falling back, and none of the earlier shows' falls still due.
+  void ResetFallBack();
 
  protected:
   // Once: becomes Instance, fetches its clip player, falls back 5 s later.
@@ -46,6 +48,8 @@ class Enemy : public engine::Behaviour {
  private:
   void FindTarget();
   void Play(const char* clip);
+
+  bool missReported_ = false;  // the failed look-up for her has been logged
 };
 
 }  // namespace game

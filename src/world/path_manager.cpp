@@ -46,9 +46,11 @@ void PathManager::OnDestroyed() {
 
 void PathManager::StartGame() { StartRoutine(Path_Chunk_Generation()); }
 
+// A revive or a direct restart draws the next frame straight away, with no loading panel to
+// build under: the whole pool is made at once, so that its first frame shows all of it.
 void PathManager::ReGeneratePath() {
   Destroy_All_activePaths();
-  StartGame();
+  for (std::size_t i = 0; i < chunks.size(); ++i) AddChunkToPool(i);
 }
 
 void PathManager::Destroy_All_activePaths() {

@@ -28,7 +28,9 @@ class PathManager : public engine::Behaviour {
 
   const engine::OperationTable& operations() const override;
 
+  // Starts building the pool, a chunk every 0.3 s.
   void StartGame();
+  // Destroys the pool and builds it again at once.
   void ReGeneratePath();
   void Destroy_All_activePaths();
   void RePosition_Path_Chunk(Path_Chunk& moveElement);

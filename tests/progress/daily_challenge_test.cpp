@@ -128,6 +128,42 @@ TEST_F(DailyChallengeTest, AfterTheLastChallengeTheNextIsDrawnAndNeverTheLastAga
   EXPECT_GT(drawn.size(), 3u);  // drawn, not fixed
 }
 
+// A damaged store's index names no challenge: a fresh draw replaces it, on a new day and on
+// the same day alike, and the next day goes on in order from the drawn one.
+TEST_F(DailyChallengeTest, AStoredIndexOutsideTheListStartsAgainAtAFreshDraw) {
+  struct Case {
+    const char* name;
+    int lastDay, index;
+    LocalDateTime today;
+  };
+  const Case cases[] = {
+      {"above the list, a new day", kMarch1Day - 1, 57, kMarch1},
+      {"above the list, the same day", kMarch1Day, 24, kMarch1},
+      {"below the list, a new day", kMarch1Day - 1, -9, kMarch1},
+      {"none yet, the same day", kMarch1Day, -1, kMarch1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    launch_.reset();
+    Store(c.lastDay, c.index, false);
+    Launch(c.today);
+    const int drawn = daily().currentChallenge;
+    EXPECT_GE(drawn, 0);
+    EXPECT_LE(drawn, 22);
+    EXPECT_EQ(game().prefs().GetInt(keys::kCurrentChallengeIndex), drawn);
+    EXPECT_EQ(daily().InfoText->text, game().objectives().Description(drawn));
+    EXPECT_TRUE(Shown(game().area()._ChallengePanel));
+    // Its milestone completes it.
+    const std::string& key = daily().challenges[static_cast<std::size_t>(drawn)];
+    const std::size_t digits = key.find_first_not_of("0123456789");
+    ReportMilestone(std::stoi(key.substr(0, digits)), key.substr(digits));
+    EXPECT_TRUE(daily().isChallengeComplete);
+    launch_.reset();
+    Launch(kMarch2);
+    EXPECT_EQ(daily().currentChallenge, drawn + 1);
+  }
+}
+
 struct CompletionCase {
   int index;
   std::vector<std::pair<int, std::string>> notYet;

@@ -39,7 +39,8 @@ press PlayerSaveMe.ShowSaveMePanel
 snapshot
 press PlayerSaveMe.PlayRewardedVideo
 press _GameManager.ColliderReset true
-wait 6
+# The video covers the game for 3 s, then the countdown's 4 s count nothing.
+wait 9
 press _ScoreManager.Coins_Update 15
 wait 1
 press PlayerSaveMe.ShowSaveMePanel

@@ -54,22 +54,24 @@ TEST_F(ScoreManagerTest, MenuTicksCountNothing) {
   EXPECT_EQ(score()._Score, 0);
 }
 
+// Counted from the end of each run's countdown, which counts nothing.
 TEST_F(ScoreManagerTest, EveryRunCountsOneMetrePerFifteenHundredthsOfASecond) {
   StartRun();
   for (int run = 0; run < 2; ++run) {
     SCOPED_TRACE(run);
-    const int before = score()._DistanceCovered;
+    Seconds(4.0);
+    EXPECT_EQ(score()._DistanceCovered, 0);
     Seconds(15.0);
-    EXPECT_NEAR(score()._DistanceCovered - before, 100, 1);
+    EXPECT_NEAR(score()._DistanceCovered, 100, 1);
     NextRun();
     Frames(1);
-    EXPECT_LE(score()._DistanceCovered, 1);
+    EXPECT_EQ(score()._DistanceCovered, 0);
   }
 }
 
 TEST_F(ScoreManagerTest, ScoreIsFourPointsAMetreAndTwoHundredACoin) {
   StartRun();
-  Seconds(3.0);
+  Seconds(7.0);
   score().Coins_Update(3);
   EXPECT_EQ(score().CoinsTextHud->text, "3");
   const int distance = score()._DistanceCovered;
@@ -166,8 +168,9 @@ TEST_F(ScoreManagerTest, RunEndFoldsTheRunIntoTheBalanceLeftByAPurchase) {
   score().TotalCoinsUpdate(300);
   StartRun();
   for (int i = 0; i < 40; ++i) score().Coins_Update(1);
-  Seconds(1.0);
+  Seconds(5.0);  // the countdown, then a second of play
   const int distance = score()._DistanceCovered;
+  ASSERT_GT(distance, 0);
   gm().GameOver();
   engine::SettingsStore& prefs = runtime_->prefs();
   EXPECT_EQ(prefs.GetInt("TotalCoins"), 340);

@@ -7,6 +7,7 @@
 #include "platform/sdk/local_ad_mediation.h"
 #include "platform/sdk/services.h"
 #include "progress/score_manager.h"
+#include "run/player_save_me.h"
 #include "runner/player_movement.h"
 #include "support/game_scene_fixture.h"
 
@@ -192,7 +193,9 @@ TEST_F(RunManagerTest, ReviveRegeneratesThePathAndResumesAtRunSpeed) {
   EXPECT_EQ(gm().player->transform().position(), gm()._CheckPoint->position());
   EXPECT_FALSE(Shown(gm().bear));
   EXPECT_FLOAT_EQ(gm().bear->transform().position().z, gm()._CheckPoint->position().z - 4.0f);
-  ASSERT_EQ(path().activePaths.size(), 1u);
+  // Whole before the countdown's first frame is drawn, as under the loading panel.
+  ASSERT_EQ(path().activePaths.size(), path().chunks.size());
+  EXPECT_EQ(ShownChunks(), 4);
   EXPECT_FLOAT_EQ(path().activePaths[0]->transform().position().z, 0.0f);
   EXPECT_FLOAT_EQ(path().speed, 0.0f);
   EXPECT_FLOAT_EQ(path().currentSpeed, 2.0f);
@@ -228,7 +231,8 @@ TEST_F(RunManagerTest, DirectRestartSkipsTheOfferAndCountsDownToRunSpeed) {
   EXPECT_TRUE(Shown(gm()._HudMenu));
   EXPECT_FALSE(Shown(gm()._GameOver));
   EXPECT_FALSE(Shown(gm().bear));
-  ASSERT_EQ(path().activePaths.size(), 1u);
+  ASSERT_EQ(path().activePaths.size(), path().chunks.size());
+  EXPECT_EQ(ShownChunks(), 4);
   Seconds(4.1);
   EXPECT_FLOAT_EQ(path().speed, 2.0f);
   EXPECT_TRUE(Shown(gm().bear));
@@ -436,6 +440,81 @@ TEST_F(RunManagerTest, ThePathIsWholeWhenTheLoadingPanelLifts) {
     EXPECT_FLOAT_EQ(path().speed, 2.0f);
     EXPECT_EQ(path().activePaths.size(), path().chunks.size());  // built once
     EXPECT_EQ(ShownChunks(), shown);
+  }
+}
+
+// A run that ends just after its countdown, before the bear's show fell due: the show is the
+// ended run's, and the next loading panel has neither the bear nor the HUD over it.
+TEST_F(RunManagerTest, ARunsPendingBearShowEndsWithTheRun) {
+  for (const bool toMenu : {false, true}) {
+    SCOPED_TRACE(toMenu ? "back to the menu" : "restart");
+    if (toMenu) {  // a fresh launch
+      TearDown();
+      SetUp();
+    }
+    StartRun();
+    Seconds(4.2);
+    ASSERT_FALSE(Shown(gm().bear));
+    gm().GameOver();
+    if (toMenu) {
+      gm().ReturnToMainMenu();
+      Seconds(2.0);
+    } else {
+      gm().Restart();
+      gm().NoButtononLoadingFinal();
+      Seconds(4.0);
+      ASSERT_TRUE(Shown(gm()._Loading));
+    }
+    EXPECT_FALSE(Shown(gm().bear));
+    EXPECT_FALSE(Shown(gm()._HudMenu));
+    Seconds(6.0);
+    EXPECT_EQ(sink_.Count("log", "text", "Enemy: no object tagged \"Player\" to chase"), 0);
+  }
+}
+
+// From the first "3" on she stands, and neither a metre nor a point is counted until "Go!!"
+// has gone, whether the countdown opens a run, follows a revive or a pause.
+TEST_F(RunManagerTest, TheCountdownCountsNothingAndSheStandsThroughIt) {
+  struct Case {
+    const char* name;
+    void (*start)(_GameManager&);
+  };
+  const Case cases[] = {
+      {"a revive",
+       [](_GameManager& g) {
+         g.player->SetActive(false);  // as an obstacle leaves her
+         PlayerSaveMe::instance->ShowSaveMePanel();
+         g.RevivePlayer();
+       }},
+      {"a resume",
+       [](_GameManager& g) {
+         g.PauseGame();
+         g.ResumeGame();
+       }},
+      {"a direct restart",
+       [](_GameManager& g) {
+         g.GameOver();
+         g.RestartCallBackAfterLoading();
+       }},
+  };
+  RunUntilPlaying();
+  gm().ColliderReset(true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Seconds(2.0);
+    c.start(gm());
+    gm().ColliderReset(true);
+    const _ScoreManager& score = *_ScoreManager::Instance;
+    const int distance = score._DistanceCovered;
+    const int points = score._Score;
+    Frames(1);
+    EXPECT_EQ(PlayerMovement::instance->playerAnimations->currentState(), "Run");
+    Seconds(3.9);
+    EXPECT_EQ(Timer::time->timerText->text, "Go!!");
+    EXPECT_EQ(score._DistanceCovered, distance);
+    EXPECT_EQ(score._Score, points);
+    Seconds(1.5);
+    EXPECT_GE(score._DistanceCovered, distance + 8);
   }
 }
 

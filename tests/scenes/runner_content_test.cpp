@@ -50,14 +50,19 @@ TEST_F(MenuRunnerTest, TheMenuShowsItsOwnFigureAndTheRunnerOnlyRuns) {
   }
 }
 
-// Her first show of a launch is the run's start: it strikes the death pose for a moment and,
-// 2 s on, ends any power-up taken meanwhile, as every later show does.
+// Her first show of a launch is the run's start: it asks for the death pose for a moment
+// (which the countdown, begun at once, drops so that she stands) and, 2 s on, ends any
+// power-up taken meanwhile, as every later show does.
 TEST_F(MenuRunnerTest, HerFirstShowRunsTheShownRunnerSteps) {
   EXPECT_EQ(PlayerMovement::instance, nullptr);  // not created while she waits hidden
   StartRun();
   ASSERT_NE(PlayerMovement::instance, nullptr);
   const engine::Animator& animator = *PlayerMovement::instance->playerAnimations;
-  EXPECT_EQ(animator.currentState(), "Die");
+  bool asked = false;
+  for (const auto& r : sink_.OfKind("anim"))
+    asked = asked || (r.value("param", "") == "Die" && r.value("value", false));
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(animator.currentState(), "Run");
   PlayScript("contact Shield\nframes 2\n");
   ASSERT_TRUE(_Player_PickUps::pickUps->shieldActive);
   Seconds(1.0);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "run/player_save_me.h"
 #include "support/game_scene_fixture.h"
 
 namespace game {
@@ -77,6 +78,32 @@ TEST_F(EnemyTest, AReviveStopsTheFallBackAndPutsTheBearBehindTheCheckPoint) {
   EXPECT_TRUE(gm().bear->activeSelf());
 }
 
+// The save-me offer stops time: the bear falling back stays where it is until the revive.
+TEST_F(EnemyTest, TheBearStandsStillWhileTheSaveMeOfferFreezesTheGame) {
+  Seconds(5.5);
+  ASSERT_TRUE(Enemy::Instance->invokeSpeedLesser);
+  PlayerSaveMe::instance->ShowSaveMePanel();
+  ASSERT_FLOAT_EQ(timeScale(), 0.0f);
+  const float frozen = bear().position().z;
+  Frames(120);
+  EXPECT_FLOAT_EQ(bear().position().z, frozen);
+}
+
+// A revive 2 s after the bear showed: the fall back that show scheduled would come 1 s before
+// the bear shows again; it starts 5 s after the new show instead.
+TEST_F(EnemyTest, AReviveSoonAfterAShowFallsBackFiveSecondsAfterTheNextShow) {
+  Seconds(2.0);
+  gm().RevivePlayer();
+  Seconds(4.1);
+  ASSERT_TRUE(gm().bear->activeSelf());
+  const float shownAt = bear().position().z;
+  Seconds(4.8);
+  EXPECT_FALSE(Enemy::Instance->invokeSpeedLesser);
+  EXPECT_FLOAT_EQ(bear().position().z, shownAt);
+  Seconds(0.3);
+  EXPECT_TRUE(Enemy::Instance->invokeSpeedLesser);
+}
+
 TEST_F(EnemyTest, ChasingPlaysItsRunningClipAndAfterAGameOverItRoarsWhenClose) {
   const std::size_t mark = sink_.records.size();
   Frames(10);
@@ -90,6 +117,18 @@ TEST_F(EnemyTest, ChasingPlaysItsRunningClipAndAfterAGameOverItRoarsWhenClose) {
   bear().SetPosition({0.0f, 0.0f, -18.5f});  // 3.5 units: out of reach
   Frames(1);
   EXPECT_EQ(Enemy::Instance->anim->current(), "4LegsGetHit");
+}
+
+// Shown while no runner is, the bear looks for her every frame and says so once.
+using EnemyLookUpTest = testing::GameSceneTest;
+
+TEST_F(EnemyLookUpTest, AMissingRunnerIsLoggedOnceNotEveryFrame) {
+  gm().bear->SetActive(true);
+  Frames(120);
+  int misses = 0;
+  for (const auto& r : sink_.OfKind("log"))
+    misses += r.value("text", "").find("no object tagged") != std::string::npos;
+  EXPECT_EQ(misses, 1);
 }
 
 }  // namespace

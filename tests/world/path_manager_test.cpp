@@ -275,17 +275,22 @@ TEST_F(PathTest, ChunkWithoutSpawnersStillMovesAndRecycles) {
   EXPECT_EQ(ShownZ().size(), 4u);
 }
 
-TEST_F(PathTest, DestroyAllEmptiesThePoolAndRegenerationStartsAfresh) {
+// Nothing draws between the regeneration and the first frame of the new pool, so it is made
+// whole at once: the row of four in front of her, the rest hidden.
+TEST_F(PathTest, RegenerationDestroysThePoolAndBuildsItWholeAtOnce) {
   UsePool(6);
   path_->StartGame();
   Frames(120);
   std::vector<engine::ObjectRef> old(path_->activePaths.begin(), path_->activePaths.end());
   path_->ReGeneratePath();
-  ASSERT_EQ(path_->activePaths.size(), 1u);
-  EXPECT_TRUE(path_->gameObject().transform().children().size() <= 1u);
+  ASSERT_EQ(path_->activePaths.size(), 6u);
+  EXPECT_EQ(path_->gameObject().transform().children().size(), 6u);
+  EXPECT_EQ(ShownZ(), (std::vector<float>{0.0f, 72.0f, 144.0f, 216.0f}));
+  EXPECT_EQ(PathManager::lastChunk.get(), path_->activePaths[3]);
   Frames(1);
   for (const auto& ref : old) EXPECT_FALSE(ref);
-  EXPECT_FLOAT_EQ(path_->activePaths[0]->transform().position().z, 0.0f);
+  Frames(60);
+  EXPECT_EQ(path_->activePaths.size(), 6u);
 }
 
 TEST_F(PathTest, RegeneratingDuringGenerationKeepsBothRoutinesAdding) {
@@ -294,7 +299,7 @@ TEST_F(PathTest, RegeneratingDuringGenerationKeepsBothRoutinesAdding) {
   Frames(20);  // two chunks made, the routine goes on
   path_->ReGeneratePath();
   Frames(120);
-  // The old routine adds its remaining chunks 2..5 to the new pool as well.
+  // The old routine adds its remaining chunks 2..5 to the new, whole pool as well.
   EXPECT_EQ(path_->activePaths.size(), 6u + 4u);
 }
 
