@@ -200,11 +200,11 @@ void BuildConsentScreen(engine::Scene& scene, GameObject& canvas) {
   Place(card, {0.5f, 0.57f}, {960.0f, kConsentCardHeight});
   Background(card, kCard).sprite = "round";
   consent.Heading = &TextAt(card, "Heading", "", {0.5f, 0.94f}, {900.0f, 130.0f}, 80.0f, kGold);
-  // mText holds the notice; the interface shows it as wrapped lines, as plain text.
+  // mText shows the notice in lines as wide as the card, as many as its words take.
   GameObject& holder = scene.CreateObject("mText", &card);
-  holder.SetActive(false);
-  consent.mText = &holder.AddComponent<engine::Text>();
-  WrappedBlock(scene, card, *consent.mText, {0.5f, 0.63f}, {860.0f, 640.0f}, 11, 42.0f, 36);
+  Place(holder, {0.5f, 0.63f}, {860.0f, 640.0f});
+  consent.mText = &Label(holder, "", 42.0f);
+  consent.mText->align = engine::TextAlign::kLeft;
   // Behind the buttons: the gold frame of the answer in force.
   GameObject& mark = scene.CreateObject("CurrentAnswerMark", &card);
   Place(mark, {0.5f, kLowestAnswer + 2.0f * kAnswerStep}, kAnswerSize);
@@ -230,7 +230,7 @@ void BuildConsentScreen(engine::Scene& scene, GameObject& canvas) {
   if (GameObject* menu = Named(scene, "_MainMenu")) {
     // In the top row between the coins and the sound switch.
     engine::Button& open = ButtonAt(*menu, "ui:Consent", "Consent", "MenuScreens", "OpenConsent",
-                                    {0.6f, 0.95f}, kBlue, {260.0f, 132.0f});
+                                    {0.6f, 0.95f}, kBlue, {330.0f, 132.0f});
     open.gameObject().GetComponent<engine::Text>()->fontSize = 54.0f;
   }
 }

@@ -80,56 +80,58 @@ GameObject& MakePanel(engine::Scene& scene, const std::string& name, GameObject&
   return panel;
 }
 
-// Rows of the objectives screen: twelve a column from under the title down to the band where
-// the menu's native advertisement may show (its top is at 23 % of the height).
-constexpr float kFirstRow = 0.862f;
-constexpr float kRowStep = 0.0545f;
-constexpr glm::vec2 kRowSize{530.0f, 96.0f};
-// Descriptions in lines of at most this many characters, at a size still readable on a small
-// phone.
-constexpr std::size_t kLineChars = 18;
-constexpr float kLineSize = 42.0f;
+// Rows of the objectives screen: one column in a list that scrolls, from under the title down
+// to the band where the menu's native advertisement may show (its top is at 23 % of the
+// height), each wide enough for its description in two lines in every language.
+constexpr float kListTop = 0.885f;
+constexpr float kListBottom = 0.24f;
+constexpr float kRowStep = 150.0f;  // reference pixels
+constexpr glm::vec2 kRowSize{980.0f, 136.0f};
+constexpr float kLineSize = 46.0f;
 
 // One row: a display-only toggle whose second child holds the description (the managers read
-// it there); the row shows it wrapped over one or two lines. The row's number is kept but not
-// shown: there is no room for it at a readable size.
-engine::Toggle& BuildObjectiveRow(engine::Scene& scene, GameObject& screen, int i) {
-  const int column = i / 12;
-  const int row = i % 12;
-  GameObject& item = scene.CreateObject("Objective_" + std::to_string(i), &screen);
-  Place(item,
-        {0.25f + 0.5f * static_cast<float>(column), kFirstRow - kRowStep * static_cast<float>(row)},
-        kRowSize);
+// it there); the row shows it in one or two lines. The row's number is kept but not shown.
+engine::Toggle& BuildObjectiveRow(engine::Scene& scene, GameObject& list, int i) {
+  GameObject& item = scene.CreateObject("Objective_" + std::to_string(i), &list);
+  engine::RectTransform& rt = Rect(item);
+  rt.anchorMin = rt.anchorMax = {0.5f, 1.0f};
+  const float top = -kRowStep * static_cast<float>(i) - (kRowStep - kRowSize.y) / 2;
+  rt.offsetMin = {-kRowSize.x / 2, top - kRowSize.y};
+  rt.offsetMax = {kRowSize.x / 2, top};
   Picture(item, kRow, "round", true);
   auto& toggle = item.AddComponent<engine::Toggle>();
   toggle.isOn = false;
   toggle.interactable = false;  // ticked by completions, not by touch
   GameObject& number = scene.CreateObject("Number", &item);
   number.SetActive(false);
-  Label(number, std::to_string(i + 1), kLineSize, kPale);
+  LabelAsIs(number, std::to_string(i + 1), kLineSize, kPale);
   GameObject& description = scene.CreateObject("Description", &item);
   description.SetActive(false);
   const Description& line = kDescriptions[static_cast<std::size_t>(i)];
-  engine::Text& source = Label(description, "", kLineSize);
-  engine::SetWordsOf(source, line.phrase, line.amount);
-  // Two lines of room, whatever the language (the first laid out may need one).
-  constexpr int lines = 2;
-  front::WrappedBlock(scene, item, source, {0.56f, 0.5f},
-                      {0.82f * kRowSize.x, (kLineSize + 4.0f) * static_cast<float>(lines)}, lines,
-                      kLineSize, kLineChars);
+  engine::SetWordsOf(Label(description, "", kLineSize), line.phrase, line.amount);
+  // What shows: the same words, broken into lines as the box needs.
+  GameObject& shown = scene.CreateObject("ui:description", &item);
+  Stretch(shown, {0.14f, 0.04f}, {0.97f, 0.96f});
+  engine::Text& words = Label(shown, "", kLineSize);
+  words.align = engine::TextAlign::kLeft;
+  engine::SetWordsOf(words, line.phrase, line.amount);
   return toggle;
 }
 
-// The objectives screen: two columns of twelve rows, its Close at the top left, as the store's
-// Back, away from the advertisements at the foot of the screen.
+// The objectives screen: the list of rows under the title, its Close at the top left, as the
+// store's Back, away from the advertisements at the foot of the screen.
 GameObject& BuildObjectivesScreen(engine::Scene& scene, GameObject& canvas,
                                   ObjectiveManager& objectives) {
   GameObject& screen = MakePanel(scene, "ObjectivesScreen", canvas, Layer::kScreens);
   Stretch(screen, {0.0f, 0.0f}, {1.0f, 1.0f});
   Background(screen, kCard);
   TextAt(screen, "ui:title", "Objectives", {0.5f, 0.945f}, {440.0f, 120.0f}, 84.0f, kGold);
+  GameObject& list = scene.CreateObject("ui:list", &screen);
+  Stretch(list, {0.0f, kListBottom}, {1.0f, kListTop});
+  list.AddComponent<engine::ScrollView>().contentHeight =
+      kRowStep * static_cast<float>(ObjectiveManager::kObjectiveCount);
   for (int i = 0; i < ObjectiveManager::kObjectiveCount; ++i)
-    objectives._ListOfObjectives.push_back(&BuildObjectiveRow(scene, screen, i));
+    objectives._ListOfObjectives.push_back(&BuildObjectiveRow(scene, list, i));
   ButtonAt(screen, "ObjectivesClose", "Close", "", "", {0.15f, 0.945f}, kRed, {280.0f, 132.0f})
       .hide = &screen;
   return screen;

@@ -224,11 +224,11 @@ GameObject& MakePausePanel(engine::Scene& scene) {
 }
 
 void LayOutTexts(engine::Scene& scene, GameObject& panel, const std::vector<const char*>& names,
-                 float top = 0.62f) {
+                 float top = 0.62f, float height = 90.0f) {
   float y = top;
   for (const char* name : names) {
     if (GameObject* object = Named(scene, name)) {
-      Place(*object, {0.5f, y}, {900.0f, 90.0f});
+      Place(*object, {0.5f, y}, {900.0f, height});
       LabelKeeping(*object, "", 60.0f);
       y -= 0.05f;
     }
@@ -278,7 +278,8 @@ void LayOutRunEnd(engine::Scene& scene) {
                {{"Revive (video)", "PlayerSaveMe", "PlayRewardedVideo"},
                 {"No thanks", "PlayerSaveMe", "NotRevive", kRed}},
                0.54f, 0.1f);
-    LayOutTexts(scene, *saveMe, {"saveMeText"}, 0.67f);
+    // Room for the question in two lines.
+    LayOutTexts(scene, *saveMe, {"saveMeText"}, 0.67f, 170.0f);
   }
   if (GameObject* timer = Named(scene, "timerText")) {
     Place(*timer, {0.5f, 0.6f}, {600.0f, 300.0f});
@@ -491,7 +492,7 @@ void LayOutPrompts(engine::Scene& scene) {
       MakeButton(*ok, {"OK", "", ""}, {0.5f, 0.32f}).hide = gdpr;
   }
   if (GameObject* confirm = Card(scene, "rewardedVideoCinfirmationPanel", "Free coins?", {})) {
-    LayOutTexts(scene, *confirm, {"panelLabelText"});
+    LayOutTexts(scene, *confirm, {"panelLabelText"}, 0.62f, 170.0f);
     if (GameObject* yes = Named(scene, "yesBtn"))
       MakeButton(*yes, {"Yes", "PlayerSaveMe", "YesBtn"}, {0.5f, 0.42f});
     if (GameObject* no = Named(scene, "noBtn"))

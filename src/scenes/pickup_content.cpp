@@ -338,7 +338,7 @@ void BindHud(engine::Scene& scene, const _GameManager& gm, _Player_PickUps& pick
   Picture(caption, {0.0f, 0.0f, 0.0f, 0.55f}, "round", false);
   pickUps.powerUpText = &Label(caption, "", 52.0f);
   GameObject& death = scene.CreateObject("DeathImage", gm._GameOver);
-  Stretch(death, {0.4f, 0.8f}, {0.6f, 0.9f});
+  Stretch(death, {0.34f, 0.8f}, {0.66f, 0.9f});  // wide enough for its caption
   pickUps.DeathImage = &death.AddComponent<engine::Image>();
   pickUps.DeathImage->raycastTarget = false;
   pickUps.deathSprites = {"death_hit", "death_water", "death_caught"};

@@ -57,11 +57,16 @@ bool InScrollView(const engine::GameObject& object) {
   return false;
 }
 
-// The control a text belongs to: the nearest object above it with a picture or a button.
+// The control a text belongs to: the nearest object above it that takes touches (a button, a
+// toggle, a backing that catches them); a picture that lets touches pass is not one.
 const engine::GameObject* ControlOf(const engine::GameObject& object) {
-  for (const engine::GameObject* o = object.parentObject(); o != nullptr; o = o->parentObject())
-    if (o->GetComponent<engine::Image>() != nullptr || o->GetComponent<engine::Button>() != nullptr)
+  for (const engine::GameObject* o = object.parentObject(); o != nullptr; o = o->parentObject()) {
+    const auto* image = o->GetComponent<engine::Image>();
+    if ((image != nullptr && image->raycastTarget) ||
+        o->GetComponent<engine::Button>() != nullptr ||
+        o->GetComponent<engine::Toggle>() != nullptr)
       return o;
+  }
   return nullptr;
 }
 

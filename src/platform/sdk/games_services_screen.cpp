@@ -103,9 +103,9 @@ void GamesServicesScreen::BuildRow(Scene& scene, int index) {
                   align);
   };
   RowView view{&row, cell("rank", 0.06f, 100.0f, 56.0f, kGold, TextAlign::kCentre),
-               cell("label", 0.32f, 380.0f, 48.0f, kPale, TextAlign::kLeft),
-               cell("value", 0.66f, 300.0f, 60.0f, glm::vec4(1.0f), TextAlign::kRight),
-               cell("note", 0.90f, 180.0f, 44.0f, kGold, TextAlign::kCentre)};
+               cell("label", 0.31f, 360.0f, 48.0f, kPale, TextAlign::kLeft),
+               cell("value", 0.635f, 250.0f, 60.0f, glm::vec4(1.0f), TextAlign::kRight),
+               cell("note", 0.875f, 230.0f, 44.0f, kGold, TextAlign::kCentre)};
   rows_.push_back(view);
 }
 

@@ -137,18 +137,19 @@ TEST_F(LocalLocalizationTest, APhraseATableLacksShowsItsEnglishWording) {
   EXPECT_TRUE(package.HasPhrase("Pseudo", "Home"));  // whatever English has
 }
 
-// The pseudo-language: every letter accented, at least 40% longer, in brackets, with the {}
-// places and what is not a letter left as they are.
+// The pseudo-language: every letter accented, in brackets, words of tildes making it at least
+// 40% longer, with the {} places and what is not a letter left as they are.
 TEST(PseudoWords, LengthensAccentsAndBracketsKeepingPlaces) {
   struct Case {
     const char* english;
     const char* pseudo;
   };
   const Case cases[] = {
-      {"Back", "[Ɓààçķ]"},
-      {"OK", "[ÖÖĶ]"},
-      {"Coins: {}", "[Çööîîñš: {}~]"},
-      {"{0} of {1} m", "[{0} ööƒ {1} ḿ~~~]"},
+      {"Back", "[Ɓàçķ]"},
+      {"OK", "[ÖĶ]"},
+      {"Coins: {}", "[Çöîñš: {} ~]"},
+      {"{0} of {1} m", "[{0} öƒ {1} ḿ ~~]"},
+      {"Take 10 red diamonds in a run", "[Ţàķé 10 ŕéď ďîàḿöñďš îñ à ŕüñ ~~~~~ ~~~]"},
       {"", "[]"},
   };
   for (const Case& c : cases) {

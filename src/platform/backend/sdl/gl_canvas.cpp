@@ -365,11 +365,19 @@ void GlRenderer::DrawElement(const GameObject& object, glm::vec2 screen) {
 // the letters by as much as half of it in some scripts.
 void GlRenderer::Label(const std::string& text, glm::vec2 min, glm::vec2 max, float pixels,
                        glm::vec4 colour, TextAlign align) {
-  const auto measure = [&](const std::string& line, float size) {
-    const Texture* texture = TextTexture(line, size);
-    return texture == nullptr ? glm::vec2(0.0f) : glm::vec2(texture->width, texture->height);
-  };
-  const FittedText fitted = FitText(measure, text, pixels, max - min);
+  const glm::vec2 box = max - min;
+  const std::string key =
+      fmt::format("{}\x1f{}\x1f{}\x1f{}\x1f{}", pixels, box.x, box.y, hanForms_, text);
+  auto cached = fitCache_.find(key);
+  if (cached == fitCache_.end()) {
+    constexpr std::size_t kMostFits = 4096;
+    if (fitCache_.size() >= kMostFits) fitCache_.clear();
+    const auto measure = [&](const std::string& line, float size) {
+      return text_.Measure(line, std::max(6, static_cast<int>(size + 0.5f)));
+    };
+    cached = fitCache_.emplace(key, FitText(measure, text, pixels, box)).first;
+  }
+  const FittedText& fitted = cached->second;
   const float margin = ((max.x - min.x) - TextRoom(max.x - min.x)) * 0.5f;
   const auto count = static_cast<float>(fitted.lines.size());
   for (std::size_t i = 0; i < fitted.lines.size(); ++i) {

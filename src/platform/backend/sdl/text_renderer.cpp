@@ -45,7 +45,7 @@ bool In(char32_t c, char32_t low, char32_t high) { return c >= low && c <= high;
 
 namespace {
 
-constexpr float kLineStep = 1.2f;  // line to line, in font sizes
+constexpr float kLineStep = 1.15f;  // line to line, in font sizes
 constexpr float kSmallestWrapped = 6.0f;
 
 // The one-line fit of FitText.
@@ -76,8 +76,14 @@ std::vector<std::u32string> Words(const std::u32string& text) {
   std::vector<std::u32string> words(1);
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char32_t c = text[i];
-    if (c == U' ') {
+    if (c == U' ' || c == U'\t' || c == U'\r') {
       if (!words.back().empty()) words.emplace_back();
+      continue;
+    }
+    if (c == U'\n') {  // a line break of its own
+      if (!words.back().empty()) words.emplace_back();
+      words.back() = U"\n";
+      words.emplace_back();
       continue;
     }
     const bool wide = ui::ScriptOf(c) == ui::Script::kCjk;
@@ -95,6 +101,11 @@ std::vector<std::string> Wrap(const MeasureText& measure, const std::vector<std:
   std::vector<std::string> lines;
   std::u32string line;
   for (const std::u32string& word : words) {
+    if (word == U"\n") {
+      lines.push_back(ui::EncodeUtf8(line));
+      line.clear();
+      continue;
+    }
     std::u32string longer = line;
     const bool join = !line.empty() && !(ui::ScriptOf(line.back()) == ui::Script::kCjk &&
                                          ui::ScriptOf(word.front()) == ui::Script::kCjk);
@@ -119,18 +130,23 @@ float TextRoom(float boxWidth) { return std::max(1.0f, boxWidth * 0.94f); }
 
 FittedText FitText(const MeasureText& measure, const std::string& text, float pixels,
                    glm::vec2 box) {
+  const bool breaks = text.find('\n') != std::string::npos;
   FittedText best = FitLine(measure, text, pixels, box);
-  if (best.drawnPixels >= pixels) return best;
+  if (best.drawnPixels >= pixels && !breaks) return best;
+  if (breaks) best.drawnPixels = 0.0f;  // a line break is kept however small that makes it
   const std::vector<std::u32string> words = Words(ui::DecodeUtf8(text));
   if (words.size() < 2) return best;
   const float room = TextRoom(box.x);
+  // The largest size at which the words take no more lines than the box holds at that size.
   for (std::size_t n = 2; n <= words.size(); ++n) {
-    const float size = std::floor(std::min(pixels, box.y / (kLineStep * static_cast<float>(n))));
-    if (size <= best.drawnPixels || size < kSmallestWrapped) break;
-    std::vector<std::string> lines = Wrap(measure, words, size, room);
-    if (lines.empty() || lines.size() > n) continue;
-    best = {std::move(lines), size, 1.0f, size * kLineStep, size};
-    break;  // more lines only make the size smaller
+    const float tallest = std::floor(std::min(pixels, box.y / (kLineStep * static_cast<float>(n))));
+    if (tallest <= best.drawnPixels || tallest < kSmallestWrapped) break;
+    for (float size = tallest; size > best.drawnPixels && size >= kSmallestWrapped; --size) {
+      std::vector<std::string> lines = Wrap(measure, words, size, room);
+      if (lines.empty() || lines.size() > n) continue;
+      best = {std::move(lines), size, 1.0f, size * kLineStep, size};
+      break;
+    }
   }
   return best;
 }
