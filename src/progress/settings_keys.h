@@ -46,6 +46,10 @@ inline constexpr std::string_view kConsentValue = "ConsentValue";
 inline constexpr std::string_view kGDRPEnable = "GDRPEnable";
 // Our own: the daily challenge whose reward was claimed ("day of the year:index").
 inline constexpr std::string_view kDailyRewardClaimed = "DailyRewardClaimed";
+// Our own: the character last chosen (absent: none chosen, the material's own look).
+inline constexpr std::string_view kChosenCharacter = "ChosenCharacter";
+// Our own: the sound switch, 1 on (also when absent), 0 off.
+inline constexpr std::string_view kSoundOn = "SoundOn";
 }  // namespace keys
 
 enum class KeyKind { kInt, kFloat, kString, kBoolean, kBooleanArray };
@@ -59,7 +63,7 @@ struct KeyEntry {
   float absent;
 };
 
-inline constexpr std::array<KeyEntry, 36> kKeyTable{{
+inline constexpr std::array<KeyEntry, 38> kKeyTable{{
     {keys::kTotalCoins, KeyKind::kInt, 0},
     {keys::kTotalDistance, KeyKind::kInt, 0},
     {keys::kBestDistance, KeyKind::kInt, 0},
@@ -96,6 +100,8 @@ inline constexpr std::array<KeyEntry, 36> kKeyTable{{
     {keys::kConsentValue, KeyKind::kInt, 0},
     {keys::kGDRPEnable, KeyKind::kInt, 0},
     {keys::kDailyRewardClaimed, KeyKind::kString, 0},
+    {keys::kChosenCharacter, KeyKind::kInt, -1},
+    {keys::kSoundOn, KeyKind::kInt, 1},
 }};
 
 }  // namespace game

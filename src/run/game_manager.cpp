@@ -15,6 +15,7 @@
 #include "platform/sdk/services.h"
 #include "progress/objective_manager.h"
 #include "progress/score_manager.h"
+#include "progress/settings_keys.h"
 #include "run/player_save_me.h"
 #include "run/timer.h"
 #include "run/tutorial_manager.h"
@@ -490,6 +491,7 @@ void _GameManager::Sound() {
 
 void _GameManager::SetSound(bool on) {
   _soundOn = on;
+  engine::Prefs().SetInt(keys::kSoundOn, on ? 1 : 0);
   Sound();
 }
 
