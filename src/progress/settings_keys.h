@@ -50,6 +50,15 @@ inline constexpr std::string_view kDailyRewardClaimed = "DailyRewardClaimed";
 inline constexpr std::string_view kChosenCharacter = "ChosenCharacter";
 // Our own: the sound switch, 1 on (also when absent), 0 off.
 inline constexpr std::string_view kSoundOn = "SoundOn";
+// Our own: the player's options (frontend/game_options.h).
+inline constexpr std::string_view kReducedMotion = "ReducedMotion";
+inline constexpr std::string_view kTapSteering = "TapSteering";
+inline constexpr std::string_view kTextScale = "TextScale";
+inline constexpr std::string_view kKeyJump = "KeyJump";
+inline constexpr std::string_view kKeySlide = "KeySlide";
+inline constexpr std::string_view kKeyLeft = "KeyLeft";
+inline constexpr std::string_view kKeyRight = "KeyRight";
+inline constexpr std::string_view kKeyPause = "KeyPause";
 }  // namespace keys
 
 enum class KeyKind { kInt, kFloat, kString, kBoolean, kBooleanArray };
@@ -63,7 +72,7 @@ struct KeyEntry {
   float absent;
 };
 
-inline constexpr std::array<KeyEntry, 38> kKeyTable{{
+inline constexpr std::array<KeyEntry, 46> kKeyTable{{
     {keys::kTotalCoins, KeyKind::kInt, 0},
     {keys::kTotalDistance, KeyKind::kInt, 0},
     {keys::kBestDistance, KeyKind::kInt, 0},
@@ -102,6 +111,14 @@ inline constexpr std::array<KeyEntry, 38> kKeyTable{{
     {keys::kDailyRewardClaimed, KeyKind::kString, 0},
     {keys::kChosenCharacter, KeyKind::kInt, -1},
     {keys::kSoundOn, KeyKind::kInt, 1},
+    {keys::kReducedMotion, KeyKind::kInt, -1},  // absent: as the desktop says
+    {keys::kTapSteering, KeyKind::kInt, 0},
+    {keys::kTextScale, KeyKind::kInt, 100},
+    {keys::kKeyJump, KeyKind::kString, 0},
+    {keys::kKeySlide, KeyKind::kString, 0},
+    {keys::kKeyLeft, KeyKind::kString, 0},
+    {keys::kKeyRight, KeyKind::kString, 0},
+    {keys::kKeyPause, KeyKind::kString, 0},
 }};
 
 }  // namespace game

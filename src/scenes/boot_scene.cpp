@@ -1,7 +1,9 @@
 // The boot scene: the first thing every launch shows.
 #include <memory>
 
+#include "frontend/game_options.h"
 #include "frontend/start_banner_loader_scene.h"
+#include "platform/core/runtime.h"
 #include "platform/core/scene.h"
 #include "platform/sdk/native_ad_view.h"
 #include "platform/sdk/service_pump.h"
@@ -107,6 +109,8 @@ GameObject& BuildPopup(engine::Scene& scene, GameObject& canvas) {
 
 std::unique_ptr<engine::Scene> BuildBootScene() {
   auto scene = std::make_unique<engine::Scene>("boot");
+  // The player's reduced motion, text size and keys hold from the first screen on.
+  if (engine::Runtime::Exists()) GameOptions::ApplyStored();
   GameObject& canvas = scene->CreateObject("Canvas");
   StartBannerLoaderScene& loader = BuildLoadingScreen(*scene, canvas);
   loader.gdpr = &BuildPopup(*scene, canvas);
