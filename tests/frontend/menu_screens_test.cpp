@@ -39,7 +39,8 @@ TEST_F(MenuScreensTest, TheBackKeyClosesTheScreenOpenOverTheMenuAndAsksNothing) 
        {Case{"ObjectivesButton", "ObjectivesScreen"}, Case{"ui:Privacy", "SettingsPopup"},
         Case{"ui:Stats", "StatsPanel"}, Case{"StoreButton", "StoreScreen"},
         Case{"ui:More games", "MoreGamesPanel"}, Case{"LanguageButton", "LanguagePanel"},
-        Case{"CharactersButton", "CharacterSelection"}, Case{"ui:Consent", "ConsentScreen"}}) {
+        Case{"CharactersButton", "CharacterSelection"}, Case{"ui:Consent", "ConsentScreen"},
+        Case{"OptionsButton", "OptionsScreen"}}) {
     SCOPED_TRACE(c.screen);
     PlayScript(std::string("tap ") + c.button + "\nframes 2");
     ASSERT_TRUE(Shown(&Named(c.screen)));
@@ -124,7 +125,7 @@ TEST_F(MenuScreensTest, TheConsentScreenFromTheMenuShowsBothAnswersWithTheOneInF
 TEST_F(MenuScreensTest, EveryScreenOverTheMenuCoversItWithAnOpaqueBacking) {
   const auto* list = runtime_->scene()->FindObjectOfType<MenuScreens>(true);
   ASSERT_NE(list, nullptr);
-  EXPECT_EQ(list->screens.size(), 10u);
+  EXPECT_EQ(list->screens.size(), 11u);
   for (const glm::vec2 screen : {glm::vec2(360.0f, 640.0f), glm::vec2(800.0f, 600.0f)}) {
     const engine::UiRect canvas = engine::ui::CanvasRect(screen);
     for (const MenuScreens::Screen& entry : list->screens) {
