@@ -16,6 +16,7 @@
 #include "progress/objective_manager.h"
 #include "progress/score_manager.h"
 #include "progress/settings_keys.h"
+#include "replay/run_recording.h"
 #include "run/player_save_me.h"
 #include "run/timer.h"
 #include "run/tutorial_manager.h"
@@ -184,6 +185,7 @@ void _GameManager::HidePowerUpVisuals() {
 }
 
 void _GameManager::PlayGame() {
+  RunRecording::Started();
   AdsUtility::showAd(1);
   ShowNativeAdOnLoading();
   _Loading->SetActive(true);
@@ -321,6 +323,7 @@ void _GameManager::GameOver() {
   StopPowerUps();
   isPlayerDead = true;
   if (ObjectiveManager* objectives = ObjectiveManager::Instance) objectives->GameOver();
+  RunRecording::Ended("gameover");
   WaitGameOver();
 }
 
@@ -396,6 +399,7 @@ void _GameManager::HideSaveMePanel() {
 }
 
 void _GameManager::Restart() {
+  RunRecording::Started();
   count += 1;
   CustomAnalytics::logDesignEvent("Restart_" + std::to_string(count));
   popup2xLoading->SetActive(true);
@@ -429,6 +433,7 @@ void _GameManager::RestartCallBackAfterLoading() {
 }
 
 void _GameManager::ReturnToMainMenu() {
+  RunRecording::Ended("menu");
   CancelInvoke("SetBearActive");  // the run is over: its bear and HUD stay hidden
   popup2xLoading->SetActive(false);
   _Loading->SetActive(true);
