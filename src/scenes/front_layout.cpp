@@ -10,12 +10,15 @@
 #include "platform/sdk/localization.h"
 #include "platform/ui/text_runs.h"
 #include "progress/settings_keys.h"
+#include "run/game_manager.h"
 #include "run/timer.h"
+#include "scenes/figures.h"
 #include "scenes/layout_kit.h"
 #include "scenes/ui_layers.h"
 #include "services/consent.h"
 #include "services/game_config.h"
 #include "services/gdrp_popup_callbacks.h"
+#include "store/character_selection.h"
 
 namespace game {
 
@@ -277,10 +280,10 @@ void BuildMoreGames(engine::Scene& scene, GameObject& canvas, GameObject& menu) 
     LabelAsIs(game.gameObject(), names[i], 60.0f);  // a game's name, in every language
   }
   ButtonAt(panel, "ui:Back", "Back", "", "", {0.5f, 0.18f}, kRed).hide = &panel;
-  // Between the characters and the language buttons, above the title: wide enough for its
-  // words at a size that reads on a small phone.
+  // Right of the characters button, above the title, leaving a place before the language
+  // button: wide enough for its words at a size that reads on a small phone.
   engine::Button& open = ButtonAt(menu, "ui:More games", "More games", "MainMenuScript", "AdCaller",
-                                  {0.5f, 0.872f}, kBlue, {380.0f, 132.0f});
+                                  {0.42f, menu::kTopRow}, kBlue, {380.0f, 132.0f});
   open.gameObject().GetComponent<engine::Text>()->fontSize = 52.0f;
   open.show = &panel;
 }
@@ -306,6 +309,59 @@ void ListMenuScreens(engine::Scene& scene, MenuScreens& list) {
   }
 }
 
+// The menu's characters button wears the look the runner wears: its portrait's pieces (dress,
+// bodice, hair, face, crown, as the portrait draws them) are coloured again when it changes.
+class ChosenLookPortrait : public engine::Behaviour {
+ public:
+  const PlayerMaterial* material = nullptr;
+  std::vector<engine::Image*> pieces;
+
+ protected:
+  void OnFrame() override {
+    const int look = material->mainTexture();
+    const auto looks = PrincessLooks();
+    if (look == shown_ || look < 0 || static_cast<std::size_t>(look) >= looks.size()) return;
+    shown_ = look;
+    const PrincessLook& wear = looks[static_cast<std::size_t>(look)];
+    const glm::vec4 colours[] = {wear.dress, wear.bodice, wear.hair, glm::vec4(0.0f), wear.crown};
+    for (std::size_t i = 0; i < pieces.size() && i < std::size(colours); ++i) {
+      if (colours[i].a > 0.0f) pieces[i]->colour = colours[i];  // the face keeps its skin
+    }
+  }
+
+ private:
+  int shown_ = -1;
+};
+
+void DressCharactersButton(engine::Scene& scene) {
+  GameObject* button = Named(scene, "CharactersButton");
+  auto* selection = scene.FindObjectOfType<Character_Selection>(true);
+  if (button == nullptr || selection == nullptr || selection->CurrentPlayerActive == nullptr)
+    return;
+  auto& portrait = button->AddComponent<ChosenLookPortrait>();
+  portrait.material = selection->CurrentPlayerActive;
+  for (engine::Transform* child : button->transform().children()) {
+    if (child->gameObject().name() != "ui:portrait") continue;
+    if (auto* image = child->gameObject().GetComponent<engine::Image>())
+      portrait.pieces.push_back(image);
+  }
+}
+
+// What a player set stays set: the sound switch and the chosen look, from the first frame.
+void RestoreKeptChoices(engine::Scene& scene) {
+  if (auto* gm = scene.FindObjectOfType<_GameManager>(true)) {
+    gm->_soundOn = engine::Prefs().GetInt(keys::kSoundOn, 1) != 0;
+    if (GameObject* button = Named(scene, "SoundButton")) {
+      if (auto* toggle = button->GetComponent<engine::Toggle>()) toggle->isOn = gm->_soundOn;
+    }
+    if (gm->_SoundImage != nullptr)
+      gm->_SoundImage->sprite = gm->_soundOn ? gm->_SoundOnSprite : gm->_SoundOffSprite;
+  }
+  if (auto* selection = scene.FindObjectOfType<Character_Selection>(true))
+    selection->RestoreChoice();
+  DressCharactersButton(scene);
+}
+
 }  // namespace
 
 void BuildMenuScreens(engine::Scene& scene) {
@@ -315,6 +371,7 @@ void BuildMenuScreens(engine::Scene& scene) {
 void AddFrontLayout(engine::Scene& scene) {
   GameObject* canvas = Named(scene, "Canvas");
   if (canvas == nullptr) return;
+  RestoreKeptChoices(scene);
   if (auto* timer = scene.FindObjectOfType<Timer>(true)) LayOutGamePopup(scene, *timer);
   if (GameObject* question = Named(scene, "SettingsPopup")) SetLayer(*question, Layer::kOffers);
   BuildConsentScreen(scene, *canvas);

@@ -27,7 +27,7 @@ namespace {
 using engine::GameObject;
 using namespace layout;
 
-const glm::vec4 kCard{0.13f, 0.16f, 0.30f, 0.96f};
+const glm::vec4 kCard{0.13f, 0.16f, 0.30f, 1.0f};  // opaque: nothing under a screen shows
 const glm::vec4 kRow{0.20f, 0.25f, 0.45f, 1.0f};
 const glm::vec4 kArea{0.10f, 0.12f, 0.25f, 0.85f};
 using ui_palette::kBlue;
@@ -218,7 +218,7 @@ void BuildTimerPanel(engine::Scene& scene, GameObject& area, UpdateDailyChalleng
   GameObject& panel = scene.CreateObject("_TimerPanel", &area);
   panel.SetActive(false);
   Stretch(panel, {0.0f, 0.0f}, {1.0f, 1.0f});
-  TextAt(panel, "ui:caption", "Challenge done! New one tomorrow", {0.5f, 0.82f}, {860.0f, 80.0f},
+  TextAt(panel, "ui:caption", "Challenge done! The next one in", {0.5f, 0.82f}, {860.0f, 80.0f},
          48.0f, kGold);
   timer.hoursText = &TextAt(panel, "hoursText", "", {0.36f, 0.53f}, {120.0f, 90.0f}, 72.0f);
   TextAt(panel, "ui:colon", ":", {0.43f, 0.53f}, {40.0f, 90.0f}, 72.0f, kPale);
@@ -258,7 +258,8 @@ void BuildPopUp(engine::Scene& scene, GameObject& canvas, _DailyChallenge& daily
 }
 
 void AddMenuButton(GameObject& menu, GameObject& screen) {
-  ButtonAt(menu, "ObjectivesButton", "Objectives", "", "", {0.5f, 0.515f}, kBlue, {620.0f, 132.0f})
+  ButtonAt(menu, "ObjectivesButton", "Objectives", "", "", {menu::kColumn, menu::Row(3)}, kBlue,
+           menu::kWide)
       .show = &screen;
 }
 

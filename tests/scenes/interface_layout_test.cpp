@@ -364,8 +364,7 @@ TEST_F(InterfaceLayoutTest, ControlsAreLargeReadableAndClearOfTheAdsOnASmallPhon
       if (button != nullptr || toggle->interactable) {
         EXPECT_GE(rect.size().y, 44.0f) << object->name();
         for (const auto& [other, otherRect] : controls)
-          EXPECT_GE(Clearance(rect, otherRect), std::string(name) == "ConsentScreen" ? 8.0f : 0.0f)
-              << object->name() << " and " << other->name();
+          EXPECT_GE(Clearance(rect, otherRect), 8.0f) << object->name() << " and " << other->name();
         controls.emplace_back(object, rect);
       }
       EXPECT_GE(rect.min.y, banner) << object->name();
