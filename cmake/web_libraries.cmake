@@ -14,6 +14,8 @@ endif()
 
 # Exceptions are caught (the game catches at its edges); wasm's own exception handling.
 add_compile_options(-fwasm-exceptions -Wno-deprecated-experimental-coroutine)
+# What the older standard library lacks of C++20, for every C++ file.
+add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include ${CMAKE_SOURCE_DIR}/src/platform/backend/web/library_compat.h>")
 add_link_options(-fwasm-exceptions)
 
 function(meadow_web_library name)

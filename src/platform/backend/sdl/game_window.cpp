@@ -1,6 +1,5 @@
 #include "platform/backend/sdl/game_window.h"
 
-#include <epoxy/gl.h>
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -12,6 +11,7 @@
 
 #include "platform/backend/sdl/desktop_notifier.h"
 #include "platform/backend/sdl/desktop_settings.h"
+#include "platform/backend/sdl/gl_api.h"
 #include "platform/backend/sdl/gl_renderer.h"
 #include "platform/backend/sdl/mixer_audio.h"
 #include "platform/backend/sdl/text_renderer.h"
@@ -22,6 +22,10 @@
 #include "platform/sdk/local_ad_mediation.h"
 #include "platform/sdk/local_notifications.h"
 #include "platform/sdk/services.h"
+
+#ifdef __EMSCRIPTEN__
+#include "platform/backend/web/device_motion.h"
+#endif
 
 namespace engine::sdl {
 
@@ -50,9 +54,16 @@ std::unique_ptr<GameWindow> GameWindow::Open(int width, int height, std::string&
     error = "no display";
     return nullptr;
   }
+#ifdef __EMSCRIPTEN__
+  // The browser's WebGL 2 is OpenGL ES 3.0.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   FitToScreen(width, height);
@@ -160,6 +171,9 @@ void GameWindow::PumpEvents(Runtime& runtime) {
     if (!watching_)
       input_->Handle(event, runtime, {static_cast<float>(windowW), static_cast<float>(windowH)});
   }
+#ifdef __EMSCRIPTEN__
+  web::ApplyDeviceMotion(runtime);
+#endif
   input_->EndFrame(runtime);
   if (notifier_) notifier_->Pump();
   // The game asks for the screen to stay awake during play, as a phone's would.
@@ -200,7 +214,12 @@ void GameWindow::Pace() {
   }
   if (now < nextFrameAt_) {
     const double seconds = static_cast<double>(nextFrameAt_ - now) / frequency;
+#ifdef __EMSCRIPTEN__
+    // The page's loop gives the browser its turn while it waits (a thread's sleep would hold it).
+    SDL_Delay(static_cast<Uint32>(seconds * 1000.0));
+#else
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+#endif
   }
   nextFrameAt_ += period;
 }
@@ -237,13 +256,22 @@ void GameWindow::Capture(Runtime& runtime, const std::string& path) {
 std::string GameWindow::WriteFrame(const std::filesystem::path& path, int width, int height) {
   glFinish();
   PngPixels pixels{width, height, 3, {}};
+  const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
   try {
-    pixels.data.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
+    pixels.data.resize(count * 4);
   } catch (const std::bad_alloc&) {
     return fmt::format("no memory for {}x{} pixels", width, height);
   }
+  // Read as RGBA, the one form every GL reads back (OpenGL ES gives GL_RGB reads as black),
+  // and packed to RGB in place.
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data.data());
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data.data());
+  for (std::size_t i = 0; i < count; ++i) {
+    pixels.data[i * 3] = pixels.data[i * 4];
+    pixels.data[i * 3 + 1] = pixels.data[i * 4 + 1];
+    pixels.data[i * 3 + 2] = pixels.data[i * 4 + 2];
+  }
+  pixels.data.resize(count * 3);
   return WritePng(path, pixels, true);
 }
 
@@ -376,7 +404,11 @@ std::string GameWindow::Replay(Runtime& runtime, ScriptDriverOptions options,
 namespace {
 
 // The process's peak resident memory in kilobytes, as the kernel counts it; 0 where unknown.
+// In the browser, the memory the game's module holds (it only grows).
 long PeakMemoryKb() {
+#ifdef __EMSCRIPTEN__
+  return static_cast<long>(__builtin_wasm_memory_size(0) * 64);
+#endif
   std::ifstream status("/proc/self/status");
   std::string word;
   while (status >> word) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <epoxy/gl.h>
+#include "platform/backend/sdl/gl_api.h"
 
 // Shader programs shared by the world and the canvas drawing of the renderer.
 namespace engine::sdl {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <epoxy/gl.h>
+#include "platform/backend/sdl/gl_api.h"
 
 #include <array>
 #include <glm/glm.hpp>

@@ -1,32 +1,16 @@
 #include "platform/backend/sdl/text_renderer.h"
 
-#include <fontconfig/fontconfig.h>
 #include <fribidi.h>
 
 #include <algorithm>
 #include <cmath>
 
+#include "platform/backend/sdl/font_lookup.h"
 #include "platform/core/log.h"
 
 namespace engine::sdl {
 
 namespace {
-
-// The font file fontconfig picks for a pattern such as "Noto Sans Arabic".
-std::string FindFont(const char* pattern) {
-  FcPattern* query = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
-  FcConfigSubstitute(nullptr, query, FcMatchPattern);
-  FcDefaultSubstitute(query);
-  FcResult result;
-  FcPattern* match = FcFontMatch(nullptr, query, &result);
-  std::string file;
-  FcChar8* path = nullptr;
-  if (match && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch)
-    file = reinterpret_cast<const char*>(path);
-  if (match) FcPatternDestroy(match);
-  FcPatternDestroy(query);
-  return file;
-}
 
 constexpr const char* kPatterns[] = {"Noto Sans:weight=bold",
                                      "Noto Sans:weight=bold",
@@ -169,7 +153,7 @@ std::vector<int> BidiLevels(const std::u32string& text) {
 
 TextRenderer::TextRenderer() {
   if (TTF_WasInit() == 0 && TTF_Init() != 0) Log::Warning("text: cannot start SDL_ttf");
-  FcInit();
+  StartFontLookup();
   for (std::size_t i = 0; i < kSlots; ++i) files_[i] = FindFont(kPatterns[i]);
   if (files_[0].empty()) Log::Warning("text: fontconfig found no Noto Sans; labels are blank");
 }
@@ -179,7 +163,7 @@ TextRenderer::~TextRenderer() {
     if (font != nullptr) TTF_CloseFont(font);
   }
   TTF_Quit();
-  FcFini();
+  EndFontLookup();
 }
 
 // One open font per slot, set to the size asked for: a face and its shaper per size held
