@@ -11,5 +11,35 @@ if(MEADOW_WEB_TARGET STREQUAL "node")
   target_link_options(meadow-dash PRIVATE ${MEADOW_WEB_LINK} -sENVIRONMENT=node -sNODERAWFS=1)
   set_target_properties(meadow-dash PROPERTIES SUFFIX ".js")
 else()
-  message(FATAL_ERROR "MEADOW_WEB_TARGET=${MEADOW_WEB_TARGET}: only node is built so far")
+  # The game page: the SDL backend on WebGL 2, with the browser's forms of the services the
+  # desktop gets from fontconfig and sd-bus. The assets, fonts and test scripts are packed into
+  # meadow-dash.data; the page (index.html, page.js) downloads both with a progress bar.
+  meadow_web_library(SDL2::SDL2 LIBS SDL2)
+  meadow_web_library(WINDOW_LIBS LIBS SDL2_ttf SDL2_mixer harfbuzz freetype fribidi
+                     DEPS SDL2::SDL2 ZLIB::ZLIB)
+  target_include_directories(WINDOW_LIBS INTERFACE "${MEADOW_WEB_PREFIX}/include/SDL2"
+                             "${MEADOW_WEB_PREFIX}/include/freetype2"
+                             "${MEADOW_WEB_PREFIX}/include/harfbuzz")
+  file(GLOB WEB_SDL_SOURCES CONFIGURE_DEPENDS src/platform/backend/sdl/*.cpp)
+  list(FILTER WEB_SDL_SOURCES EXCLUDE REGEX "(desktop_notifier|font_lookup_fontconfig)\\.cpp$")
+  add_library(sdl_backend STATIC ${WEB_SDL_SOURCES} src/platform/backend/web/desktop_notifier.cpp
+              src/platform/backend/web/font_lookup.cpp src/platform/backend/web/gl_es.cpp
+              src/platform/backend/web/device_motion.cpp)
+  target_compile_options(sdl_backend PRIVATE ${MEADOW_WARNINGS})
+  target_link_libraries(sdl_backend PUBLIC headless WINDOW_LIBS)
+
+  set(MEADOW_WEB_FILES "${CMAKE_BINARY_DIR}/files")
+  add_executable(meadow-dash ${APP_SOURCES})
+  target_compile_options(meadow-dash PRIVATE ${MEADOW_WARNINGS})
+  target_compile_definitions(meadow-dash PRIVATE MEADOW_VERSION="${PROJECT_VERSION}")
+  target_link_libraries(meadow-dash PRIVATE headless sdl_backend CLI11::CLI11)
+  target_link_options(meadow-dash PRIVATE ${MEADOW_WEB_LINK} -sENVIRONMENT=web
+    -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sASYNCIFY -sASYNCIFY_STACK_SIZE=262144
+    -lidbfs.js
+    "SHELL:-s DEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['$autoResumeAudioContext','$dynCall']"
+    "SHELL:-s EXPORTED_FUNCTIONS=['_main','_meadow_device_motion']"
+    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/tests/scripts@/tests/scripts"
+    "SHELL:--preload-file ${MEADOW_WEB_FILES}/fonts@/fonts")
+  set_target_properties(meadow-dash PROPERTIES SUFFIX ".js")
 endif()

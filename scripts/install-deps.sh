@@ -30,8 +30,9 @@ PACKAGES=(
   openssl
   # the browser build (scripts/web.sh): the WebAssembly compiler, its optimiser and node
   # modules, the tools that unpack Debian's source packages of its libraries, tcl for SQLite's
-  # amalgamation, and a browser for the page's tests
-  emscripten binaryen node-acorn dpkg-dev tcl chromium
+  # amalgamation, and a browser for the page's tests; fonttools cuts the CJK font down for the
+  # page
+  emscripten binaryen node-acorn dpkg-dev tcl chromium python3-fonttools fonts-dejavu-core
 )
 
 die() {

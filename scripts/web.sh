@@ -31,7 +31,7 @@ die() {
 # Debian packages: the compiler, its optimiser, its node modules, a browser for the page's
 # tests, the tools that unpack source packages, and tcl for SQLite's amalgamation.
 WEB_PACKAGES=(emscripten binaryen nodejs node-acorn chromium dpkg-dev tcl cmake ninja-build
-              python3 fonts-noto-core fonts-noto-cjk)
+              python3 python3-fonttools fonts-noto-core fonts-noto-cjk fonts-dejavu-core gzip)
 
 is_installed() {
   [[ "$(dpkg-query -W -f='${db:Status-Abbrev}' "$1" 2>/dev/null)" == [ih]i* ]]
@@ -304,6 +304,56 @@ deps_all() {
 
 # --- the game -------------------------------------------------------------------------------
 
+# The page's fonts: the desktop's files, the CJK one cut down to the characters that the
+# game's texts and code hold (20 MB whole, a few hundred kB cut).
+page_fonts() {  # page_fonts FOLDER
+  local out="$1/fonts" noto=/usr/share/fonts/truetype/noto dejavu=/usr/share/fonts/truetype/dejavu
+  mkdir -p "$out"
+  local file
+  for file in "$noto"/NotoSans-{Regular,Bold}.ttf "$noto"/NotoSansArabic-{Regular,Bold}.ttf \
+              "$noto"/NotoSansDevanagari-{Regular,Bold}.ttf "$noto"/NotoSansSymbols2-Regular.ttf \
+              "$dejavu"/DejaVuSans{,-Bold}.ttf; do
+    [[ -f "$file" ]] || die "font $file missing (fonts-noto-core, fonts-dejavu-core)"
+    cp -u "$file" "$out/"
+  done
+  local cjk=/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc
+  [[ -f "$cjk" ]] || die "font $cjk missing (fonts-noto-cjk)"
+  python3 - "$root" "$1/cjk-text.txt" <<'PY'
+import pathlib, sys
+root = pathlib.Path(sys.argv[1])
+chars = set(chr(c) for c in range(0x20, 0x7f))
+for folder, pattern in (("assets", "*.json"), ("src", "*.cpp"), ("src", "*.h")):
+    for path in (root / folder).rglob(pattern):
+        chars.update(c for c in path.read_text(encoding="utf-8", errors="ignore") if ord(c) > 0x7f)
+pathlib.Path(sys.argv[2]).write_text("".join(sorted(chars)), encoding="utf-8")
+PY
+  if [[ ! -f "$out/NotoSansCJK-Bold.otf" || "$1/cjk-text.txt" -nt "$out/NotoSansCJK-Bold.otf" ]]; then
+    python3 -m fontTools.subset "$cjk" --font-number=0 --text-file="$1/cjk-text.txt" \
+      --layout-features='*' --output-file="$out/NotoSansCJK-Bold.otf" ||
+      die "cutting the CJK font down failed"
+  fi
+}
+
+# The page's own files beside the build's, their sizes for the progress bar, and a gzip copy
+# of each that the server sends to browsers that take it.
+page_files() {  # page_files FOLDER
+  local dir="$1"
+  cp "$root/src/platform/backend/web/page/shell.html" "$dir/index.html"
+  cp "$root/src/platform/backend/web/page/page.js" "$dir/page.js"
+  python3 - "$dir" <<'PY'
+import json, os, sys
+folder = sys.argv[1]
+sizes = {name: os.path.getsize(os.path.join(folder, name))
+         for name in ("meadow-dash.wasm", "meadow-dash.data", "meadow-dash.js")}
+with open(os.path.join(folder, "files.json"), "w") as f:
+    json.dump(sizes, f)
+PY
+  local file
+  for file in index.html page.js files.json meadow-dash.js meadow-dash.wasm meadow-dash.data; do
+    gzip -9 -k -f "$dir/$file"
+  done
+}
+
 build_game() {  # build_game node|page
   local kind="$1" dir
   case "$kind" in
@@ -314,7 +364,9 @@ build_game() {  # build_game node|page
   emcmake cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DMEADOW_WEB_TARGET="$kind" -DMEADOW_WEB_PREFIX="$prefix" -DMEADOW_BUILD_TESTS=OFF \
     -DMEADOW_BUILD_BENCH=OFF -DMEADOW_PCH=ON >/dev/null || die "configuring $dir failed"
+  [[ "$kind" == page ]] && page_fonts "$dir/files"
   cmake --build "$dir" -j "$jobs" || die "building $dir failed"
+  [[ "$kind" == page ]] && page_files "$dir"
   echo "web: built $dir"
 }
 
