@@ -136,8 +136,8 @@ TEST(ShapeMeshTest, DetailFollowsTheDrawnSize) {
       {"a thin tall stem", {0.05f, 2.0f, 0.05f}, 10.0f, Detail::kFull},
   };
   for (const Case& c : cases) {
-    const glm::mat4 model = glm::scale(
-        glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 0.0f, c.distance)), c.size);
+    const glm::mat4 model =
+        glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 0.0f, c.distance)), c.size);
     const float pixels = engine::PixelsAcross(model, glm::vec3(0.0f), perUnit);
     EXPECT_EQ(engine::DetailFor(pixels), c.want) << c.name << ": " << pixels << " pixels";
   }

@@ -161,6 +161,7 @@ GlRenderer::GlRenderer(TextRenderer& text) : text_(text) {
 }
 
 GlRenderer::~GlRenderer() {
+  FreeWorldTarget();
   for (auto& details : meshes_) {
     for (Mesh& mesh : details) {
       glDeleteBuffers(1, &mesh.ibo);
@@ -182,18 +183,74 @@ GlRenderer::~GlRenderer() {
 void GlRenderer::Draw(const Scene& scene, int width, int height) {
   ++frame_;
   triangles_ = 0;
-  glViewport(0, 0, width, height);
+  GLint shown = 0;  // the window's frame buffer, or a capture's
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &shown);
   const Camera* camera = scene.FindObjectOfType<Camera>();
   const glm::vec3 sky = camera ? camera->skyColour : glm::vec3(0.1f);
   glClearColor(sky.r, sky.g, sky.b, 1.0f);
+  const glm::ivec2 frame(width, height);
+  const glm::ivec2 world =
+      glm::max(glm::ivec2(1), glm::ivec2(glm::round(glm::vec2(frame) * worldScale_)));
+  const bool scaled = camera != nullptr && world != frame && BindWorldTarget(world);
+  if (!scaled && world == frame) FreeWorldTarget();
+  const glm::ivec2 drawn = scaled ? world : frame;
+  glViewport(0, 0, drawn.x, drawn.y);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (camera != nullptr) {
-    DrawSky(*camera, width, height);
-    DrawWorld(scene, {width, height});
+    DrawSky(*camera, drawn.x, drawn.y);
+    DrawWorld(scene, drawn);
+  }
+  if (scaled) {
+    // Stretched over the whole frame, which it covers: the frame needs no clear of its own.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, worldTarget_.frame);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(shown));
+    glBlitFramebuffer(0, 0, world.x, world.y, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(shown));
+    glViewport(0, 0, width, height);
   }
   BeginOverlay(width, height);
   DrawCanvas(scene, screen_);
   DropUnusedTextures();
+}
+
+// Bound for drawing at that size, made or remade as needed; false (and nothing bound) when
+// the GL cannot make it, and the world is then drawn at full size.
+bool GlRenderer::BindWorldTarget(glm::ivec2 size) {
+  if (noWorldTarget_) return false;
+  if (worldTarget_.frame != 0 && worldTarget_.size == size) {
+    glBindFramebuffer(GL_FRAMEBUFFER, worldTarget_.frame);
+    return true;
+  }
+  GLint shown = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &shown);
+  FreeWorldTarget();
+  WorldTarget& t = worldTarget_;
+  glGenFramebuffers(1, &t.frame);
+  glGenRenderbuffers(1, &t.colour);
+  glGenRenderbuffers(1, &t.depth);
+  glBindFramebuffer(GL_FRAMEBUFFER, t.frame);
+  glBindRenderbuffer(GL_RENDERBUFFER, t.colour);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.colour);
+  glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+  t.size = size;
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return true;
+  Log::Warning(fmt::format("renderer: no {}x{} frame buffer for the world; drawn at full size",
+                           size.x, size.y));
+  FreeWorldTarget();
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(shown));
+  noWorldTarget_ = true;
+  return false;
+}
+
+void GlRenderer::FreeWorldTarget() {
+  if (worldTarget_.frame == 0) return;
+  glDeleteRenderbuffers(1, &worldTarget_.depth);
+  glDeleteRenderbuffers(1, &worldTarget_.colour);
+  glDeleteFramebuffers(1, &worldTarget_.frame);
+  worldTarget_ = {};
 }
 
 // The sky fades from its top colour to the horizon's in bands, above where the horizon is drawn;
@@ -247,8 +304,8 @@ void GlRenderer::DrawWorld(const Scene& scene, glm::ivec2 size) {
   const glm::vec3 eye = camera.transform().position();
   glUniform3fv(At(worldProgram_, "uEye"), 1, glm::value_ptr(eye));
   eye_ = eye;
-  pixelsPerUnit_ = static_cast<float>(size.y) /
-                   (2.0f * std::tan(glm::radians(camera.fieldOfView) * 0.5f));
+  pixelsPerUnit_ =
+      static_cast<float>(size.y) / (2.0f * std::tan(glm::radians(camera.fieldOfView) * 0.5f));
   const glm::vec3 ahead = camera.transform().TransformDirection({0.0f, 0.0f, 1.0f});
   view_.planes = ViewPlanes(vp);
   view_.bend = bend ? bend->Drawn() : glm::vec2(0.0f);
@@ -439,8 +496,9 @@ void GlRenderer::DrawMeshes(const std::vector<WorldDraw>& draws) {
       const glm::vec2 span = RoundSpan(mesh->shape, mesh->size) * mesh->textureScale;
       glUniform2fv(uvSpan, 1, glm::value_ptr(span));
     }
-    const Mesh& shape = meshes_[static_cast<std::size_t>(mesh->shape)][static_cast<std::size_t>(
-        DetailFor(PixelsAcross(m, eye_, pixelsPerUnit_)))];
+    const Mesh& shape =
+        meshes_[static_cast<std::size_t>(mesh->shape)]
+               [static_cast<std::size_t>(DetailFor(PixelsAcross(m, eye_, pixelsPerUnit_)))];
     glBindVertexArray(shape.vao);
     glDrawElements(GL_TRIANGLES, shape.count, GL_UNSIGNED_SHORT, nullptr);
     triangles_ += static_cast<std::size_t>(shape.count / 3);

@@ -37,7 +37,10 @@ class GlRenderer {
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;
 
+  // The world is drawn at the world scale (see RenderScaleControl) into a target of its own
+  // and stretched over the frame; the interface always at full size over it.
   void Draw(const Scene& scene, int width, int height);
+  void SetWorldScale(float scale) { worldScale_ = scale; }
   // Triangles handed to GL since the last Draw began: the world's and the interface's.
   std::size_t triangles() const { return triangles_; }
   // A filled rectangle in screen pixels (origin bottom left), for the ad placeholders.
@@ -69,6 +72,14 @@ class GlRenderer {
     int height = 0;
     int lastUse = 0;
   };
+
+  // A frame buffer the world is drawn into when it is drawn smaller than the frame.
+  struct WorldTarget {
+    GLuint frame = 0, colour = 0, depth = 0;
+    glm::ivec2 size{0};
+  };
+  bool BindWorldTarget(glm::ivec2 size);
+  void FreeWorldTarget();
 
   void DrawSky(const Camera& camera, int width, int height);
   void DrawWorld(const Scene& scene, glm::ivec2 size);
@@ -151,6 +162,9 @@ class GlRenderer {
   std::unordered_set<std::string> unknownTextures_;  // warned of once each
   int frame_ = 0;
   std::size_t triangles_ = 0;
+  float worldScale_ = 1.0f;
+  WorldTarget worldTarget_;
+  bool noWorldTarget_ = false;  // the GL could not make one: the world stays at full size
 };
 
 }  // namespace engine::sdl
