@@ -11,6 +11,7 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <new>
 
 #include "autopilot/autopilot.h"
 #include "options.h"
@@ -18,6 +19,7 @@
 #include "platform/backend/headless/script_driver.h"
 #include "platform/backend/headless/trace_writer.h"
 #include "platform/backend/sdl/game_window.h"
+#include "platform/backend/sdl/message_box.h"
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
 #include "platform/prefs/data_folder.h"
@@ -151,16 +153,38 @@ int RunGame(const app::Options& options, const engine::ParsedScript& script,
   return status;
 }
 
-}  // namespace
+// One game per data folder: a second start on a folder in use says so and ends (in the
+// window, in a message there too). A folder that cannot be locked (read-only, say) is played
+// on: its store reports what it cannot write.
+bool LockDataFolder(const app::Options& options, std::unique_ptr<engine::DataFolderLock>& lock) {
+  const std::filesystem::path folder = DataFolder(options);
+  if (folder.empty()) return true;
+  std::string error;
+  switch (engine::DataFolderLock::Take(folder, lock, error)) {
+    case engine::DataFolderLock::Outcome::kHeld: return true;
+    case engine::DataFolderLock::Outcome::kNoLock:
+      std::fprintf(stderr, "meadow-dash: cannot lock the data folder (%s); playing on\n",
+                   error.c_str());
+      return true;
+    case engine::DataFolderLock::Outcome::kInUse: break;
+  }
+  const std::string text = fmt::format(
+      "The data folder '{}' is in use by another Meadow Dash game. Only one game at a time "
+      "can use a data folder: close the other one, or start this one with another --data-dir.",
+      folder.string());
+  std::fprintf(stderr, "meadow-dash: %s\n", text.c_str());
+  if (!options.headless) engine::sdl::ShowStartFailure("Meadow Dash", text);
+  return false;
+}
 
-int main(int argc, char** argv) {
-  // The game allocates on its main thread; the software renderer's many worker threads would
-  // otherwise each get an allocator arena of their own, whose memory stays with the process.
-  mallopt(M_ARENA_MAX, 4);
+int Main(int argc, char** argv) {
   app::Options options;
   if (auto status = app::ParseCommandLine(argc, argv, options)) return *status;
   engine::ParsedScript script;
   if (!LoadScript(options.scriptPath, script)) return kBadUsage;
+  // Held until the game has ended and its last writes are on disk.
+  std::unique_ptr<engine::DataFolderLock> lock;
+  if (!LockDataFolder(options, lock)) return kBadUsage;
   std::unique_ptr<engine::TraceWriter> trace;
   if (!options.tracePath.empty()) {
     std::string error;
@@ -183,4 +207,23 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "meadow-dash: internal failure: %s\n", error.what());
     return kInternalFailure;
   }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The game allocates on its main thread; the software renderer's many worker threads would
+  // otherwise each get an allocator arena of their own, whose memory stays with the process.
+  mallopt(M_ARENA_MAX, 4);
+  // Whatever escapes ends the game with a message and status 1, never an abort.
+  try {
+    return Main(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::fputs("meadow-dash: internal failure: out of memory\n", stderr);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "meadow-dash: internal failure: %s\n", error.what());
+  } catch (...) {
+    std::fputs("meadow-dash: internal failure: an unknown exception\n", stderr);
+  }
+  return kInternalFailure;
 }

@@ -23,6 +23,7 @@
 #include "scenes/interface_layout.h"
 #include "scenes/lang_layout.h"
 #include "scenes/layout_kit.h"
+#include "scenes/options_layout.h"
 #include "scenes/pickup_content.h"
 #include "scenes/runner_content.h"
 #include "scenes/ui_layers.h"
@@ -204,6 +205,7 @@ void BuildTimer(engine::Scene& scene, const Interface& ui) {
 void BuildServices(engine::Scene& scene) {
   scene.CreateObject("ServicePump").AddComponent<engine::ServicePump>();
   scene.CreateObject("OTAdsManager").AddComponent<OTAdsManager>();
+  BuildMenuScreens(scene);
 }
 
 // The daily reminder, replaced at every start, as configured.
@@ -241,6 +243,7 @@ std::unique_ptr<engine::Scene> BuildGameScene() {
   ui.hud = &MakePanel(*scene, "_HudMenu", ui.canvas, Layer::kRun);
   ui.hud->AddComponent<engine::CanvasGroup>();
   BuildSoundManager(*scene);
+  BuildOptions(*scene, *ui.canvas);
   engine::GameObject& runner = BuildRunner(*scene, kCheckPoint);
   BuildPath(*scene);
   BuildTimer(*scene, ui);
@@ -257,6 +260,7 @@ std::unique_ptr<engine::Scene> BuildGameScene() {
   AddInterfaceLayout(*scene);
   AddHudLook(*scene);
   AddFrontLayout(*scene);
+  AddOptionsLayout(*scene);
   return scene;
 }
 
@@ -314,6 +318,7 @@ void WriteGameSnapshot(engine::Json& snapshot) {
   }
   WritePickupSnapshot(snapshot);
   WriteLangSnapshot(snapshot);
+  WriteOptionsSnapshot(snapshot);
   WriteGoalsSnapshot(snapshot);
   WriteWorldSnapshot(snapshot);
 }

@@ -6,6 +6,7 @@ namespace engine {
 
 void Input::BeginFrame() {
   keyDown_.fill(false);
+  namedKeyDown_.clear();
   mouseDown_.fill(false);
   std::erase_if(touches_, [](const Touch& t) {
     return t.phase == TouchPhase::kEnded || t.phase == TouchPhase::kCanceled;

@@ -2,11 +2,17 @@
 
 #include <array>
 #include <glm/glm.hpp>
+#include <string>
+#include <string_view>
 #include <vector>
+
+#include "platform/input/key_map.h"
 
 namespace engine {
 
-enum class Key { kBack, kLeft, kRight, kUp, kDown, kCount };
+// kTab and kBackTab (Shift+Tab) move the interface's keyboard focus, kEnter presses the
+// focused control.
+enum class Key { kBack, kLeft, kRight, kUp, kDown, kTab, kBackTab, kEnter, kCount };
 
 enum class TouchPhase { kBegan, kMoved, kStationary, kEnded, kCanceled };
 
@@ -30,6 +36,8 @@ class Input {
   // key: the game does not see it.
   void TakeKeyDown(Key key) { keyDown_[Index(key)] = false; }
   void SetAcceleration(glm::vec3 g) { acceleration_ = g; }
+  // The name of a key that went down this frame, whatever it is bound to ("Space", "J").
+  void PressNamedKey(std::string name) { namedKeyDown_ = std::move(name); }
   // A raw touch event in screen pixels; begin adds a finger, move and end update it.
   void TouchEvent(TouchPhase phase, glm::vec2 position, int fingerId);
 
@@ -40,6 +48,16 @@ class Input {
   glm::vec3 acceleration() const { return acceleration_; }
   int touchCount() const { return static_cast<int>(touches_.size()); }
   const Touch& GetTouch(int index) const { return touches_.at(static_cast<std::size_t>(index)); }
+  // The key named by PressNamedKey this frame, or "".
+  const std::string& namedKeyDown() const { return namedKeyDown_; }
+
+  // The desktop keys of the run's actions; the game sets them from the player's choice.
+  KeyMap& keyMap() { return keyMap_; }
+  const KeyMap& keyMap() const { return keyMap_; }
+  // While the game waits for the player to press a new key, keys only name themselves: none
+  // acts (no jump, no back key) until it is switched off.
+  void SetListeningForKey(bool listening) { listeningForKey_ = listening; }
+  bool listeningForKey() const { return listeningForKey_; }
 
  private:
   static std::size_t Index(Key key) { return static_cast<std::size_t>(key); }
@@ -48,6 +66,9 @@ class Input {
   std::array<bool, 3> mouseDown_{};
   glm::vec3 acceleration_{0.0f, 0.0f, -1.0f};
   std::vector<Touch> touches_;
+  std::string namedKeyDown_;
+  KeyMap keyMap_;
+  bool listeningForKey_ = false;
 };
 
 }  // namespace engine

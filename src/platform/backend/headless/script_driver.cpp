@@ -168,6 +168,9 @@ void ScriptDriver::ApplyInput() {
   keysToRelease_ = std::move(keysToPress_);
   keysToPress_.clear();
   for (Key key : keysToRelease_) input.PressKey(key);
+  // The backend reports one named key a frame, the last one.
+  for (std::string& name : namesToPress_) input.PressNamedKey(std::move(name));
+  namesToPress_.clear();
   for (int button : clicksToPress_) input.PressMouseButton(button);
   clicksToPress_.clear();
   ApplyTouches();
@@ -254,7 +257,7 @@ void ScriptDriver::QueueTouch(const TouchCommand& touch, std::size_t frameOffset
 void ScriptDriver::Apply(const ScriptCommand& command) {
   std::visit(Overloaded{
                  [&](const PressCommand& c) { Press(c, command.line); },
-                 [&](const KeyCommand& c) { keysToPress_.push_back(c.key); },
+                 [&](const KeyCommand& c) { PressKey(c); },
                  [&](const TiltCommand& c) { runtime_.input().SetAcceleration(c.gravity); },
                  [&](const ContactCommand& c) { StartContact(c, command.line); },
                  [&](const PrefSetCommand& c) { SetPref(c); },
@@ -272,6 +275,13 @@ void ScriptDriver::Apply(const ScriptCommand& command) {
                  [&](const FramesCommand&) {},
              },
              command.action);
+}
+
+// A key goes down at the next frame and names itself; while the game listens for a new key,
+// it only names itself, as in the window.
+void ScriptDriver::PressKey(const KeyCommand& key) {
+  namesToPress_.push_back(key.name);
+  if (!key.onlyNamed && !runtime_.input().listeningForKey()) keysToPress_.push_back(key.key);
 }
 
 // On the class's singleton, or else on the first active behaviour of the class.

@@ -65,6 +65,7 @@ class ScriptDriver {
   void ApplyTouches();
   void Apply(const ScriptCommand& command);
   void Press(const PressCommand& press, int line);
+  void PressKey(const KeyCommand& key);
   void StartContact(const ContactCommand& contact, int line);
   void RetireContacts();
   void WriteSnapshot();
@@ -95,9 +96,10 @@ class ScriptDriver {
   Options options_;
   long long frameLimit_ = -1;  // frames the seconds limit allows; < 0: no limit
   long long framesRun_ = 0;
-  std::vector<Key> keysToPress_;    // go down at the next frame
-  std::vector<int> clicksToPress_;  // mouse buttons, likewise
-  std::vector<Key> keysToRelease_;  // went down last frame; go up at the next
+  std::vector<Key> keysToPress_;           // go down at the next frame
+  std::vector<std::string> namesToPress_;  // the names of the keys that go down then
+  std::vector<int> clicksToPress_;         // mouse buttons, likewise
+  std::vector<Key> keysToRelease_;         // went down last frame; go up at the next
   std::vector<PendingContact> contacts_;
   std::deque<std::vector<TouchEvent>> touches_;  // front: the next frame's events
   ui::Pointer pointer_;                          // headless, the interface's pointer for taps

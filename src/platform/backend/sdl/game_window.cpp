@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/backend/sdl/desktop_notifier.h"
+#include "platform/backend/sdl/desktop_settings.h"
 #include "platform/backend/sdl/gl_renderer.h"
 #include "platform/backend/sdl/mixer_audio.h"
 #include "platform/backend/sdl/text_renderer.h"
@@ -104,6 +105,13 @@ void GameWindow::Attach(Runtime& runtime) {
   runtime.app().SetUrlHandler([](const std::string& address) { SDL_OpenURL(address.c_str()); });
   input_->SetOverlay([this, &runtime](glm::vec2 pixel) { return AdTouch(runtime, pixel); });
   AttachNotifications(runtime);
+  const DesktopMotion motion = ReadDesktopMotion();
+  runtime.app().SetDesktopReducedMotion(motion.reduced);
+  Log::Info(fmt::format("desktop: reduced motion {} ({})",
+                        !motion.reduced   ? "not said"
+                        : *motion.reduced ? "preferred"
+                                          : "not preferred",
+                        motion.source));
 }
 
 // Reminders that fall due while the game runs are shown on the desktop, when it has a
