@@ -47,6 +47,9 @@ class GameWindow {
   // The world's render scale from kMin to 1 for the whole launch; 0 (the default) follows the
   // frames' cost (RenderScaleControl).
   void FixRenderScale(float scale);
+  // Plays a recording in the window: every frame as it was recorded, drawn; the player's
+  // input reaches nothing of the game, and no advertisement is drawn.
+  std::string Replay(Runtime& runtime, ScriptDriverOptions options, const Recording& recording);
 
  private:
   GameWindow() = default;
@@ -85,6 +88,7 @@ class GameWindow {
   std::uint64_t nextFrameAt_ = 0;  // performance counter at which the next frame may begin
   std::uint64_t frameStart_ = 0;
   bool attached_ = false;
+  bool watching_ = false;  // a replay plays: device input goes to no game control
 };
 
 }  // namespace engine::sdl
