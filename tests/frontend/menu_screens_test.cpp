@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "frontend/sound_manager.h"
+#include "platform/anim/animation_clip.h"
 #include "platform/ui/layout.h"
 #include "scenes/figures.h"
 #include "services/consent.h"
@@ -138,6 +140,55 @@ TEST_F(MenuScreensTest, EveryScreenOverTheMenuCoversItWithAnOpaqueBacking) {
       EXPECT_EQ(rect.max, canvas.max);
     }
   }
+}
+
+// Every control a player touches clicks: menu buttons, the store's upgrades, the sound switch;
+// with the switch off the click plays on the muted effects source and is not heard.
+TEST_F(MenuScreensTest, EveryControlClicksThroughTheSoundSwitch) {
+  const auto clicks = [&] {
+    int n = 0;
+    for (const auto& r : sink_.OfKind("sound"))
+      n += r["clip"] == "_buttonClickSound" && r["op"] == "oneshot" ? 1 : 0;
+    return n;
+  };
+  PlayScript(
+      "ads interstitial off\npref set TotalCoins int 5000\ntap ui:Stats\nframes 3\n"
+      "tap ui:Close\nframes 3\ntap StoreButton\nframes 3\ntap BuyShield\nframes 3");
+  EXPECT_EQ(clicks(), 4);
+  EXPECT_LT(runtime_->prefs().GetInt("TotalCoins"), 5000);  // the upgrade was bought
+  PlayScript("tap StoreBack\nframes 3\ntap SoundButton\nframes 3\ntap ui:Stats\nframes 3");
+  EXPECT_EQ(clicks(), 7);
+  const auto* effects = _SoundManager::Instance->_audioSource;
+  EXPECT_TRUE(effects->mute());
+  EXPECT_EQ(runtime_->audio().masterVolume(), 0.0f);
+  PlayScript("press _SoundManager.MenuSound\nframes 3");  // an operation, not a touch
+  EXPECT_EQ(clicks(), 7);
+}
+
+// A video offer tapped when no video is ready says so under its buttons and stays usable: a
+// tap once a video is ready plays it and the offer goes.
+TEST_F(MenuScreensTest, AVideoOfferWithNoVideoSaysSoAndStaysUsable) {
+  const auto noteShown = [&](const char* panel) {
+    for (engine::Transform* child : Named(panel).transform().children())
+      if (child->gameObject().name() == "NoVideoNote")
+        return Shown(engine::FindByPath(child->gameObject(), "ui:noVideo"));
+    return false;
+  };
+  PlayScript(
+      "ads interstitial off\nads rewarded off\ntap ui:Play\nframes 3\n"
+      "tap ui:Watch a video\nframes 3");
+  EXPECT_TRUE(Shown(gm().popup2xLoading));
+  EXPECT_TRUE(noteShown("popup2xLoading"));
+  PlayScript("wait 3.5");
+  EXPECT_FALSE(noteShown("popup2xLoading"));
+  PlayScript("ads rewarded on\nwait 0.5\ntap ui:Watch a video\nframes 3");
+  EXPECT_FALSE(Shown(gm().popup2xLoading));
+  EXPECT_FALSE(noteShown("popup2xLoading"));
+  // The save-me offer after a death, the same way.
+  PlayScript(std::string("ads rewarded off\nwait 9\npress PathManager.Destroy_All_activePaths\n") +
+             "contact hurdle\nwait 0.5\ntap ui:Revive (video)\nframes 3");
+  ASSERT_TRUE(Shown(&Named("_SaveMePanel")));
+  EXPECT_TRUE(noteShown("_SaveMePanel"));
 }
 
 class KeptChoicesTest : public LaunchTest {};
