@@ -232,5 +232,36 @@ TEST_F(KeptChoicesTest, TheChosenLookAndTheSoundSwitchAreKeptForTheNextLaunch) {
   EXPECT_TRUE(gm()._soundOn);
 }
 
+// The stats say which coins are which: the balance to spend beside the coins ever collected,
+// in the player's language.
+TEST_F(KeptChoicesTest, TheStatsTellTheCoinsToSpendFromTheCoinsCollected) {
+  struct Case {
+    const char* language;
+    const char* toSpend;
+    const char* collected;
+  };
+  for (const Case c : {Case{"English", "Coins to spend", "Coins collected"},
+                       Case{"German", "Münzen zum Ausgeben", "Gesammelte Münzen"}}) {
+    SCOPED_TRACE(c.language);
+    Launch(
+        [](engine::SettingsStore& prefs) {
+          prefs.SetInt("TotalCoins", 400);
+          prefs.SetInt("LTC", 200);
+        },
+        c.language);
+    PlayScript("ads interstitial off\ntap ui:Stats\nframes 3");
+    engine::GameObject* balance = Object("CoinsToSpend");
+    engine::GameObject* collected = Object("Total_Coins_stats");
+    ASSERT_TRUE(Shown(balance));
+    const auto caption = [](engine::GameObject* row) {
+      return engine::FindByPath(*row, "ui:caption")->GetComponent<engine::Text>()->text;
+    };
+    EXPECT_EQ(balance->GetComponent<engine::Text>()->text, "400");
+    EXPECT_EQ(collected->GetComponent<engine::Text>()->text, "200");
+    EXPECT_EQ(caption(balance), c.toSpend);
+    EXPECT_EQ(caption(collected), c.collected);
+  }
+}
+
 }  // namespace
 }  // namespace game::testing
