@@ -9,6 +9,7 @@
 #include "platform/anim/animation_clip.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/runtime.h"
+#include "platform/sdk/localization.h"
 #include "platform/ui/text.h"
 #include "platform/ui/widgets.h"
 #include "progress/data_manager.h"
@@ -213,11 +214,11 @@ GameObject& MakePausePanel(engine::Scene& scene) {
 }
 
 void LayOutTexts(engine::Scene& scene, GameObject& panel, const std::vector<const char*>& names,
-                 float top = 0.62f) {
+                 float top = 0.62f, float height = 90.0f) {
   float y = top;
   for (const char* name : names) {
     if (GameObject* object = Named(scene, name)) {
-      Place(*object, {0.5f, y}, {900.0f, 90.0f});
+      Place(*object, {0.5f, y}, {900.0f, height});
       LabelKeeping(*object, "", 60.0f);
       y -= 0.05f;
     }
@@ -267,7 +268,8 @@ void LayOutRunEnd(engine::Scene& scene) {
                {{"Revive (video)", "PlayerSaveMe", "PlayRewardedVideo"},
                 {"No thanks", "PlayerSaveMe", "NotRevive", kRed}},
                0.54f, 0.1f);
-    LayOutTexts(scene, *saveMe, {"saveMeText"}, 0.67f);
+    // Room for the question in two lines.
+    LayOutTexts(scene, *saveMe, {"saveMeText"}, 0.67f, 170.0f);
   }
   if (GameObject* timer = Named(scene, "timerText")) {
     Place(*timer, {0.5f, 0.6f}, {600.0f, 300.0f});
@@ -345,12 +347,15 @@ class StoreLabels : public engine::Behaviour {
  protected:
   void OnFrame() override {
     for (const Row& row : rows) {
-      row.text->text = *row.level >= 1.0f
-                           ? fmt::format("{:g} s - fully upgraded", *row.duration)
-                           : fmt::format("{:g} s - next: {} coins", *row.duration, *row.price);
+      if (*row.level >= 1.0f) {
+        engine::SetWordsOf(*row.text, "{} s - fully upgraded", fmt::format("{:g}", *row.duration));
+      } else {
+        engine::SetWordsOf(*row.text, "{} s - next: {} coins", fmt::format("{:g}", *row.duration),
+                           *row.price);
+      }
     }
     if (coins != nullptr && DataManager::data != nullptr)
-      coins->text = fmt::format("Coins: {}", DataManager::data->TotalCoins());
+      engine::SetWordsOf(*coins, "Coins: {}", DataManager::data->TotalCoins());
   }
 };
 
@@ -494,7 +499,7 @@ void LayOutPrompts(engine::Scene& scene) {
       MakeButton(*ok, {"OK", "", ""}, {0.5f, 0.32f}).hide = gdpr;
   }
   if (GameObject* confirm = Card(scene, "rewardedVideoCinfirmationPanel", "Free coins?", {})) {
-    LayOutTexts(scene, *confirm, {"panelLabelText"});
+    LayOutTexts(scene, *confirm, {"panelLabelText"}, 0.62f, 170.0f);
     if (GameObject* yes = Named(scene, "yesBtn"))
       MakeButton(*yes, {"Yes", "PlayerSaveMe", "YesBtn"}, {0.5f, 0.42f});
     if (GameObject* no = Named(scene, "noBtn"))

@@ -436,8 +436,11 @@ void AddTutorialVolumes(PathManager& path, const ChunkContent& content) {
 }
 
 void AddLangLayout(engine::Scene& scene) {
-  // The pause menu's heading is the pause sign, which reads the same in every language.
+  // The pause sign and the game's name read the same in every language.
   if (engine::Text* title = FindLabel(scene, "PausePanel/ui:title")) engine::SetAsIs(*title, "II");
+  if (engine::Text* pause = FindLabel(scene, "PauseButton")) engine::SetAsIs(*pause, "II");
+  if (engine::Text* title = FindLabel(scene, "_MainMenu/ui:title"))
+    engine::SetAsIs(*title, "Meadow Dash");
   LayOutPrompts(scene);
   LayOutCharacterScreen(scene);
   LayOutLanguagePanel(scene);

@@ -108,11 +108,13 @@ bool CatchesClicks(const GameObject& object) {
          object.GetComponent<Slider>() || object.GetComponent<ScrollView>();
 }
 
-// The control a hit element belongs to: itself or the nearest parent with one.
+// The control a hit element belongs to: itself or the nearest parent with one. A toggle that
+// only shows a state (not interactable) is no control, so a drag over it scrolls its list.
 GameObject* ControlOf(GameObject* hit) {
   for (GameObject* o = hit; o != nullptr; o = o->parentObject()) {
-    if (o->GetComponent<Button>() || o->GetComponent<Toggle>() || o->GetComponent<Slider>() ||
-        o->GetComponent<ScrollView>())
+    const auto* toggle = o->GetComponent<Toggle>();
+    if (o->GetComponent<Button>() || (toggle && toggle->interactable) ||
+        o->GetComponent<Slider>() || o->GetComponent<ScrollView>())
       return o;
   }
   return nullptr;
