@@ -7,7 +7,13 @@ namespace engine::sdl {
 
 // What every shader source (platform/render/shaders.h) is compiled after: the one place that
 // chooses the language version (and, for GLSL ES, the precision).
+#ifdef __EMSCRIPTEN__
+// WebGL 2 takes GLSL ES 3.00, which reads the shaders as they are with precisions given.
+inline constexpr const char* kShaderPrelude =
+    "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2D;\n";
+#else
 inline constexpr const char* kShaderPrelude = "#version 330 core\n";
+#endif
 
 // Compiles and links; throws with the compiler's log when a shader does not compile.
 GLuint LinkProgram(const char* vertex, const char* fragment);
