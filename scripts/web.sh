@@ -328,7 +328,7 @@ for folder, pattern in (("assets", "*.json"), ("src", "*.cpp"), ("src", "*.h")):
 pathlib.Path(sys.argv[2]).write_text("".join(sorted(chars)), encoding="utf-8")
 PY
   if [[ ! -f "$out/NotoSansCJK-Bold.otf" || "$1/cjk-text.txt" -nt "$out/NotoSansCJK-Bold.otf" ]]; then
-    python3 -m fontTools.subset "$cjk" --font-number=0 --text-file="$1/cjk-text.txt" \
+    /usr/bin/python3 -m fontTools.subset "$cjk" --font-number=0 --text-file="$1/cjk-text.txt" \
       --layout-features='*' --output-file="$out/NotoSansCJK-Bold.otf" ||
       die "cutting the CJK font down failed"
   fi

@@ -20,6 +20,9 @@ class Window {
   // Gives the runtime the window's screen size, sound and address handler. Call it before the
   // first scene loads, so that the music a scene starts on creation is heard.
   virtual void Attach(Runtime& runtime) = 0;
+  // The world's render scale from the least to 1 for the whole launch; 0 follows the frames'
+  // cost.
+  virtual void FixRenderScale(float scale) = 0;
   // Plays until the application quits, the seconds limit or the end of the script (when
   // given). Returns the end reason, as the script driver does.
   virtual std::string Play(Runtime& runtime, ScriptDriverOptions options,

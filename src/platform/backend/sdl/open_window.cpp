@@ -11,6 +11,7 @@ class SdlWindow final : public Window {
  public:
   explicit SdlWindow(std::unique_ptr<sdl::GameWindow> window) : window_(std::move(window)) {}
   void Attach(Runtime& runtime) override { window_->Attach(runtime); }
+  void FixRenderScale(float scale) override { window_->FixRenderScale(scale); }
   std::string Play(Runtime& runtime, ScriptDriverOptions options,
                    const std::vector<ScriptCommand>* script) override {
     return window_->Play(runtime, std::move(options), script);
