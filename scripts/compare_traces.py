@@ -2,7 +2,7 @@
 """Compares two traces record for record: the same kinds in the same order with the same fields
 and values, less the fields that measure the machine (memory figures, wall-clock times).
 
-  python3 scripts/compare_traces.py EXPECTED ACTUAL [--ignore FIELD]...
+  python3 scripts/compare_traces.py EXPECTED ACTUAL [--ignore FIELD]... [--ignore-log PREFIX]...
 
 Exit status 0 when they are equal, 1 with the first differences printed when not, 2 when a file
 cannot be read.
@@ -29,6 +29,11 @@ def load(path):
     return records
 
 
+def platform_log(record, prefixes):
+    return record.get("kind") == "log" and any(
+        str(record.get("text", "")).startswith(p) for p in prefixes)
+
+
 def strip(value, ignored):
     if isinstance(value, dict):
         return {k: strip(v, ignored) for k, v in value.items() if k not in ignored}
@@ -43,10 +48,15 @@ def main():
     parser.add_argument("actual")
     parser.add_argument("--ignore", action="append", default=[],
                         help="a further field to leave out, at any depth")
+    parser.add_argument("--ignore-log", action="append", default=[],
+                        help="leave out log records whose text starts so (what a platform "
+                             "says of itself)")
     args = parser.parse_args()
     ignored = MACHINE_FIELDS | set(args.ignore)
     try:
         expected, actual = load(args.expected), load(args.actual)
+        expected = [r for r in expected if not platform_log(r[1], args.ignore_log)]
+        actual = [r for r in actual if not platform_log(r[1], args.ignore_log)]
     except OSError as error:
         print(f"compare_traces: {error}", file=sys.stderr)
         return 2

@@ -15,4 +15,19 @@ requires(sizeof(To) == sizeof(From) && is_trivially_copyable_v<To> &&
 }
 }  // namespace std
 #endif
+
+// Floating-point from_chars, read by strtod under from_chars's rules.
+#if !defined(__cpp_lib_to_chars)
+#include "platform/core/chars_by_strtod.h"
+namespace std {
+inline from_chars_result from_chars(const char* first, const char* last, float& value,
+                                    chars_format = chars_format::general) {
+  return ::engine::FromCharsByStrtod(first, last, value);
+}
+inline from_chars_result from_chars(const char* first, const char* last, double& value,
+                                    chars_format = chars_format::general) {
+  return ::engine::FromCharsByStrtod(first, last, value);
+}
+}  // namespace std
+#endif
 #endif

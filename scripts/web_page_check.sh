@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# The game page in headless Chromium (software WebGL 2, SwiftShader), driven over its DevTools
+# protocol by scripts/web_page_check.js:
+#   1. tests/scripts/window.txt at 540x960: its trace checked against the script and equal to
+#      the native window's (out/window/trace.jsonl from scripts/window_check.sh) record for
+#      record, less the memory figures and the desktop-settings line; its captures PNGs of
+#      the window size, not one colour, all different;
+#   2. the storage check: tests/scripts/web_write.txt writes a setting in its last frame, the
+#      page is loaded again at once, and tests/scripts/web_read.txt finds it.
+#   bash scripts/web_page_check.sh [PAGE_BUILD_DIR]     (default build/web)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+page="${1:-build/web}"
+[[ -f "$page/index.html" ]] || { echo "web_page_check: $page/index.html missing: bash scripts/web.sh build page" >&2; exit 1; }
+[[ -f out/window/trace.jsonl ]] || { echo "web_page_check: out/window/trace.jsonl missing: run scripts/window_check.sh first" >&2; exit 1; }
+chromium="$(command -v chromium || true)"
+[[ -n "$chromium" ]] || { echo "web_page_check: chromium not found (bash scripts/web.sh install)" >&2; exit 1; }
+
+out=out/web-page
+rm -rf "$out"
+mkdir -p "$out"
+port="$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
+WEB_SERVER_QUIET=1 python3 scripts/web_server.py --root "$page" --port "$port" >"$out/server.log" 2>&1 &
+server=$!
+trap 'kill "$server" 2>/dev/null || true' EXIT
+for _ in $(seq 50); do
+  grep -q "serving" "$out/server.log" 2>/dev/null && break
+  sleep 0.1
+done
+
+NODE_PATH=/usr/share/nodejs node scripts/web_page_check.js "$chromium" "http://127.0.0.1:$port/" "$out" \
+  "seed=7&screen=540x960&script=window&trace=1" \
+  "seed=7&screen=540x960&scene=game&script=web_write&trace=1" \
+  "seed=7&screen=540x960&scene=game&script=web_read&trace=1" ||
+  { echo "web_page_check: FAILED: the page did not play its scripts to the end" >&2; exit 1; }
+
+failed=0
+python3 scripts/check_trace.py --seed 7 "$out/0/trace.jsonl" tests/scripts/window.txt || failed=1
+python3 scripts/compare_traces.py --ignore-log "desktop: reduced motion" out/window/trace.jsonl \
+  "$out/0/trace.jsonl" || failed=1
+python3 scripts/check_captures.py 540x960 "$out"/0/{consent,loading,menu,interstitial,run}.png || failed=1
+python3 scripts/check_trace.py --seed 7 "$out/1/trace.jsonl" tests/scripts/web_write.txt || failed=1
+python3 scripts/check_trace.py --seed 7 "$out/2/trace.jsonl" tests/scripts/web_read.txt ||
+  { echo "web_page_check: the setting written before the reload was not kept" >&2; failed=1; }
+grep -h "frame times" "$out"/0/log.txt || true
+((failed == 0)) || { echo "web_page_check: FAILED" >&2; exit 1; }
+echo "web_page_check: passed"
