@@ -81,6 +81,11 @@ engine::Text** LocalizationScript::LabelField(std::string_view name) {
   return nullptr;
 }
 
+void LocalizationScript::ApplyStored() {
+  if (engine::Prefs().HasKey(kCurrentLang))
+    engine::LocalizationPackage().SetCurrentLanguage(engine::Prefs().GetString(kCurrentLang));
+}
+
 void LocalizationScript::OnFirstFrame() {
   engine::Localization& package = engine::LocalizationPackage();
   engine::SettingsStore& prefs = engine::Prefs();
