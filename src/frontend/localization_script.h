@@ -72,6 +72,10 @@ class LocalizationScript : public engine::Behaviour {
   // The language stored under the default key, if any, made the package's current one: for
   // the screens before the game scene (the boot scene's), which have no LocalizationScript.
   static void ApplyStored();
+  // Whether the language reads right to left (Arabic).
+  static bool RightToLeft(std::string_view language);
+  // The scene's interface laid out in the reading direction of the current language.
+  static void ApplyDirection(engine::Scene& scene);
 
   // A language toggle switched on by the player, with its language's name.
   void OnValueChanged(std::string lang);

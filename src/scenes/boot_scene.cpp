@@ -116,6 +116,7 @@ std::unique_ptr<engine::Scene> BuildBootScene() {
   // And the language chosen before: the loading screen and the consent popup speak it too.
   if (engine::Runtime::Exists()) LocalizationScript::ApplyStored();
   GameObject& canvas = scene->CreateObject("Canvas");
+  LocalizationScript::ApplyDirection(*scene);
   scene->CreateObject("FocusNavigation").AddComponent<engine::ui::FocusNavigation>();
   StartBannerLoaderScene& loader = BuildLoadingScreen(*scene, canvas);
   loader.gdpr = &BuildPopup(*scene, canvas);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/anim/animation_clip.h"
+#include "platform/ui/layout.h"
 #include "platform/ui/widgets.h"
 #include "scenes/front_layout.h"
 #include "support/launch_fixture.h"
@@ -128,6 +129,30 @@ TEST_F(LocalizationScriptTest, TheBootScreensSpeakTheStoredLanguage) {
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->GetComponent<engine::Text>()->text, loading) << stored;
   }
+}
+
+// Arabic reads right to left: captions go right of their numbers, the store's Back goes to
+// the right; the HUD keeps its places. Another language puts them back.
+TEST_F(LocalizationScriptTest, ArabicMirrorsTheScreensAndTheHudKeepsItsPlaces) {
+  constexpr glm::vec2 kPhone{360.0f, 640.0f};
+  const auto middle = [&](engine::GameObject* object) {
+    EXPECT_NE(object, nullptr);
+    if (object == nullptr) return 0.0f;
+    const engine::UiRect rect = engine::ui::RectOf(*object, kPhone);
+    return (rect.min.x + rect.max.x) / 2;
+  };
+  const auto caption = [&] {
+    return middle(engine::FindByPath(*Object("TotalDistanceCovered"), "ui:caption"));
+  };
+  const float hud = middle(Object("ScoreTextHud"));
+  EXPECT_LT(caption(), middle(Object("TotalDistanceCovered")));
+  EXPECT_LT(middle(Object("StoreBack")), kPhone.x / 2);
+  Launch(Stored("Arabic"));
+  EXPECT_GT(caption(), middle(Object("TotalDistanceCovered")));
+  EXPECT_GT(middle(Object("StoreBack")), kPhone.x / 2);
+  EXPECT_FLOAT_EQ(middle(Object("ScoreTextHud")), hud);
+  script().OnValueChanged("German");
+  EXPECT_LT(caption(), middle(Object("TotalDistanceCovered")));
 }
 
 TEST_F(LocalizationScriptTest, TheSnapshotNamesTheCurrentLanguage) {

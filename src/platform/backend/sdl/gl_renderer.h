@@ -119,6 +119,7 @@ class GlRenderer {
 
   TextRenderer& text_;
   std::size_t hanForms_ = 0;  // the font slot of Han characters this frame (cache key)
+  bool mirrored_ = false;     // the element drawn now is mirrored (a right-to-left interface)
   GLuint worldProgram_ = 0;
   GLuint canvasProgram_ = 0;
   std::array<Mesh, 5> meshes_{};
