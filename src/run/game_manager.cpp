@@ -15,6 +15,8 @@
 #include "platform/sdk/services.h"
 #include "progress/objective_manager.h"
 #include "progress/score_manager.h"
+#include "progress/settings_keys.h"
+#include "replay/run_recording.h"
 #include "run/player_save_me.h"
 #include "run/timer.h"
 #include "run/tutorial_manager.h"
@@ -183,6 +185,7 @@ void _GameManager::HidePowerUpVisuals() {
 }
 
 void _GameManager::PlayGame() {
+  RunRecording::Started();
   AdsUtility::showAd(1);
   ShowNativeAdOnLoading();
   _Loading->SetActive(true);
@@ -320,6 +323,7 @@ void _GameManager::GameOver() {
   StopPowerUps();
   isPlayerDead = true;
   if (ObjectiveManager* objectives = ObjectiveManager::Instance) objectives->GameOver();
+  RunRecording::Ended("gameover");
   WaitGameOver();
 }
 
@@ -395,6 +399,7 @@ void _GameManager::HideSaveMePanel() {
 }
 
 void _GameManager::Restart() {
+  RunRecording::Started();
   count += 1;
   CustomAnalytics::logDesignEvent("Restart_" + std::to_string(count));
   popup2xLoading->SetActive(true);
@@ -428,6 +433,7 @@ void _GameManager::RestartCallBackAfterLoading() {
 }
 
 void _GameManager::ReturnToMainMenu() {
+  RunRecording::Ended("menu");
   CancelInvoke("SetBearActive");  // the run is over: its bear and HUD stay hidden
   popup2xLoading->SetActive(false);
   _Loading->SetActive(true);
@@ -490,6 +496,7 @@ void _GameManager::Sound() {
 
 void _GameManager::SetSound(bool on) {
   _soundOn = on;
+  engine::Prefs().SetInt(keys::kSoundOn, on ? 1 : 0);
   Sound();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <glm/glm.hpp>
 #include <vector>
@@ -30,6 +31,10 @@ constexpr glm::vec2 kReference{1080.0f, 1920.0f};
 
 // Reference pixels to screen pixels: the canvas fits the screen.
 float CanvasScale(glm::vec2 screen);
+
+// The rectangle the interface is laid out in: the whole screen, or on a screen wider than the
+// reference's shape a centred column of that shape.
+UiRect CanvasRect(glm::vec2 screen);
 
 // The element's rectangle: anchors and offsets of each RectTransform up to the canvas (the
 // screen); an object without one fills its parent. A scroll view moves its children.
@@ -70,6 +75,9 @@ class Pointer {
   bool Up(Scene& scene, glm::vec2 point, glm::vec2 screen);
 
  private:
+  void Record(int kind, glm::vec2 point, glm::vec2 screen) const;
+  std::uint32_t id_ = NewPointerId();  // names it in a recording of the launch
+  static std::uint32_t NewPointerId();
   ObjectRef pressed_;
   glm::vec2 last_{0.0f};
 };

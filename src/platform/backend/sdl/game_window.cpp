@@ -92,6 +92,28 @@ void GameWindow::UpdateSize(Runtime& runtime) {
   runtime.app().SetScreenSize(std::max(1, width_), std::max(1, height_));
 }
 
+// Full screen is the window itself made borderless over the display: a full-screen request
+// that no window manager carries out would leave the window at its size while the game drew
+// for the whole display, cut off. Both ways the game draws at the size the window really has.
+void GameWindow::ToggleFullScreen(Runtime& runtime) {
+  if (fullScreen_) {
+    SDL_SetWindowBordered(window_, SDL_TRUE);
+    SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+    SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+  } else {
+    SDL_Rect bounds;
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetDisplayBounds(display, &bounds) != 0) return;
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    SDL_SetWindowBordered(window_, SDL_FALSE);
+    SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+    SDL_SetWindowSize(window_, bounds.w, bounds.h);
+  }
+  fullScreen_ = !fullScreen_;
+  UpdateSize(runtime);
+}
+
 void GameWindow::Attach(Runtime& runtime) {
   attached_ = true;
   runtime.app().SetDrawn(true);
@@ -133,11 +155,10 @@ void GameWindow::PumpEvents(Runtime& runtime) {
     if (event.type == SDL_QUIT) runtime.app().Quit();
     if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
       UpdateSize(runtime);
-    if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && !event.key.repeat) {
-      const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-      SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    }
-    input_->Handle(event, runtime, {static_cast<float>(windowW), static_cast<float>(windowH)});
+    if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && !event.key.repeat)
+      ToggleFullScreen(runtime);
+    if (!watching_)
+      input_->Handle(event, runtime, {static_cast<float>(windowW), static_cast<float>(windowH)});
   }
   input_->EndFrame(runtime);
   if (notifier_) notifier_->Pump();
@@ -149,7 +170,7 @@ void GameWindow::PumpEvents(Runtime& runtime) {
 
 void GameWindow::Draw(Runtime& runtime) {
   if (Scene* scene = runtime.scene()) renderer_->Draw(*scene, width_, height_);
-  DrawAds(runtime);
+  if (!watching_) DrawAds(runtime);
 }
 
 void GameWindow::Present(Runtime& runtime) {
@@ -292,16 +313,27 @@ std::string GameWindow::CaptureScaled(Runtime& runtime, const std::filesystem::p
 }
 
 std::string GameWindow::PlayFree(Runtime& runtime, const ScriptDriverOptions& options) {
+  constexpr double kTimeStep = 1.0 / 240.0;
   const std::uint64_t frequency = SDL_GetPerformanceFrequency();
   std::uint64_t last = SDL_GetPerformanceCounter();
+  double unspent = 0.0;  // real time not yet given to the game (below 0: given ahead)
+  double steps = 0.0;    // of the last frame
   while (!runtime.app().quitRequested()) {
     if (options.seconds >= 0.0 && runtime.time().realtime() >= options.seconds) return "seconds";
     runtime.input().BeginFrame();
     PumpEvents(runtime);
     if (options.autoplayOn && options.autoplay) options.autoplay();
     const std::uint64_t now = SDL_GetPerformanceCounter();
-    const double dt = static_cast<double>(now - last) / static_cast<double>(frequency);
+    unspent += static_cast<double>(now - last) / static_cast<double>(frequency);
     last = now;
+    // Whole steps of real time, the rest carried to the next frame: the game keeps within a
+    // step of the clock, and a frame takes as many steps as the one before while it can, so
+    // the launch's recording of frame times stays a few bytes a minute.
+    const double left = unspent - static_cast<double>(steps) * kTimeStep;
+    if (left < -kTimeStep || left >= kTimeStep)
+      steps = std::max(0.0, std::floor(unspent / kTimeStep));
+    const double dt = steps * kTimeStep;
+    unspent -= dt;
     runtime.Frame(dt, [&] { Present(runtime); });
   }
   return "quit";
@@ -326,6 +358,18 @@ std::string GameWindow::Play(Runtime& runtime, ScriptDriverOptions options,
   }
   MeasureFloorFrames();
   ReportFrameTimes();
+  return reason;
+}
+
+std::string GameWindow::Replay(Runtime& runtime, ScriptDriverOptions options,
+                               const Recording& recording) {
+  if (!attached_) Attach(runtime);
+  watching_ = true;
+  options.beforeFrame = [&] { PumpEvents(runtime); };
+  options.render = [&] { Present(runtime); };
+  ScriptDriver driver(runtime, options);
+  std::string reason = driver.Replay(recording);
+  watching_ = false;
   return reason;
 }
 

@@ -43,6 +43,9 @@ class GameWindow {
   // given). Returns the end reason, as the script driver does.
   std::string Play(Runtime& runtime, ScriptDriverOptions options,
                    const std::vector<ScriptCommand>* script);
+  // Plays a recording in the window: every frame as it was recorded, drawn; the player's
+  // input reaches nothing of the game, and no advertisement is drawn.
+  std::string Replay(Runtime& runtime, ScriptDriverOptions options, const Recording& recording);
 
  private:
   GameWindow() = default;
@@ -56,6 +59,7 @@ class GameWindow {
   std::string CaptureScaled(Runtime& runtime, const std::filesystem::path& path, float scale);
   static std::string WriteFrame(const std::filesystem::path& path, int width, int height);
   void UpdateSize(Runtime& runtime);
+  void ToggleFullScreen(Runtime& runtime);
   std::string PlayFree(Runtime& runtime, const ScriptDriverOptions& options);
   void ReportFrameTimes();
   void Pace();
@@ -70,6 +74,8 @@ class GameWindow {
   std::unique_ptr<DesktopNotifier> notifier_;  // null without a session bus
   int width_ = 0;                              // drawable pixels
   int height_ = 0;
+  bool fullScreen_ = false;          // F11: a borderless window over the whole display
+  SDL_Rect windowed_{};              // where the window was before full screen
   std::vector<float> frameTimes_;    // milliseconds, whole frames
   std::vector<float> runningTimes_;  // the same, of the frames drawn in a run, path moving
   std::vector<float> triangles_;     // triangles drawn in each running frame
@@ -79,6 +85,7 @@ class GameWindow {
   std::uint64_t nextFrameAt_ = 0;    // performance counter at which the next frame may begin
   std::uint64_t frameStart_ = 0;
   bool attached_ = false;
+  bool watching_ = false;  // a replay plays: device input goes to no game control
 };
 
 }  // namespace engine::sdl
