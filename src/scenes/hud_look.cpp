@@ -4,12 +4,14 @@
 #include <cmath>
 
 #include "pickups/player_pick_ups.h"
+#include "platform/anim/animation_clip.h"
 #include "platform/app/application.h"
 #include "platform/core/runtime.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/show_transition.h"
 #include "platform/ui/text.h"
 #include "scenes/figure_kit.h"
+#include "scenes/figures.h"
 #include "scenes/layout_kit.h"
 #include "scenes/ui_layers.h"
 #include "store/store_managers.h"
@@ -148,6 +150,53 @@ class DeathView : public engine::Behaviour {
   glm::quat restRotation_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
+// An obstacle hides the runner at once (that ends her power-ups), yet the player should see
+// where and how she fell: while the save-me offer is up over a hidden runner, her figure lies
+// where she was, in her death pose and her look of the moment.
+class FallenRunner : public engine::Behaviour {
+ public:
+  GameObject* offer = nullptr;
+  GameObject* runner = nullptr;
+  const PrincessFigure* look = nullptr;  // the runner's own figure, for its colours
+  GameObject* fallen = nullptr;          // the figure that lies in her place
+  PrincessFigure* figure = nullptr;
+
+ protected:
+  void OnFrame() override {
+    const bool down = offer != nullptr && offer->activeInHierarchy() && !runner->activeSelf();
+    if (down == fallen->activeSelf()) return;
+    if (down) LieDown();
+    fallen->SetActive(down);
+  }
+
+ private:
+  void LieDown() {
+    fallen->transform().SetPosition(runner->transform().position());
+    if (look != nullptr && look->pieces.size() == figure->pieces.size()) {
+      for (std::size_t i = 0; i < figure->pieces.size(); ++i)
+        figure->pieces[i].mesh->colour = look->pieces[i].mesh->colour;
+    }
+    PosePrincess(*figure, "Die");
+  }
+};
+
+void AddFallenRunner(engine::Scene& scene) {
+  GameObject* runner = Named(scene, "Princess");
+  GameObject* offer = Named(scene, "_SaveMePanel");
+  if (runner == nullptr || offer == nullptr) return;
+  GameObject& fallen = layout::Hidden(scene, "FallenPrincess", nullptr);
+  GameObject& body = scene.CreateObject("FallenBody", &fallen);
+  body.transform().SetLocalPosition({0.0f, -kDeathDrop, 0.0f});
+  auto& cue = scene.CreateObject("FallenRunner").AddComponent<FallenRunner>();
+  cue.figure = &DressPrincessFigure(body);
+  AddBlobShadow(fallen, {0.0f, 0.03f, -0.6f}, {0.95f, 1.9f});
+  cue.offer = offer;
+  cue.runner = runner;
+  cue.fallen = &fallen;
+  if (GameObject* own = engine::FindByPath(*runner, "Body"))
+    cue.look = own->GetComponent<PrincessFigure>();
+}
+
 void AddDeathFlash(engine::Scene& scene) {
   GameObject* canvas = Named(scene, "Canvas");
   if (canvas == nullptr) return;
@@ -243,6 +292,7 @@ void AddHudLook(engine::Scene& scene) {
     const bool panel = !object->panelName().empty() || object->parentObject() == canvas;
     if (onCanvas && panel) object->AddComponent<engine::ShowTransition>();
   }
+  AddFallenRunner(scene);
   if (engine::Application().drawn()) AddDeathFlash(scene);
 }
 

@@ -5,9 +5,12 @@
 #include <string>
 
 #include "pickups/player_pick_ups.h"
+#include "platform/anim/animation_clip.h"
 #include "platform/ui/show_transition.h"
 #include "platform/ui/widgets.h"
+#include "scenes/figures.h"
 #include "scenes/layout_kit.h"
+#include "store/character_selection.h"
 #include "store/store_managers.h"
 #include "support/game_scene_fixture.h"
 
@@ -95,6 +98,30 @@ TEST_F(HudLookTest, EveryPanelButTheHudFadesIn) {
     EXPECT_NE(panel->GetComponent<engine::ShowTransition>(), nullptr) << name;
   }
   EXPECT_EQ(Named("_HudMenu")->GetComponent<engine::ShowTransition>(), nullptr);
+}
+
+// An obstacle hides her at once; while the offer is up her figure lies where she fell, in her
+// look, and goes when the revive brings her back.
+TEST_F(HudLookTest, WhileTheOfferIsUpSheLiesWhereSheFell) {
+  PlayScript(std::string(kScriptedRunStart) + "tilt 0.5 0 -1\nwait 0.3\ntilt 0 0 -1\n");
+  runtime_->scene()->FindObjectOfType<Character_Selection>(true)->CurrentPlayerSelected(2);
+  PlayScript("frames 2\ncontact hurdle\nframes 2\n");
+  engine::GameObject* fallen = Named("FallenPrincess");
+  ASSERT_NE(fallen, nullptr);
+  ASSERT_FALSE(gm().player->activeSelf());
+  ASSERT_TRUE(Shown(Named("_SaveMePanel")));
+  EXPECT_TRUE(Shown(fallen));
+  EXPECT_GT(fallen->transform().position().x, 0.3f) << "where she had steered to";
+  EXPECT_FLOAT_EQ(fallen->transform().position().z, -15.0f);
+  const auto* own = engine::FindByPath(*gm().player, "Body")->GetComponent<PrincessFigure>();
+  const auto* lying = engine::FindByPath(*fallen, "FallenBody")->GetComponent<PrincessFigure>();
+  ASSERT_EQ(own->pieces.size(), lying->pieces.size());
+  for (std::size_t i = 0; i < own->pieces.size(); ++i)
+    EXPECT_EQ(own->pieces[i].mesh->colour, lying->pieces[i].mesh->colour) << i;
+  EXPECT_NEAR(lying->root->transform().position().y, 0.25f, 0.01f) << "on the ground";
+  PlayScript("press PlayerSaveMe.PlayRewardedVideo\nwait 3.5\n");
+  EXPECT_TRUE(Shown(gm().player));
+  EXPECT_FALSE(fallen->activeSelf());
 }
 
 }  // namespace
