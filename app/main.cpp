@@ -112,6 +112,7 @@ std::string PlayGame(engine::Runtime& runtime, const app::Options& options,
   driverOptions.fps = options.fps;
   driverOptions.seconds = options.seconds;
   driverOptions.gameSnapshot = game::WriteGameSnapshot;
+  driverOptions.running = game::PathIsMoving;
   if (window != nullptr)
     return window->Play(runtime, driverOptions,
                         options.scriptPath.empty() ? nullptr : &script.commands);

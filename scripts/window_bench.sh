@@ -1,20 +1,25 @@
 #!/usr/bin/env bash
-# Frame-time figure of the window: plays bench/window_run.txt (a minute of running) at 540x960
-# on a virtual display with Mesa's software OpenGL, then prints the frame-time percentiles and
-# the peak memory the game logged, then the floor frame at the same size (clear, interface and
-# swap, nothing of the world) and the ratio of the two, with the machine's core count. With
-# CPUS set (a taskset list such as 0,1) the game and the X server run on those cores only.
+# Frame-time figure of the window: the autopilot plays bench/window_run.txt (the menu, then runs
+# for about a minute) at SCREEN (default 540x960) on a virtual display with Mesa's software
+# OpenGL. The game logs the whole-frame times and, apart, those of the frames in which a run was
+# on with the path moving, their triangles and the peak memory, then the floor frame (clear and
+# swap only, same window, same cores) and the ratio of the running frames to it. The script
+# checks the snapshots (the path moved, the distance grew) and fails when no run was played.
+# With CPUS set (a taskset list such as 0,1) the game and the X server run on those cores only.
+# RUNS=N plays N times and prints the medians.
 #   bash scripts/window_bench.sh [BUILD_DIR]        default build/release
-#   CPUS=0,1 bash scripts/window_bench.sh
+#   CPUS=0,1 RUNS=5 SCREEN=360x640 bash scripts/window_bench.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build_dir="${1:-build/release}"
 bin="$build_dir/meadow-dash"
+screen="${SCREEN:-540x960}"
+runs="${RUNS:-1}"
 [[ -x "$bin" ]] || { echo "window_bench: $bin not found; build first" >&2; exit 1; }
 command -v xvfb-run >/dev/null || { echo "window_bench: xvfb-run not found" >&2; exit 1; }
 
-out=out/window-bench
+out="${OUT:-out/window-bench}"
 rm -rf "$out"
 mkdir -p "$out"
 pin=()
@@ -23,12 +28,61 @@ if [[ -n "${CPUS:-}" ]]; then
   pin=(taskset -c "$CPUS")
   cores="$(taskset -c "$CPUS" nproc) (pinned to $CPUS of $(nproc))"
 fi
-SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 timeout 600 "${pin[@]}" \
-  xvfb-run -a -s "-screen 0 1080x1920x24" \
-  "$bin" --scene game --seed 7 --screen 540x960 --data-dir "$out/data" --script bench/window_run.txt \
-  --trace "$out/trace.jsonl"
-figure=$(grep -o 'frame times over[^"]*' "$out/trace.jsonl" || true)
-[[ -n "$figure" ]] || { echo "window_bench: FAILED: no frame-time record in the trace" >&2; exit 1; }
-floor=$(grep -o 'floor frame[^"]*' "$out/trace.jsonl" || true)
-echo "window_bench: $cores cores: $figure"
-echo "window_bench: $floor"
+echo "window_bench: $screen, $cores cores, load $(cut -d' ' -f1-3 /proc/loadavg), $runs run(s)"
+for ((i = 1; i <= runs; i++)); do
+  SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 timeout 900 "${pin[@]}" \
+    xvfb-run -a -s "-screen 0 1080x1920x24" \
+    "$bin" --scene game --seed 7 --autoplay --screen "$screen" --data-dir "$out/data-$i" \
+    --script bench/window_run.txt --trace "$out/trace-$i.jsonl"
+done
+python3 - "$out" "$runs" <<'PY'
+import json, re, statistics, sys
+
+out, runs = sys.argv[1], int(sys.argv[2])
+number = r"([0-9.]+)"
+rows = []
+for i in range(1, runs + 1):
+    path = f"{out}/trace-{i}.jsonl"
+    records = [json.loads(line) for line in open(path)]
+    logs = [r["text"] for r in records if r["kind"] == "log"]
+    frame = next((t for t in logs if t.startswith("frame times over")), None)
+    floor = next((t for t in logs if t.startswith("floor frame")), None)
+    if frame is None or floor is None:
+        sys.exit(f"window_bench: FAILED: run {i}: no frame-time line in {path}")
+    shots = [r for r in records if r["kind"] == "snapshot"]
+    moving = [s for s in shots if s.get("pathSpeed", 0) > 0]
+    distances = [s.get("distance", 0) for s in shots]
+    ran = re.search(r"running (\d+) frames: p50 " + number + r" ms, p99 " + number +
+                    r" ms, max " + number + r" ms; triangles a running frame p50 (\d+), max (\d+)",
+                    frame)
+    if not moving or max(distances) <= 0 or ran is None:
+        sys.exit(f"window_bench: FAILED: run {i} never ran (snapshots: pathSpeed "
+                 f"{[s.get('pathSpeed') for s in shots]}, distance {distances}); {frame}")
+    f = re.search(r"p50 " + number + r" ms, p99 " + number + r" ms;", floor)
+    scale = re.search(r"render scale p50 " + number + r", min " + number, frame)
+    row = {
+        "frames": int(re.search(r"over (\d+) frames", frame).group(1)),
+        "running": int(ran.group(1)), "p50": float(ran.group(2)), "p99": float(ran.group(3)),
+        "max": float(ran.group(4)), "triangles": int(ran.group(5)),
+        "peak": int(re.search(r"peak memory (\d+) MB", frame).group(1)),
+        "floor50": float(f.group(1)), "floor99": float(f.group(2)),
+        "scale": float(scale.group(1)) if scale else 1.0,
+        "distance": max(distances),
+    }
+    row["ratio"] = row["p99"] / max(row["floor99"], 0.001)
+    rows.append(row)
+    print(f"window_bench: run {i}: {row['running']} of {row['frames']} frames running "
+          f"(snapshots: path moving in {len(moving)} of {len(shots)}, {row['distance']} m): "
+          f"running p50 {row['p50']:.2f} ms, p99 {row['p99']:.2f} ms, max {row['max']:.2f} ms, "
+          f"{row['triangles']} triangles, render scale p50 {row['scale']:g}; peak {row['peak']} MB; "
+          f"floor (clear, swap) p50 {row['floor50']:.2f} ms, p99 {row['floor99']:.2f} ms; "
+          f"p99 / floor p99 {row['ratio']:.1f}")
+    print(f"window_bench:   {frame}")
+if runs > 1:
+    med = {k: statistics.median(r[k] for r in rows) for k in rows[0]}
+    each = ", ".join(f"{r['p99']:.1f}" for r in rows)
+    print(f"window_bench: median of {runs}: running p50 {med['p50']:.2f} ms, p99 {med['p99']:.2f} ms, "
+          f"{med['triangles']:.0f} triangles, peak {med['peak']:.0f} MB; floor p99 "
+          f"{med['floor99']:.2f} ms; p99 / floor p99 {med['ratio']:.1f} "
+          f"(p99 of each run: {each})")
+PY

@@ -6,6 +6,7 @@
 #include "platform/core/runtime.h"
 #include "platform/sdk/services.h"
 #include "progress/settings_keys.h"
+#include "services/consent.h"
 #include "services/custom_analytics.h"
 #include "services/ot_ads_manager.h"
 
@@ -25,26 +26,27 @@ const engine::OperationTable& StartBannerLoaderScene::operations() const {
   return table;
 }
 
-void StartBannerLoaderScene::StartAds() {
+void StartBannerLoaderScene::StartAds(bool consent) {
   engine::AdMediation& ads = engine::Ads();
-  ads.Initialize(true);
+  ads.Initialize(consent);
   ads.LoadInterstitial();
   ads.LoadRewardedVideo();
 }
 
 // Only a player who confirmed the popup (stored 1) goes on by herself; every other value waits
-// for the popup's OK.
+// for the popup's OK. A decline given later on the consent screen holds at every start: the
+// ads then run without consent until she accepts.
 void StartBannerLoaderScene::OnFirstFrame() {
   if (engine::Prefs().GetInt(keys::kGDRPEnable, 0) != 1) return;
   if (gdpr != nullptr) gdpr->SetActive(false);
-  StartAds();
+  StartAds(ConsentInForce() == 2);
   Invoke("StartLoadingNextScene", kReturningPlayerWait);
 }
 
 void StartBannerLoaderScene::NextScreen() {
   startFill = false;
   isOnce = true;
-  StartAds();
+  StartAds(true);
   Invoke("StartLoadingNextScene", timeToLoadNextScene);
 }
 

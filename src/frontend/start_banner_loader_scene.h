@@ -33,7 +33,7 @@ class StartBannerLoaderScene : public engine::Behaviour {
   void OnHidden() override;
 
  private:
-  void StartAds();
+  void StartAds(bool consent);
   engine::Routine LoadScene(int index);
   std::shared_ptr<engine::SceneLoad> load_;
 };

@@ -52,29 +52,36 @@ StartBannerLoaderScene& BuildLoadingScreen(engine::Scene& scene, GameObject& can
   return loader;
 }
 
+// The popup card's rows (fractions of its 1300 height): 132-high controls with more than 50
+// reference pixels clear between them.
+constexpr glm::vec2 kControl{700.0f, 132.0f};
+constexpr float kAcceptRow = 0.37f;
+constexpr float kOkRow = 0.225f;
+constexpr float kPrivacyRow = 0.08f;
+
 // The popup's first view shows the unticked accept box and a greyed OK; ticking it shows the
 // ticked box and the live OK, which confirms.
 void BuildPopupControls(engine::Scene& scene, GameObject& card, GDRPPopupCallbacks& popup) {
-  engine::Button& accept =
-      ButtonAt(card, "AccetptButton", "[  ]  I accept", "GDRPPopupCallbacks",
-               "AcceptedButtonClicked", {0.5f, 0.36f}, kBlue, {700.0f, 130.0f});
+  engine::Button& accept = ButtonAt(card, "AccetptButton", "[  ]  I accept", "GDRPPopupCallbacks",
+                                    "AcceptedButtonClicked", {0.5f, kAcceptRow}, kBlue, kControl);
   popup.AccetptButton = &accept.gameObject();
   GameObject& ticked = scene.CreateObject("AfterAccetpt", &card);
-  Place(ticked, {0.5f, 0.36f}, {700.0f, 130.0f});
+  Place(ticked, {0.5f, kAcceptRow}, kControl);
   Background(ticked, kBlue, false).sprite = "round";
   Label(ticked, "[x]  I accept", 58.0f);
   ticked.SetActive(false);
   popup.AfterAccetpt = &ticked;
-  engine::Button& greyOk = ButtonAt(card, "OkButton", "OK", "", "", {0.5f, 0.2f}, kGrey);
+  engine::Button& greyOk =
+      ButtonAt(card, "OkButton", "OK", "", "", {0.5f, kOkRow}, kGrey, kControl);
   greyOk.interactable = false;
   popup.OkButton = &greyOk.gameObject();
   engine::Button& ok = ButtonAt(card, "AfterOk", "OK", "GDRPPopupCallbacks", "OnOkButtonClicked",
-                                {0.5f, 0.2f}, kGreen);
+                                {0.5f, kOkRow}, kGreen, kControl);
   ok.alsoOnClick.push_back({"StartBannerLoaderScene", "NextScreen", {}});
   ok.gameObject().SetActive(false);
   popup.AfterOk = &ok.gameObject();
   ButtonAt(card, "PrivacyButton", "Privacy policy", "GDRPPopupCallbacks", "OnPrivacyButtonClicked",
-           {0.5f, 0.07f}, kShade, {560.0f, 100.0f});
+           {0.5f, kPrivacyRow}, kShade, {560.0f, kControl.y});
 }
 
 GameObject& BuildPopup(engine::Scene& scene, GameObject& canvas) {
@@ -91,7 +98,7 @@ GameObject& BuildPopup(engine::Scene& scene, GameObject& canvas) {
   GameObject& holder = scene.CreateObject("ui:notice", &card);
   holder.SetActive(false);
   engine::Text& notice = Label(holder, Consent::kBuiltInNotice, 46.0f);
-  WrappedBlock(scene, card, notice, {0.5f, 0.62f}, {860.0f, 560.0f}, 8, 46.0f, 33);
+  WrappedBlock(scene, card, notice, {0.5f, 0.64f}, {860.0f, 520.0f}, 9, 42.0f, 36);
   BuildPopupControls(scene, card, callbacks);
   return popup;
 }

@@ -1,6 +1,8 @@
 #include "scenes/front_layout.h"
 
 #include "frontend/main_menu_script.h"
+#include "frontend/menu_screens.h"
+#include "platform/anim/animation_clip.h"
 #include "platform/core/runtime.h"
 #include "platform/core/scene.h"
 #include "platform/ui/text_runs.h"
@@ -102,6 +104,12 @@ using namespace front;
 using namespace layout;
 
 constexpr int kDeclined = 1;
+// The consent card's controls: 132 high (a finger's width on a small phone), in rows 162 apart,
+// so that 30 reference pixels (10 on a small phone) stay clear between them.
+constexpr float kConsentCardHeight = 1300.0f;
+constexpr glm::vec2 kAnswerSize{620.0f, 132.0f};
+constexpr float kAnswerStep = 162.0f / kConsentCardHeight;
+constexpr float kLowestAnswer = 86.0f / kConsentCardHeight;  // the privacy link's centre
 
 // A control the interface layout made, given its look and binding here.
 engine::Button& Rewire(GameObject& object, const std::string& label, glm::vec4 colour,
@@ -152,39 +160,46 @@ void BuildConsentScreen(engine::Scene& scene, GameObject& canvas) {
   screen.MarkPanel("ConsentScreen");
   SetLayer(screen, Layer::kOffers);
   Fill(screen);
-  Background(screen, kShade);
+  Background(screen, kScreenBacking);
   auto& consent = screen.AddComponent<Consent>();
   consent.privacyLink = GameConfig::Get().privacyLink;
   consent.privacyTextLink = GameConfig::Get().privacyTextLink;
   GameObject& card = scene.CreateObject("ui:card", &screen);
   // The card stays above the native-ad band and the banner at the foot of the menu.
-  Place(card, {0.5f, 0.57f}, {960.0f, 1300.0f});
+  Place(card, {0.5f, 0.57f}, {960.0f, kConsentCardHeight});
   Background(card, kCard).sprite = "round";
   consent.Heading = &TextAt(card, "Heading", "", {0.5f, 0.94f}, {900.0f, 130.0f}, 80.0f, kGold);
   // mText holds the notice; the interface shows it as wrapped lines, as plain text.
   GameObject& holder = scene.CreateObject("mText", &card);
   holder.SetActive(false);
   consent.mText = &holder.AddComponent<engine::Text>();
-  WrappedBlock(scene, card, *consent.mText, {0.5f, 0.65f}, {860.0f, 600.0f}, 11, 44.0f, 34);
+  WrappedBlock(scene, card, *consent.mText, {0.5f, 0.63f}, {860.0f, 640.0f}, 11, 42.0f, 36);
+  // Behind the buttons: the gold frame of the answer in force.
+  GameObject& mark = scene.CreateObject("CurrentAnswerMark", &card);
+  Place(mark, {0.5f, kLowestAnswer + 2.0f * kAnswerStep}, kAnswerSize);
+  Background(mark, kGold, false).sprite = "round";
+  mark.SetActive(false);
+  consent.CurrentAnswerMark = &mark;
   const auto hiddenButton = [&](const char* name, const char* label, const char* operation,
-                                glm::vec2 at, glm::vec4 colour) {
-    engine::Button& button = ButtonAt(card, name, label, "Consent", operation, at, colour);
+                                glm::vec2 at, glm::vec4 colour, glm::vec2 size) {
+    engine::Button& button = ButtonAt(card, name, label, "Consent", operation, at, colour, size);
     button.gameObject().SetActive(false);
     return &button.gameObject();
   };
   consent.AcceptButton =
-      hiddenButton("AcceptButton", "Accept", "ConsentAccepted", {0.5f, 0.30f}, kGreen);
-  consent.DeclineButton =
-      hiddenButton("DeclineButton", "Decline", "ConsentDeclined", {0.5f, 0.19f}, kRed);
+      hiddenButton("AcceptButton", "Accept", "ConsentAccepted",
+                   {0.5f, kLowestAnswer + 2.0f * kAnswerStep}, kGreen, kAnswerSize);
+  consent.DeclineButton = hiddenButton("DeclineButton", "Decline", "ConsentDeclined",
+                                       {0.5f, kLowestAnswer + kAnswerStep}, kRed, kAnswerSize);
   consent.PrivacyPolicyButton =
-      hiddenButton("PrivacyPolicyButton", "Privacy policy", "PrivacyPolicy", {0.5f, 0.08f}, kShade);
+      hiddenButton("PrivacyPolicyButton", "Privacy policy", "PrivacyPolicy", {0.5f, kLowestAnswer},
+                   kShade, {560.0f, kAnswerSize.y});
   // A declined player is asked again at every start; anyone opens it from the menu.
   screen.SetActive(engine::Prefs().GetInt(keys::kConsentValue, 0) == kDeclined);
   if (GameObject* menu = Named(scene, "_MainMenu")) {
     // In the top row between the coins and the sound switch.
-    engine::Button& open =
-        ButtonAt(*menu, "ui:Consent", "Consent", "", "", {0.6f, 0.95f}, kBlue, {260.0f, 132.0f});
-    open.show = &screen;
+    engine::Button& open = ButtonAt(*menu, "ui:Consent", "Consent", "MenuScreens", "OpenConsent",
+                                    {0.6f, 0.95f}, kBlue, {260.0f, 132.0f});
     open.gameObject().GetComponent<engine::Text>()->fontSize = 54.0f;
   }
 }
@@ -237,7 +252,31 @@ void BuildMoreGames(engine::Scene& scene, GameObject& canvas, GameObject& menu) 
   open.show = &panel;
 }
 
+// Each screen over the menu with the control that closes it, for the back key.
+void ListMenuScreens(engine::Scene& scene, MenuScreens& list) {
+  const std::pair<const char*, const char*> screens[] = {{"StatsPanel", "ui:Close"},
+                                                         {"StoreScreen", "StoreBack"},
+                                                         {"ObjectivesScreen", "ObjectivesClose"},
+                                                         {"CharacterSelection", "ui:Back"},
+                                                         {"LanguagePanel", "ui:Back"},
+                                                         {"MoreGamesPanel", "ui:Back"},
+                                                         {"SettingsPopup", "ui:No"},
+                                                         {"GDPRPopup", ""},
+                                                         {"ConsentScreen", ""},
+                                                         {"_ExitPanel", "ui:No"}};
+  for (const auto& [panel, close] : screens) {
+    GameObject* object = Named(scene, panel);
+    if (object == nullptr) continue;
+    GameObject* control = *close == '\0' ? nullptr : engine::FindByPath(*object, close);
+    list.screens.push_back({object, control});
+  }
+}
+
 }  // namespace
+
+void BuildMenuScreens(engine::Scene& scene) {
+  scene.CreateObject("MenuScreens").AddComponent<MenuScreens>();
+}
 
 void AddFrontLayout(engine::Scene& scene) {
   GameObject* canvas = Named(scene, "Canvas");
@@ -249,6 +288,7 @@ void AddFrontLayout(engine::Scene& scene) {
     BuildMenuStartUp(scene, *menu);
     BuildMoreGames(scene, *canvas, *menu);
   }
+  if (auto* list = scene.FindObjectOfType<MenuScreens>(true)) ListMenuScreens(scene, *list);
 }
 
 }  // namespace game

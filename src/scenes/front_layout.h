@@ -21,11 +21,16 @@ std::unique_ptr<engine::Scene> BuildBootScene();
 // slider, the sibling games' buttons and the more-games panel; and the stacking layers of the
 // consent popup and the withdrawal question. Runs after the interface layout.
 void AddFrontLayout(engine::Scene& scene);
+// The back key's list of the screens over the menu; made before the run manager, whose frame
+// hook must find the key already taken when a screen is up. AddFrontLayout fills it.
+void BuildMenuScreens(engine::Scene& scene);
 
 namespace front {
 
-const glm::vec4 kCard{0.13f, 0.16f, 0.30f, 0.96f};
+const glm::vec4 kCard{0.13f, 0.16f, 0.30f, 1.0f};
 const glm::vec4 kShade{0.03f, 0.04f, 0.08f, 0.75f};
+// A screen over the menu hides it: nothing of the menu shows through.
+const glm::vec4 kScreenBacking{0.07f, 0.09f, 0.18f, 1.0f};
 using ui_palette::kBlue;
 using ui_palette::kGreen;
 using ui_palette::kRed;

@@ -204,6 +204,7 @@ void BuildTimer(engine::Scene& scene, const Interface& ui) {
 void BuildServices(engine::Scene& scene) {
   scene.CreateObject("ServicePump").AddComponent<engine::ServicePump>();
   scene.CreateObject("OTAdsManager").AddComponent<OTAdsManager>();
+  BuildMenuScreens(scene);
 }
 
 // The daily reminder, replaced at every start, as configured.
@@ -280,6 +281,12 @@ void AddVolumeHeights(const engine::GameObject& runner, engine::Json& player) {
 }
 
 }  // namespace
+
+bool PathIsMoving() {
+  const PathManager* path = PathManager::get;
+  const _GameManager* gm = _GameManager::Instance;
+  return path != nullptr && path->speed > 0.0f && gm != nullptr && !gm->isPlayerDead;
+}
 
 void WriteGameSnapshot(engine::Json& snapshot) {
   if (PathManager* path = PathManager::get) {

@@ -16,4 +16,7 @@ std::unique_ptr<engine::Scene> BuildGameScene();
 // scene are left out.
 void WriteGameSnapshot(engine::Json& snapshot);
 
+// Whether a run is on with the path moving under her (not the menu, the countdown or a death).
+bool PathIsMoving();
+
 }  // namespace game

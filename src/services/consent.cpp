@@ -5,7 +5,9 @@
 
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
+#include "platform/sdk/localization.h"
 #include "platform/sdk/services.h"
+#include "platform/ui/widgets.h"
 #include "progress/settings_keys.h"
 
 namespace game {
@@ -20,7 +22,29 @@ constexpr int kAccepted = 2;
 void SetShown(engine::GameObject* object, bool shown) {
   if (object != nullptr) object->SetActive(shown);
 }
+
+bool IsBlank(const std::string& text) {
+  return text.find_first_not_of(" \t\r\n") == std::string::npos;
+}
+
+// The frame sits a little outside the button it marks.
+void FrameAround(engine::GameObject& frame, engine::GameObject& button) {
+  const auto* target = button.GetComponent<engine::RectTransform>();
+  auto* rt = frame.GetComponent<engine::RectTransform>();
+  if (target == nullptr || rt == nullptr) return;
+  constexpr float kMargin = 12.0f;
+  rt->anchorMin = target->anchorMin;
+  rt->anchorMax = target->anchorMax;
+  rt->offsetMin = target->offsetMin - glm::vec2(kMargin);
+  rt->offsetMax = target->offsetMax + glm::vec2(kMargin);
+}
 }  // namespace
+
+int ConsentInForce() {
+  const engine::SettingsStore& prefs = engine::Prefs();
+  if (prefs.GetInt(keys::kConsentValue, 0) == kDeclined) return kDeclined;
+  return prefs.GetInt(keys::kGDRPEnable, 0) == 1 ? kAccepted : kDeclined;
+}
 
 bool LooksLikeWebPage(const std::string& text) {
   static constexpr std::array<std::string_view, 4> kMarks{"head", "div", "element", "script"};
@@ -36,6 +60,7 @@ const engine::OperationTable& Consent::operations() const {
       engine::OperationTable::Of<C>("Consent", {{"ConsentAccepted", &C::ConsentAccepted},
                                                 {"ConsentDeclined", &C::ConsentDeclined},
                                                 {"PrivacyPolicy", &C::PrivacyPolicy},
+                                                {"OpenFromMenu", &C::OpenFromMenu},
                                                 {"getTextFromWeb", &C::getTextFromWeb},
                                                 {"configureConsent", &C::configureConsent}});
   return table;
@@ -51,16 +76,13 @@ void Consent::BeginLaunchIfNew() {
 
 void Consent::OnFirstFrame() {
   BeginLaunchIfNew();
-  if (Heading != nullptr) Heading->text = "Consent Required!";
   appPackage = engine::Application().identifier();
+  if (openedFromMenu_) return;  // the player's opening has prepared it
+  if (Heading != nullptr) engine::SetWords(*Heading, "Consent Required!");
   const int answer = getConsentValue();
   if (firstRunOnly || answer == kDeclined) {
     firstRunOnly = false;
-    if (engine::Application().networkReachable()) {
-      StartRoutine(GetTextFromWWW());
-    } else {
-      ShowNotice();
-    }
+    PrepareNotice();
   }
   if (answer == kAccepted) {
     gameObject().SetActive(false);
@@ -74,9 +96,49 @@ void Consent::OnDestroyed() {
   engine::Log::Info("Consent Destroyed.");
 }
 
+// Not the start-of-launch decision: an accepted player opening it sees it too, and a fetch
+// still running from an earlier opening goes on and shows the buttons when it ends.
+void Consent::OpenFromMenu() {
+  BeginLaunchIfNew();
+  openedFromMenu_ = true;
+  if (Heading != nullptr) engine::SetWords(*Heading, "Your privacy choice");
+  gameObject().SetActive(true);
+  if (request_ != nullptr) return;
+  if (firstRunOnly) {
+    firstRunOnly = false;
+    PrepareNotice();
+  } else {
+    ShowNotice();
+  }
+}
+
+void Consent::PrepareNotice() {
+  if (engine::Application().networkReachable()) {
+    StartRoutine(GetTextFromWWW());
+  } else {
+    ShowNotice();
+  }
+}
+
 void Consent::ShowNotice() {
-  if (mText != nullptr) mText->text = PolicyText;
+  // The built-in notice is in the player's language; a fetched one shows as it came.
+  if (mText != nullptr && PolicyText == kBuiltInNotice) {
+    engine::SetWords(*mText, kBuiltInNotice);
+  } else if (mText != nullptr) {
+    engine::SetAsIs(*mText, PolicyText);
+  }
   enableAllButtons();
+  MarkAnswerInForce();
+}
+
+void Consent::MarkAnswerInForce() {
+  if (CurrentAnswerMark == nullptr) return;
+  const int answer = getConsentValue();
+  engine::GameObject* button = nullptr;
+  if (answer == kAccepted || answer == kDeclined || openedFromMenu_)
+    button = ConsentInForce() == kAccepted ? AcceptButton : DeclineButton;
+  CurrentAnswerMark->SetActive(button != nullptr);
+  if (button != nullptr) FrameAround(*CurrentAnswerMark, *button);
 }
 
 // The frame that finds the request done shows its outcome; no frame waits for it.
@@ -87,6 +149,8 @@ engine::Routine Consent::GetTextFromWWW() {
   if (!request->ok()) {
     engine::Log::Info("There was");
     engine::Log::Info("Consent: the notice could not be fetched: " + request->error());
+  } else if (IsBlank(request->text())) {
+    engine::Log::Info("Consent: the fetched notice is empty; the built-in one shows");
   } else if (LooksLikeWebPage(request->text())) {
     engine::Log::Info("Consent: the fetched notice looks like a web page; the built-in one shows");
   } else {
@@ -107,6 +171,9 @@ void Consent::enableAllButtons() {
 
 void Consent::ConsentAccepted() {
   setContentValue(kAccepted);
+  // A yes here is also the popup's yes: a withdrawal is not asked about again at the next start.
+  if (engine::Prefs().GetInt(keys::kGDRPEnable, 0) != 1)
+    engine::Prefs().SetInt(keys::kGDRPEnable, 1);
   gameObject().SetActive(false);
   InitEveryThingAfterConsent(kAccepted);
   engine::Log::Info("Consent Accepted.");

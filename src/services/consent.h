@@ -18,8 +18,8 @@ class Consent : public engine::Behaviour {
  public:
   static constexpr const char* kBuiltInNotice =
       "To make this game more fun to you we track how to play it. For example we track when you "
-      "complete or Fail a specific level /tWe also want to show you some personalized "
-      "Advertisements but we need yout consent for it. Please make a choice.";
+      "complete or Fail a specific level.\nWe also want to show you some personalized "
+      "Advertisements but we need your consent for it. Please make a choice.";
 
   std::string appPackage;
   bool enableRemoteValues = false;  // not used
@@ -32,8 +32,13 @@ class Consent : public engine::Behaviour {
   std::string PolicyText = kBuiltInNotice;
   engine::Text* mText = nullptr;
   engine::Text* Heading = nullptr;
+  engine::GameObject* CurrentAnswerMark = nullptr;  // a frame put behind the answer in force
 
   const engine::OperationTable& operations() const override;
+
+  // The player opens the screen from the menu: the notice and both answers, whatever she
+  // answered before, with the answer in force marked; either answer is taken.
+  void OpenFromMenu();
 
   void ConsentAccepted();
   void ConsentDeclined();
@@ -53,6 +58,9 @@ class Consent : public engine::Behaviour {
  private:
   engine::Routine GetTextFromWWW();
   void ShowNotice();
+  void PrepareNotice();
+  void MarkAnswerInForce();
+  bool openedFromMenu_ = false;
   static void BeginLaunchIfNew();
   static std::uint64_t launch_;
   std::shared_ptr<engine::TextRequest> request_;
@@ -61,5 +69,9 @@ class Consent : public engine::Behaviour {
 // Whether a downloaded notice looks like a web page rather than plain text: it holds one of
 // "head", "div", "element" or "script" (case-sensitive, anywhere, even inside a word).
 bool LooksLikeWebPage(const std::string& text);
+
+// The answer the ads run under, 1 (declined) or 2 (accepted): a decline on the consent screen
+// holds over the popup's earlier OK, and a withdrawn popup ("GDRPEnable" not 1) is a decline.
+int ConsentInForce();
 
 }  // namespace game

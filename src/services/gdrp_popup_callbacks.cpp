@@ -42,6 +42,9 @@ void GDRPPopupCallbacks::AcceptedButtonClicked() {
 void GDRPPopupCallbacks::OnOkButtonClicked() {
   gameObject().SetActive(false);
   engine::Prefs().SetInt(keys::kGDRPEnable, 1);
+  // The player's latest answer holds: this yes replaces a decline given on the consent screen.
+  if (engine::Prefs().GetInt(keys::kConsentValue, 0) == 1)
+    engine::Prefs().SetInt(keys::kConsentValue, 2);
   engine::AdMediation& ads = engine::Ads();
   ads.Initialize(true);
   ads.LoadInterstitial();

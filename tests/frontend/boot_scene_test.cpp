@@ -232,6 +232,67 @@ TEST_F(BootSceneTest, AWithdrawalSurvivesARestart) {
   EXPECT_EQ(second.sink.OfKind("ad")[0]["consent"], true);
 }
 
+// A decline on the consent screen holds over the popup's earlier OK: every start calls the SDK
+// without consent (the loading banner and the menu's ads are then not personal), until the
+// player accepts on the screen, which the next start honours.
+TEST_F(BootSceneTest, AStoredDeclineStartsTheSdkWithoutConsentAtEveryStartUntilAccepted) {
+  const auto initConsents = [](const Launch& launch) {
+    std::vector<bool> consents;
+    for (const auto& r : launch.sink.OfKind("ad"))
+      if (r["op"] == "init") consents.push_back(r["consent"].get<bool>());
+    return consents;
+  };
+  for (int start = 0; start < 2; ++start) {
+    SCOPED_TRACE(start);
+    Launch launch(folder.path());
+    if (start == 0) {
+      launch.runtime->prefs().SetInt("GDRPEnable", 1);
+      launch.runtime->prefs().SetInt("ConsentValue", 1);
+    }
+    launch.Start();
+    launch.Seconds(1.5);
+    EXPECT_FALSE(launch.Named("gdpr").activeSelf());
+    EXPECT_EQ(initConsents(launch), std::vector<bool>{false});
+    EXPECT_GE(launch.FrameOf("showBanner LoadingScene1"), 0);
+    launch.loader().fillerImg->fillAmount = 1.0f;
+    launch.Frames(5);
+    ASSERT_EQ(launch.scene(), "game");
+    launch.Seconds(10.0);                                     // the menu's interstitial and banner
+    EXPECT_TRUE(launch.Named("ConsentScreen").activeSelf());  // asked again
+    EXPECT_EQ(initConsents(launch), std::vector<bool>{false});
+  }
+  {
+    Launch launch(folder.path());
+    launch.Start();
+    launch.Seconds(1.5);
+    launch.loader().fillerImg->fillAmount = 1.0f;
+    launch.Frames(5);
+    launch.Play("network off\nframes 2\ntap AcceptButton\nframes 2");
+    EXPECT_EQ(launch.StoredInt("ConsentValue"), 2);
+    EXPECT_EQ(initConsents(launch), (std::vector<bool>{false, true}));
+  }
+  Launch accepted(folder.path());
+  accepted.Start();
+  accepted.Seconds(1.5);
+  EXPECT_EQ(initConsents(accepted), std::vector<bool>{true});
+}
+
+// Confirming the popup is a yes that replaces an earlier decline on the consent screen.
+TEST_F(BootSceneTest, ThePopupsOkAfterAWithdrawalReplacesAStoredDecline) {
+  Launch launch(folder.path());
+  launch.runtime->prefs().SetInt("GDRPEnable", 0);
+  launch.runtime->prefs().SetInt("ConsentValue", 1);
+  launch.Start();
+  launch.Seconds(1.0);
+  EXPECT_TRUE(launch.sink.AdCalls().empty());
+  launch.Play("tap AccetptButton\nframes 2\ntap AfterOk\nframes 2");
+  EXPECT_EQ(launch.StoredInt("ConsentValue"), 2);
+  EXPECT_EQ(launch.StoredInt("GDRPEnable"), 1);
+  EXPECT_EQ(launch.sink.OfKind("ad").back()["op"], "loadRewarded");
+  for (const auto& r : launch.sink.OfKind("ad"))
+    if (r["op"] == "init") EXPECT_EQ(r["consent"], true);
+}
+
 // On a fresh install the autopilot answers the popup with the box and OK, as a player does, and
 // goes on into the game scene and a run; it never reaches the SDK before the answer.
 TEST_F(BootSceneTest, TheAutopilotAnswersThePopupOnAFreshInstallAndStartsARun) {

@@ -208,12 +208,11 @@ TEST_F(InterfaceLayoutTest, AQuestionIsOnTopOfThePanelItOpensFrom) {
   EXPECT_EQ(PanelTappedAt(*play), settings);
   ASSERT_TRUE(ClickLabelled("No"));
   EXPECT_FALSE(Shown(settings));
-  // The quit question over the store.
-  ASSERT_TRUE(ClickLabelled("Store"));
+  // The quit question, asked on the bare menu, over everything the menu shows.
   PressBackKey();
   Seconds(2.0);  // the quit question follows an advertisement
   ASSERT_TRUE(Shown(gm()._ExitPanel));
-  EXPECT_EQ(PanelTappedAt(*ButtonLabelled("Shield")), gm()._ExitPanel);
+  EXPECT_EQ(PanelTappedAt(*play), gm()._ExitPanel);
   const std::vector<std::string> panels = SnapshotPanels();
   ASSERT_FALSE(panels.empty());
   EXPECT_EQ(panels.back(), "_ExitPanel");
@@ -295,6 +294,11 @@ float Contrast(glm::vec4 a, glm::vec4 b) {
   return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
 }
 
+// The free space between two rectangles, in pixels; negative when they overlap.
+float Clearance(const engine::UiRect& a, const engine::UiRect& b) {
+  return std::max({b.min.x - a.max.x, a.min.x - b.max.x, b.min.y - a.max.y, a.min.y - b.max.y});
+}
+
 bool Overlap(const engine::UiRect& a, const engine::UiRect& b) {
   return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
 }
@@ -351,7 +355,8 @@ TEST_F(InterfaceLayoutTest, ControlsAreLargeReadableAndClearOfTheAdsOnASmallPhon
       if (button != nullptr || toggle->interactable) {
         EXPECT_GE(rect.size().y, 44.0f) << object->name();
         for (const auto& [other, otherRect] : controls)
-          EXPECT_FALSE(Overlap(rect, otherRect)) << object->name() << " and " << other->name();
+          EXPECT_GE(Clearance(rect, otherRect), std::string(name) == "ConsentScreen" ? 8.0f : 0.0f)
+              << object->name() << " and " << other->name();
         controls.emplace_back(object, rect);
       }
       EXPECT_GE(rect.min.y, banner) << object->name();

@@ -136,8 +136,9 @@ struct Served {
 
 TEST_F(ConsentFetchTest, TheFetchedPlainTextShowsAndAnythingElseLeavesTheBuiltInNotice) {
   const std::vector<Served> cases = {
-      {"/plain", true, false},  {"/div", false, false},    {"/huge", false, true},
-      {"/binary", false, true}, {"/to-http", false, true}, {"/slow", false, true},
+      {"/plain", true, false},   {"/div", false, false},   {"/huge", false, true},
+      {"/empty", false, false},  {"/blank", false, false}, {"/binary", false, true},
+      {"/to-http", false, true}, {"/slow", false, true},
   };
   for (const Served& c : cases) {
     SCOPED_TRACE(c.path);
@@ -155,6 +156,21 @@ TEST_F(ConsentFetchTest, TheFetchedPlainTextShowsAndAnythingElseLeavesTheBuiltIn
     }
     EXPECT_EQ(sink.Logged({"There was"}), c.fetchError);
   }
+}
+
+// An accepted player opening the screen from the menu with the network on: the fetch it
+// starts goes on to the end, and the screen stays up with the fetched notice and its answers.
+TEST_F(ConsentFetchTest, OpenedFromTheMenuByAnAcceptedPlayerTheScreenStaysForTheFetchedNotice) {
+  runtime.prefs().SetInt("ConsentValue", 2);
+  consent->privacyTextLink = server->Address("/plain");
+  consent->OpenFromMenu();
+  Frames(1);
+  EXPECT_TRUE(screen->activeSelf());
+  EXPECT_GT(FramesUntilButtons(), 0);
+  ASSERT_TRUE(ButtonsShown());
+  EXPECT_TRUE(screen->activeSelf());
+  EXPECT_EQ(consent->mText->text.rfind("Plain notice", 0), 0u);
+  EXPECT_TRUE(AdCalls().empty());  // nothing answered yet
 }
 
 TEST(ConsentWebPage, AnyOfTheFourWordsMarksAWebPageEvenInsideAWord) {

@@ -47,6 +47,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.send_body(PLAIN)
         elif path == "/div":
             self.send_body(PAGE)
+        elif path == "/empty":
+            self.send_body(b"")
+        elif path == "/blank":
+            self.send_body(b" \r\n\t\n")
         elif path == "/huge":
             self.send_body(b"a" * (200 * 1024))
         elif path == "/huge-unsized":

@@ -48,7 +48,14 @@ void Append(MeshBatch& batch, const MeshRenderer& part, const ShapeMesh& shape) 
     batch.max = glm::max(batch.max, p);
     batch.vertices.push_back({p, n, uv, part.colour});
   }
-  for (std::uint16_t i : shape.indices) batch.indices.push_back(first + i);
+  // A part mirrored by its size turns its triangles over: they are turned back, so that they
+  // still face out and survive the culling of back faces.
+  const bool mirrored = glm::determinant(linear) < 0.0f;
+  for (std::size_t t = 0; t + 2 < shape.indices.size(); t += 3) {
+    batch.indices.push_back(first + shape.indices[t]);
+    batch.indices.push_back(first + shape.indices[mirrored ? t + 2 : t + 1]);
+    batch.indices.push_back(first + shape.indices[mirrored ? t + 1 : t + 2]);
+  }
 }
 
 }  // namespace

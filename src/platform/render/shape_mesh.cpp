@@ -10,9 +10,24 @@ namespace engine {
 
 namespace {
 
-constexpr int kSegments = 12;  // enough for small round figures; software GL pays per triangle
-constexpr int kRings = 8;      // a sphere's bands from pole to pole
 constexpr float kPi = 3.14159265f;
+
+// Segments round a round shape, and a sphere's bands from pole to pole. The full detail is
+// enough for a figure's body close up; software GL pays per triangle, so parts a few pixels
+// across take fewer.
+struct Rounds {
+  int segments;
+  int rings;
+};
+
+Rounds RoundsOf(Detail detail) {
+  switch (detail) {
+    case Detail::kFull: return {12, 8};
+    case Detail::kMedium: return {8, 6};
+    case Detail::kLow: return {6, 4};
+  }
+  return {12, 8};
+}
 
 void Push(std::vector<Vertex>& out, glm::vec3 p, glm::vec3 n, glm::vec2 uv) {
   out.push_back({p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
@@ -45,33 +60,38 @@ std::vector<Vertex> Box() {
   return out;
 }
 
-glm::vec3 SpherePoint(int i, int j) {
-  const float theta = kPi * static_cast<float>(j) / kRings;
-  const float phi = 2.0f * kPi * static_cast<float>(i) / kSegments;
+glm::vec3 SpherePoint(int i, int j, Rounds r) {
+  const float theta = kPi * static_cast<float>(j) / r.rings;
+  const float phi = 2.0f * kPi * static_cast<float>(i) / r.segments;
   return {std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi)};
 }
 
-std::vector<Vertex> Sphere() {
+std::vector<Vertex> Sphere(Rounds r) {
   std::vector<Vertex> out;
-  for (int j = 0; j < kRings; ++j) {
-    for (int i = 0; i < kSegments; ++i) {
+  for (int j = 0; j < r.rings; ++j) {
+    for (int i = 0; i < r.segments; ++i) {
       auto corner = [&](int di, int dj) {
-        return std::pair{SpherePoint(i + di, j + dj),
-                         glm::vec2(static_cast<float>(i + di) / kSegments,
-                                   1.0f - static_cast<float>(j + dj) / kRings)};
+        return std::pair{SpherePoint(i + di, j + dj, r),
+                         glm::vec2(static_cast<float>(i + di) / r.segments,
+                                   1.0f - static_cast<float>(j + dj) / r.rings)};
       };
       const auto a = corner(0, 0), b = corner(1, 0), c = corner(1, 1), d = corner(0, 1);
-      for (const auto& [p, uv] : {a, c, b, a, d, c}) Push(out, p * 0.5f, p, uv);
+      // At the poles one of the band's two triangles has no area: it is left out.
+      if (j > 0)
+        for (const auto& [p, uv] : {a, b, c}) Push(out, p * 0.5f, p, uv);
+      if (j < r.rings - 1)
+        for (const auto& [p, uv] : {a, c, d}) Push(out, p * 0.5f, p, uv);
     }
   }
   return out;
 }
 
 // A cylinder (top radius 0.5) or a cone (top radius 0), height 1 centred on the origin.
-std::vector<Vertex> Round(float topRadius) {
+std::vector<Vertex> Round(float topRadius, Rounds r) {
   std::vector<Vertex> out;
-  for (int i = 0; i < kSegments; ++i) {
-    const float a0 = 2.0f * kPi * i / kSegments, a1 = 2.0f * kPi * (i + 1) / kSegments;
+  const int n = r.segments;
+  for (int i = 0; i < n; ++i) {
+    const float a0 = 2.0f * kPi * i / n, a1 = 2.0f * kPi * (i + 1) / n;
     const glm::vec3 r0(std::cos(a0), 0.0f, std::sin(a0)), r1(std::cos(a1), 0.0f, std::sin(a1));
     const glm::vec3 up(0.0f, 0.5f, 0.0f);
     const float slope = 0.5f - topRadius;
@@ -79,21 +99,20 @@ std::vector<Vertex> Round(float topRadius) {
     const glm::vec3 n1 = glm::normalize(r1 + glm::vec3(0, slope, 0));
     const glm::vec3 b0 = r0 * 0.5f - up, b1 = r1 * 0.5f - up;
     const glm::vec3 t0 = r0 * topRadius + up, t1 = r1 * topRadius + up;
-    const float u0 = static_cast<float>(i) / kSegments, u1 = static_cast<float>(i + 1) / kSegments;
+    const float u0 = static_cast<float>(i) / n, u1 = static_cast<float>(i + 1) / n;
     struct Corner {
       glm::vec3 p, n;
       glm::vec2 uv;
     };
-    for (const Corner& c : {Corner{b0, n0, {u0, 0}},
-                            {t1, n1, {u1, 1}},
-                            {b1, n1, {u1, 0}},
-                            {b0, n0, {u0, 0}},
-                            {t0, n0, {u0, 1}},
-                            {t1, n1, {u1, 1}}})
+    for (const Corner& c : {Corner{b0, n0, {u0, 0}}, {t1, n1, {u1, 1}}, {b1, n1, {u1, 0}}})
       Push(out, c.p, c.n, c.uv);
-    for (glm::vec3 p : {-up, b1, b0}) Push(out, p, {0, -1, 0}, CapUv(p));
+    // A cone's apex is one point: its side is one triangle a segment.
     if (topRadius > 0.0f)
-      for (glm::vec3 p : {up, t0, t1}) Push(out, p, {0, 1, 0}, CapUv(p));
+      for (const Corner& c : {Corner{b0, n0, {u0, 0}}, {t0, n0, {u0, 1}}, {t1, n1, {u1, 1}}})
+        Push(out, c.p, c.n, c.uv);
+    for (glm::vec3 p : {-up, b0, b1}) Push(out, p, {0, -1, 0}, CapUv(p));
+    if (topRadius > 0.0f)
+      for (glm::vec3 p : {up, t1, t0}) Push(out, p, {0, 1, 0}, CapUv(p));
   }
   return out;
 }
@@ -104,12 +123,12 @@ std::vector<Vertex> Plane() {
   return out;
 }
 
-std::vector<Vertex> Triangles(Shape shape) {
+std::vector<Vertex> Triangles(Shape shape, Detail detail) {
   switch (shape) {
     case Shape::kBox: return Box();
-    case Shape::kSphere: return Sphere();
-    case Shape::kCylinder: return Round(0.5f);
-    case Shape::kCone: return Round(0.0f);
+    case Shape::kSphere: return Sphere(RoundsOf(detail));
+    case Shape::kCylinder: return Round(0.5f, RoundsOf(detail));
+    case Shape::kCone: return Round(0.0f, RoundsOf(detail));
     case Shape::kPlane: return Plane();
   }
   return {};
@@ -117,11 +136,11 @@ std::vector<Vertex> Triangles(Shape shape) {
 
 }  // namespace
 
-ShapeMesh BuildShape(Shape shape) {
+ShapeMesh BuildShape(Shape shape, Detail detail) {
   ShapeMesh mesh;
   // Corners made by the same sums are bit for bit equal, so they are found by their bytes.
   std::map<std::array<float, 8>, std::uint16_t> seen;
-  for (const Vertex& v : Triangles(shape)) {
+  for (const Vertex& v : Triangles(shape, detail)) {
     const std::array<float, 8> key{v.px, v.py, v.pz, v.nx, v.ny, v.nz, v.u, v.v};
     auto [it, added] = seen.emplace(key, static_cast<std::uint16_t>(mesh.vertices.size()));
     if (added) mesh.vertices.push_back(v);

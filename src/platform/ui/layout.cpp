@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 
 #include "platform/core/behaviour.h"
 #include "platform/core/runtime.h"
@@ -143,7 +144,14 @@ void SetSlider(Slider& slider, GameObject& object, glm::vec2 point, glm::vec2 sc
   Invoke(slider.onChange, OpArg(static_cast<int>(slider.value * 100.0f + 0.5f)));
 }
 
-void Click(GameObject& control) {
+ObjectRef& Held() {
+  static ObjectRef held;
+  return held;
+}
+
+}  // namespace
+
+bool Click(GameObject& control) {
   if (auto* button = control.GetComponent<Button>(); button && button->interactable) {
     const ObjectRef hide = button->hide, show = button->show;
     const std::vector<OperationBinding> more = button->alsoOnClick;
@@ -154,15 +162,17 @@ void Click(GameObject& control) {
   } else if (auto* toggle = control.GetComponent<Toggle>(); toggle && toggle->interactable) {
     toggle->isOn = !toggle->isOn;
     Invoke(toggle->onChange, OpArg(toggle->isOn));
+  } else {
+    return false;
   }
+  if (ClickListener()) ClickListener()(control);
+  return true;
 }
 
-ObjectRef& Held() {
-  static ObjectRef held;
-  return held;
+std::function<void(GameObject&)>& ClickListener() {
+  static std::function<void(GameObject&)> listener;
+  return listener;
 }
-
-}  // namespace
 
 const GameObject* HeldControl() { return Held().get(); }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <glm/glm.hpp>
 #include <vector>
 
@@ -46,6 +47,13 @@ std::vector<GameObject*> DrawOrder(const Scene& scene);
 // What a click at point reaches: the topmost shown element under it that catches clicks
 // (images with raycastTarget, buttons, toggles, sliders, scroll views), or null.
 GameObject* HitTest(const Scene& scene, glm::vec2 point, glm::vec2 screen);
+
+// Clicks a button or flips a toggle as a finger's press and release on it would, when it is
+// interactable; returns whether it did.
+bool Click(GameObject& control);
+// Told of every click after the control's own bindings ran (the game plays its click sound
+// here); empty by default.
+std::function<void(GameObject&)>& ClickListener();
 
 // The button or toggle a finger (or the mouse) holds down right now, or null: it is drawn
 // pressed until the finger lifts.

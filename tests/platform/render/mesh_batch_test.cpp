@@ -108,6 +108,45 @@ TEST(MergeMeshesTest, TextureCoordinatesRepeatBySizeOfEachFace) {
   EXPECT_EQ(checked, static_cast<int>(unit.vertices.size()));
 }
 
+// Culling keeps a merged triangle only when it faces out: a part mirrored by a negative size
+// (one axis or three) must have its triangles turned back, one mirrored twice over (a half turn)
+// or merely turned must not.
+TEST(MergeMeshesTest, MergedTrianglesFaceOutHoweverThePartIsSized) {
+  struct Case {
+    const char* name;
+    glm::vec3 size;
+    glm::vec3 rotation;
+  };
+  const Case cases[] = {
+      {"plain", {1, 1, 1}, {0, 0, 0}},
+      {"mirrored in x", {-1, 1, 1}, {0, 0, 0}},
+      {"mirrored in y and z", {1, -2, -0.5f}, {0, 0, 0}},
+      {"mirrored in all three", {-1, -1, -3}, {0, 0, 0}},
+      {"turned and mirrored", {2, 1, -1}, {0, 90, 30}},
+  };
+  std::vector<ShapeMesh> shapes;
+  for (int s = 0; s < 5; ++s) shapes.push_back(engine::BuildShape(static_cast<Shape>(s)));
+  for (const Case& c : cases) {
+    MeshRenderer part;
+    part.shape = Shape::kSphere;
+    part.size = c.size;
+    part.rotation = c.rotation;
+    const MeshRenderer* parts[] = {&part};
+    const std::vector<MeshBatch> batches = engine::MergeMeshes(parts, shapes);
+    ASSERT_EQ(batches.size(), 1u) << c.name;
+    const MeshBatch& batch = batches[0];
+    int wrong = 0;
+    for (std::size_t t = 0; t + 2 < batch.indices.size(); t += 3) {
+      const engine::BatchVertex& a = batch.vertices[batch.indices[t]];
+      const engine::BatchVertex& b = batch.vertices[batch.indices[t + 1]];
+      const engine::BatchVertex& d = batch.vertices[batch.indices[t + 2]];
+      const glm::vec3 face = glm::cross(b.position - a.position, d.position - a.position);
+      if (glm::dot(face, a.normal + b.normal + d.normal) <= 0.0f) ++wrong;
+    }
+    EXPECT_EQ(wrong, 0) << c.name << ": of " << batch.indices.size() / 3 << " triangles";
+  }
+}
+
 // Which parts share a batch: opaque and backdrop ones by texture and light wherever they are,
 // see-through ones only with the see-through part just before them, so blending keeps its order.
 TEST(MergeMeshesTest, GroupsPartsByPassTextureAndLight) {

@@ -31,6 +31,9 @@ struct ScriptDriverOptions {
   // switched on (from the start with autoplay, or by the script's autoplay command).
   std::function<void()> autoplay = nullptr;
   bool autoplayOn = false;
+  // Whether the game is in a run with the path moving, for the window's frame-time figures of
+  // running frames; empty: the window counts none.
+  std::function<bool()> running = nullptr;
 };
 
 // Plays a parsed script against a runtime, frame by frame, as the headless backend: it writes

@@ -150,6 +150,10 @@ void GameWindow::Present(Runtime& runtime) {
   const double ms = 1000.0 * static_cast<double>(SDL_GetPerformanceCounter() - frameStart_) /
                     static_cast<double>(SDL_GetPerformanceFrequency());
   frameTimes_.push_back(static_cast<float>(ms));
+  if (running_ && running_()) {
+    runningTimes_.push_back(static_cast<float>(ms));
+    triangles_.push_back(static_cast<float>(renderer_->triangles()));
+  }
   Pace();
 }
 
@@ -172,15 +176,16 @@ void GameWindow::Pace() {
   nextFrameAt_ += period;
 }
 
-// The floor under the game's frame time at this size on this machine: frames of the same
-// window with nothing of the world, only the clear, the interface and the swap.
-void GameWindow::MeasureFloorFrames(Runtime& runtime) {
+// The floor under the game's frame time at this size on this machine, on the same display and
+// cores: frames of the same window that only clear and swap.
+void GameWindow::MeasureFloorFrames() {
   constexpr int kFloorFrames = 120;
-  const Scene* scene = runtime.scene();
-  if (scene == nullptr || frameTimes_.empty()) return;
+  if (frameTimes_.empty()) return;
   for (int i = 0; i < kFloorFrames; ++i) {
     const std::uint64_t start = SDL_GetPerformanceCounter();
-    renderer_->Draw(*scene, width_, height_, /*world=*/false);
+    glViewport(0, 0, width_, height_);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     SDL_GL_SwapWindow(window_);
     const double ms = 1000.0 * static_cast<double>(SDL_GetPerformanceCounter() - start) /
                       static_cast<double>(SDL_GetPerformanceFrequency());
@@ -297,6 +302,7 @@ std::string GameWindow::PlayFree(Runtime& runtime, const ScriptDriverOptions& op
 std::string GameWindow::Play(Runtime& runtime, ScriptDriverOptions options,
                              const std::vector<ScriptCommand>* script) {
   if (!attached_) Attach(runtime);
+  running_ = options.running;
   std::string reason;
   if (script == nullptr) {
     reason = PlayFree(runtime, options);
@@ -310,7 +316,7 @@ std::string GameWindow::Play(Runtime& runtime, ScriptDriverOptions options,
     ScriptDriver driver(runtime, options);
     reason = driver.Run(*script);
   }
-  MeasureFloorFrames(runtime);
+  MeasureFloorFrames();
   ReportFrameTimes();
   return reason;
 }
@@ -339,21 +345,34 @@ float Percentile(std::vector<float> times, double q) {
 
 }  // namespace
 
-// Whole frames (events, game frame, drawing and the swap) and the peak memory, then the floor
-// frames and the ratio of the two, as log lines at the end.
+// Whole frames (events, game frame, drawing and the swap) and the peak memory; the frames of a
+// run with the path moving on their own, with their triangles and the world's render scale;
+// then the floor frames and the ratio of the running frames to them, as log lines at the end.
 void GameWindow::ReportFrameTimes() {
   if (frameTimes_.empty()) return;
-  const float p50 = Percentile(frameTimes_, 0.5), p99 = Percentile(frameTimes_, 0.99);
-  Log::Info(fmt::format(
-      "frame times over {} frames: p50 {:.2f} ms, p99 {:.2f} ms, max {:.2f} ms; peak memory {} MB",
-      frameTimes_.size(), p50, p99, Percentile(frameTimes_, 1.0), (PeakMemoryKb() + 512) / 1024));
+  std::string line = fmt::format(
+      "frame times over {} frames: p50 {:.2f} ms, p99 {:.2f} ms, max {:.2f} ms", frameTimes_.size(),
+      Percentile(frameTimes_, 0.5), Percentile(frameTimes_, 0.99), Percentile(frameTimes_, 1.0));
+  if (runningTimes_.empty()) {
+    line += "; running: none";
+  } else {
+    line += fmt::format(
+        "; running {} frames: p50 {:.2f} ms, p99 {:.2f} ms, max {:.2f} ms; triangles a running "
+        "frame p50 {:.0f}, max {:.0f}",
+        runningTimes_.size(), Percentile(runningTimes_, 0.5), Percentile(runningTimes_, 0.99),
+        Percentile(runningTimes_, 1.0), Percentile(triangles_, 0.5), Percentile(triangles_, 1.0));
+  }
+  Log::Info(line + fmt::format("; peak memory {} MB", (PeakMemoryKb() + 512) / 1024));
   if (floorTimes_.empty()) return;
   const float floor50 = Percentile(floorTimes_, 0.5), floor99 = Percentile(floorTimes_, 0.99);
+  const std::vector<float>& game = runningTimes_.empty() ? frameTimes_ : runningTimes_;
   Log::Info(fmt::format(
-      "floor frame (clear, interface, swap) over {} frames at {}x{}: p50 {:.2f} ms, p99 {:.2f} "
-      "ms; game / floor: p50 {:.2f}, p99 {:.2f}; paced to {:g} Hz",
-      floorTimes_.size(), width_, height_, floor50, floor99, p50 / std::max(floor50, 0.001f),
-      p99 / std::max(floor99, 0.001f), refreshRate_));
+      "floor frame (clear, swap) over {} frames at {}x{}: p50 {:.2f} ms, p99 {:.2f} ms; {} / "
+      "floor: p50 {:.2f}, p99 {:.2f}; paced to {:g} Hz",
+      floorTimes_.size(), width_, height_, floor50, floor99,
+      runningTimes_.empty() ? "all frames" : "running",
+      Percentile(game, 0.5) / std::max(floor50, 0.001f),
+      Percentile(game, 0.99) / std::max(floor99, 0.001f), refreshRate_));
 }
 
 }  // namespace engine::sdl

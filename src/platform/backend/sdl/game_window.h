@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,7 +59,7 @@ class GameWindow {
   std::string PlayFree(Runtime& runtime, const ScriptDriverOptions& options);
   void ReportFrameTimes();
   void Pace();
-  void MeasureFloorFrames(Runtime& runtime);
+  void MeasureFloorFrames();
 
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
@@ -69,10 +70,13 @@ class GameWindow {
   std::unique_ptr<DesktopNotifier> notifier_;  // null without a session bus
   int width_ = 0;                              // drawable pixels
   int height_ = 0;
-  std::vector<float> frameTimes_;  // milliseconds, whole frames
-  std::vector<float> floorTimes_;  // milliseconds: clear, interface and swap only
-  double refreshRate_ = 60.0;      // the display's frames a second (60 when it does not say)
-  std::uint64_t nextFrameAt_ = 0;  // performance counter at which the next frame may begin
+  std::vector<float> frameTimes_;    // milliseconds, whole frames
+  std::vector<float> runningTimes_;  // the same, of the frames drawn in a run, path moving
+  std::vector<float> triangles_;     // triangles drawn in each running frame
+  std::vector<float> floorTimes_;    // milliseconds: clear and swap only
+  std::function<bool()> running_;    // whether a run is on (ScriptDriverOptions::running)
+  double refreshRate_ = 60.0;        // the display's frames a second (60 when it does not say)
+  std::uint64_t nextFrameAt_ = 0;    // performance counter at which the next frame may begin
   std::uint64_t frameStart_ = 0;
   bool attached_ = false;
 };

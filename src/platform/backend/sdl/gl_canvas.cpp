@@ -110,6 +110,7 @@ void GlRenderer::TexturedQuad(glm::vec2 min, glm::vec2 max, glm::vec4 colour, GL
   glUniform1f(At(canvasProgram_, "uRadius"), radius);
   glUniform1f(At(canvasProgram_, "uSweep"), sweep);
   glDrawArrays(GL_TRIANGLES, 0, quad_.count);
+  triangles_ += static_cast<std::size_t>(quad_.count / 3);
 }
 
 void GlRenderer::Rect(glm::vec2 min, glm::vec2 max, glm::vec4 colour) {

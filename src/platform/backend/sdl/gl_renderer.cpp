@@ -230,14 +230,15 @@ GlRenderer::~GlRenderer() {
   glDeleteProgram(canvasProgram_);
 }
 
-void GlRenderer::Draw(const Scene& scene, int width, int height, bool world) {
+void GlRenderer::Draw(const Scene& scene, int width, int height) {
   ++frame_;
+  triangles_ = 0;
   glViewport(0, 0, width, height);
   const Camera* camera = scene.FindObjectOfType<Camera>();
   const glm::vec3 sky = camera ? camera->skyColour : glm::vec3(0.1f);
   glClearColor(sky.r, sky.g, sky.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (world && camera != nullptr) {
+  if (camera != nullptr) {
     DrawSky(*camera, width, height);
     DrawWorld(scene, static_cast<float>(width) / std::max(1, height));
   }
@@ -273,10 +274,12 @@ void GlRenderer::DrawWorld(const Scene& scene, float aspect) {
   const Camera& camera = *scene.FindObjectOfType<Camera>();
   const WorldBend* bend = scene.FindObjectOfType<WorldBend>();
   glEnable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
   // The view mirrors one axis (Camera::ViewMatrix), so the shapes' front faces turn clockwise.
+  // Opaque shapes are closed, or ground seen from above: their back faces are never seen.
   glFrontFace(GL_CW);
+  glCullFace(GL_BACK);
+  glEnable(GL_CULL_FACE);
   glUseProgram(worldProgram_);
   const glm::mat4 vp = camera.ViewProjection(aspect);
   glUniformMatrix4fv(At(worldProgram_, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(vp));
@@ -328,6 +331,8 @@ void GlRenderer::DrawWorld(const Scene& scene, float aspect) {
   }
   DrawMeshes(passes_[0]);
   DrawMeshes(passes_[1]);
+  // See-through shapes show their far side through the near one, as they always have.
+  glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
@@ -411,12 +416,21 @@ void GlRenderer::DrawMeshes(const std::vector<WorldDraw>& draws) {
   const GLint uvSpan = At(worldProgram_, "uUvSpan"), unlit = At(worldProgram_, "uUnlit");
   GLuint bound = 0;
   bool wasUnlit = false;
+  bool wasMirrored = false;
   glUniform1i(unlit, 0);
+  // A matrix that mirrors (a negative size or scale) turns the triangles over on screen.
+  auto faceFront = [&](const glm::mat4& m) {
+    const bool mirrored = glm::determinant(glm::mat3(m)) < 0.0f;
+    if (mirrored == wasMirrored) return;
+    glFrontFace(mirrored ? GL_CCW : GL_CW);
+    wasMirrored = mirrored;
+  };
   for (const WorldDraw& draw : draws) {
     if (draw.batch != nullptr) {
       const BatchMesh& batch = *draw.batch;
       if (view_.Outside(draw.model * batch.bounds)) continue;
       const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(draw.model)));
+      faceFront(draw.model);
       glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(draw.model));
       glUniformMatrix3fv(normal, 1, GL_FALSE, glm::value_ptr(n));
       glUniform4f(colour, 1.0f, 1.0f, 1.0f, 1.0f);
@@ -433,6 +447,7 @@ void GlRenderer::DrawMeshes(const std::vector<WorldDraw>& draws) {
       glUniform2f(uvSpan, 1.0f, 1.0f);
       glBindVertexArray(batch.mesh.vao);
       glDrawElements(GL_TRIANGLES, batch.mesh.count, batch.indexType, nullptr);
+      triangles_ += static_cast<std::size_t>(batch.mesh.count / 3);
       continue;
     }
     const MeshRenderer* mesh = draw.mesh;
@@ -440,6 +455,7 @@ void GlRenderer::DrawMeshes(const std::vector<WorldDraw>& draws) {
     // Software GL would still set up every triangle of a shape out of sight.
     if (view_.Outside(m)) continue;
     const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(m)));
+    faceFront(m);
     glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(m));
     glUniformMatrix3fv(normal, 1, GL_FALSE, glm::value_ptr(n));
     glUniform4fv(colour, 1, glm::value_ptr(mesh->colour));
@@ -463,7 +479,9 @@ void GlRenderer::DrawMeshes(const std::vector<WorldDraw>& draws) {
     const Mesh& shape = meshes_[static_cast<std::size_t>(mesh->shape)];
     glBindVertexArray(shape.vao);
     glDrawElements(GL_TRIANGLES, shape.count, GL_UNSIGNED_SHORT, nullptr);
+    triangles_ += static_cast<std::size_t>(shape.count / 3);
   }
+  if (wasMirrored) glFrontFace(GL_CW);
 }
 
 }  // namespace engine::sdl

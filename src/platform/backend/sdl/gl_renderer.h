@@ -37,8 +37,9 @@ class GlRenderer {
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;
 
-  // Without world, only the clear and the interface: the floor under a frame's cost.
-  void Draw(const Scene& scene, int width, int height, bool world = true);
+  void Draw(const Scene& scene, int width, int height);
+  // Triangles handed to GL since the last Draw began: the world's and the interface's.
+  std::size_t triangles() const { return triangles_; }
   // A filled rectangle in screen pixels (origin bottom left), for the ad placeholders.
   void Rect(glm::vec2 min, glm::vec2 max, glm::vec4 colour);
   void Label(const std::string& text, glm::vec2 min, glm::vec2 max, float pixels, glm::vec4 colour,
@@ -134,6 +135,7 @@ class GlRenderer {
   std::unordered_map<std::string, GLuint> meshTextures_;
   std::unordered_set<std::string> unknownTextures_;  // warned of once each
   int frame_ = 0;
+  std::size_t triangles_ = 0;
 };
 
 }  // namespace engine::sdl
