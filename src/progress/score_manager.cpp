@@ -5,6 +5,7 @@
 #include "platform/anim/tween.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/sdk/localization.h"
 #include "progress/data_manager.h"
 #include "progress/milestones.h"
 #include "run/game_manager.h"
@@ -118,6 +119,7 @@ void _ScoreManager::RaiseMaxScore() {
     return;
   }
   if (!showMaxScorePopUp) return;
+  engine::SetWordsOf(*BestScoreText, "New best score: {}", _Score);
   BestScoreText->gameObject().SetActive(true);
   Invoke("SetActiveFalse", kBestScoreShown);
 }

@@ -180,6 +180,34 @@ class FallenRunner : public engine::Behaviour {
   }
 };
 
+// A tutorial prompt times itself out in play time, which stands still under the run's panels:
+// one still up when such a panel stops the game is put away, not left drawn beneath it.
+class PromptsUnderPanels : public engine::Behaviour {
+ public:
+  std::vector<GameObject*> prompts;
+  std::vector<GameObject*> panels;
+
+ protected:
+  void OnFrame() override {
+    if (engine::GameTime().timeScale() > 0.0f) return;
+    const bool covered = std::any_of(panels.begin(), panels.end(), [](const GameObject* panel) {
+      return panel->activeInHierarchy();
+    });
+    if (!covered) return;
+    for (GameObject* prompt : prompts)
+      if (prompt->activeSelf()) prompt->SetActive(false);
+  }
+};
+
+void AddPromptsUnderPanels(engine::Scene& scene) {
+  auto& cue = scene.CreateObject("PromptsUnderPanels").AddComponent<PromptsUnderPanels>();
+  for (const char* name : {"upArrow", "DownArrow", "LeftRight"})
+    if (GameObject* prompt = Named(scene, name)) cue.prompts.push_back(prompt);
+  for (const char* name :
+       {"_SaveMePanel", "_GameOver", "_ShowObjPanel", "PausePanel", "rateUsPanel"})
+    if (GameObject* panel = Named(scene, name)) cue.panels.push_back(panel);
+}
+
 void AddFallenRunner(engine::Scene& scene) {
   GameObject* runner = Named(scene, "Princess");
   GameObject* offer = Named(scene, "_SaveMePanel");
@@ -248,6 +276,8 @@ void PowerUpTimers::OnFrame() {
     const bool show = running && left > 0.0f;
     if (!running && icon.startedAt >= 0.0 && !timed) icon.startedAt = -1.0;
     icon.ring->fillAmount = show ? std::clamp(left, 0.0f, 1.0f) : 0.0f;
+    if (magnetFill != nullptr && std::string_view(icon.name) == "magnet")
+      magnetFill->fillAmount = icon.ring->fillAmount;
     if (icon.icon->activeSelf() != show) icon.icon->SetActive(show);
   }
   Arrange();
@@ -268,6 +298,22 @@ void PowerUpTimers::Arrange() {
   }
 }
 
+// The magnet's bar stands right of the power bar, under the coins: a track, the magnet, and a
+// fill that runs down with the magnet's time.
+void DressMagnetBar(engine::Scene& scene, PowerUpTimers& timers) {
+  GameObject* bar = Named(scene, "magnetBar");
+  if (bar == nullptr) return;
+  layout::Stretch(*bar, {0.452f, 0.852f}, {0.748f, 0.884f});
+  layout::Picture(*bar, kIconBacking, "round", false);
+  GameObject& icon = scene.CreateObject("ui:icon", bar);
+  layout::Stretch(icon, {0.01f, -0.15f}, {0.2f, 1.15f});
+  DrawMagnet(icon);
+  engine::Image& fill = Part(*bar, {0.22f, 0.22f}, {0.975f, 0.78f}, {0.9f, 0.2f, 0.2f, 1.0f}, "round");
+  fill.fillMethod = engine::FillMethod::kHorizontal;
+  fill.fillAmount = 0.0f;
+  timers.magnetFill = &fill;
+}
+
 void AddHudLook(engine::Scene& scene) {
   IconBeside(scene, "ScoreTextHud", "star", kGold);
   IconBeside(scene, "CoinsTextHud", "coin", kGold);
@@ -279,6 +325,7 @@ void AddHudLook(engine::Scene& scene) {
                     MakeTimerIcon(scene, *hud, "shield", DrawShield),
                     MakeTimerIcon(scene, *hud, "doubleCoins", DrawDoubleCoins),
                     MakeTimerIcon(scene, *hud, "magnet", DrawMagnet)};
+    DressMagnetBar(scene, timers);
   }
   // Every panel of the canvas but the HUD fades and slides in: those the managers hold and
   // the canvas's own top-level panels.
@@ -293,6 +340,7 @@ void AddHudLook(engine::Scene& scene) {
     if (onCanvas && panel) object->AddComponent<engine::ShowTransition>();
   }
   AddFallenRunner(scene);
+  AddPromptsUnderPanels(scene);
   if (engine::Application().drawn()) AddDeathFlash(scene);
 }
 
