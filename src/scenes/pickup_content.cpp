@@ -198,6 +198,9 @@ std::vector<std::string> FairnessProblems(const ChunkContent& content) {
 
 namespace {
 
+constexpr float kDiamondPulse = 1.25f;     // times its size, at the top of a pulse
+constexpr float kDiamondPulseTime = 0.5f;  // seconds from its size to the top
+
 engine::BoxCollider& AddVolume(GameObject& object, glm::vec3 size, glm::vec3 centre) {
   auto& volume = object.AddComponent<engine::BoxCollider>();
   volume.isTrigger = true;
@@ -227,7 +230,15 @@ engine::TemplateRef PowerUpTemplate(const std::string& tag, float size) {
   engine::ObjectTemplate item;
   item.name = tag;
   item.tag = tag;
-  item.build = [size](GameObject& object) { AddVolume(object, glm::vec3(size), glm::vec3(0.0f)); };
+  item.build = [size, tag](GameObject& object) {
+    AddVolume(object, glm::vec3(size), glm::vec3(0.0f));
+    // The red diamond, the one pickup that is kept, pulses to catch the eye.
+    if (tag == "BigDiamond") {
+      auto& pulse = object.AddComponent<Scaler>();
+      pulse.finalScale = kDiamondPulse;
+      pulse.time = kDiamondPulseTime;
+    }
+  };
   return engine::MakeTemplate(std::move(item));
 }
 
