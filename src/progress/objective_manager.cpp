@@ -100,8 +100,9 @@ void ObjectiveManager::ShowDescription(engine::Text& line, int value,
                                        const std::string& kind) const {
   const auto found = std::find(_ObjectiveList.begin(), _ObjectiveList.end(), KeyOf(value, kind));
   const engine::Text* words =
-      found == _ObjectiveList.end() ? nullptr
-                                    : DescriptionText(static_cast<int>(found - _ObjectiveList.begin()));
+      found == _ObjectiveList.end()
+          ? nullptr
+          : DescriptionText(static_cast<int>(found - _ObjectiveList.begin()));
   if (words == nullptr) {
     engine::SetAsIs(line, std::to_string(value) + " " + kind);
   } else if (!words->phrase.empty()) {

@@ -268,10 +268,11 @@ void BuildPopUp(engine::Scene& scene, GameObject& canvas, _DailyChallenge& daily
   down.transform().SetLocalPosition(kPopUpShown);
   GameObject& popUp = scene.CreateObject("popUpText", &canvas);
   SetLayer(popUp, Layer::kOffers);
-  Place(popUp, {0.5f, 0.5f}, {900.0f, 150.0f});
+  // Narrow enough to pass between the HUD's power-up timers on the right and the left edge.
+  Place(popUp, {0.5f, 0.5f}, {720.0f, 150.0f});
   Picture(popUp, kGreen, "round", false);
   popUp.transform().SetLocalPosition(kPopUpHidden);
-  daily.popUpText = &Label(popUp, "Daily challenge complete!", 60.0f);
+  daily.popUpText = &Label(popUp, "Daily challenge complete!", 50.0f);
   daily.Up = &up.transform();
   daily.Down = &down.transform();
 }

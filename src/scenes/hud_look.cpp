@@ -308,7 +308,8 @@ void DressMagnetBar(engine::Scene& scene, PowerUpTimers& timers) {
   GameObject& icon = scene.CreateObject("ui:icon", bar);
   layout::Stretch(icon, {0.01f, -0.15f}, {0.2f, 1.15f});
   DrawMagnet(icon);
-  engine::Image& fill = Part(*bar, {0.22f, 0.22f}, {0.975f, 0.78f}, {0.9f, 0.2f, 0.2f, 1.0f}, "round");
+  engine::Image& fill =
+      Part(*bar, {0.22f, 0.22f}, {0.975f, 0.78f}, {0.9f, 0.2f, 0.2f, 1.0f}, "round");
   fill.fillMethod = engine::FillMethod::kHorizontal;
   fill.fillAmount = 0.0f;
   timers.magnetFill = &fill;

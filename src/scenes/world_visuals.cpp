@@ -220,8 +220,7 @@ void DressRain(engine::GameObject& rain) {
   constexpr int kDrops = 140;
   const glm::vec4 streak{0.88f, 0.93f, 1.0f, 0.7f};
   std::minstd_rand spread(20260301u);
-  std::uniform_real_distribution<float> x(-7.0f, 7.0f), y(0.0f, RainFall::kHeight),
-      z(-8.0f, 30.0f);
+  std::uniform_real_distribution<float> x(-7.0f, 7.0f), y(0.0f, RainFall::kHeight), z(-8.0f, 30.0f);
   auto& fall = rain.AddComponent<RainFall>();
   for (int i = 0; i < kDrops; ++i) {
     engine::GameObject& drop = rain.scene().CreateObject("RainDrop", &rain);

@@ -6,8 +6,8 @@
 #include "platform/backend/headless/script_driver.h"
 #include "runner/player_movement.h"
 #include "scenes/pickup_content.h"
-#include "world/path_chunk.h"
 #include "support/game_scene_fixture.h"
+#include "world/path_chunk.h"
 
 namespace game {
 namespace {
