@@ -11,6 +11,10 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <new>
+#include <optional>
+
+#include <stdlib.h>
 
 #include "autopilot/autopilot.h"
 #include "options.h"
@@ -18,9 +22,13 @@
 #include "platform/backend/headless/script_driver.h"
 #include "platform/backend/headless/trace_writer.h"
 #include "platform/backend/sdl/game_window.h"
+#include "platform/backend/sdl/message_box.h"
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
+#include "platform/input/recording.h"
+#include "platform/prefs/atomic_file.h"
 #include "platform/prefs/data_folder.h"
+#include "platform/prefs/memory_store.h"
 #include "platform/prefs/sqlite_store.h"
 #include "platform/sdk/local_ad_mediation.h"
 #include "platform/sdk/local_analytics.h"
@@ -75,9 +83,77 @@ std::filesystem::path DataFolder(const app::Options& options) {
                                  : std::filesystem::path(options.dataDir);
 }
 
+// Reads the recording of --replay and takes its start options; on failure prints why.
+bool LoadReplay(app::Options& options, std::optional<engine::Recording>& replay) {
+  if (options.replayPath.empty()) return true;
+  engine::RecordingRead read = engine::ReadRecordingFile(options.replayPath, MEADOW_VERSION);
+  if (!read.recording) {
+    std::fprintf(stderr, "meadow-dash: cannot replay '%s': %s\n", options.replayPath.c_str(),
+                 read.error.c_str());
+    return false;
+  }
+  if (!read.warning.empty())
+    std::fprintf(stderr, "meadow-dash: replay '%s': %s\n", options.replayPath.c_str(),
+                 read.warning.c_str());
+  const engine::RecordingStart& start = read.recording->start;
+  options.seed = start.seed;
+  options.scene = start.scene;
+  options.screenWidth = start.screenWidth;
+  options.screenHeight = start.screenHeight;
+  options.date = engine::ParseLocalDateTime(start.date);
+  options.ads = start.ads;
+  options.gamesServices = start.gamesServices;
+  options.lang = start.lang;
+  replay = std::move(read.recording);
+  return true;
+}
+
+// A folder of the replay's own for the files the services keep, holding the reminder file the
+// recording started with; removed at the end. The player's folder is never touched.
+struct ReplayFolder {
+  std::filesystem::path path;
+  explicit ReplayFolder(const engine::Recording& replay) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "meadow-dash-replay-XXXXXX");
+    if (::mkdtemp(pattern.data()) == nullptr) return;
+    path = pattern;
+    if (!replay.start.notifications.empty())
+      engine::WriteFileAtomically(path / engine::LocalNotifications::kFileName,
+                                  replay.start.notifications);
+  }
+  ~ReplayFolder() {
+    std::error_code ignored;
+    if (!path.empty()) std::filesystem::remove_all(path, ignored);
+  }
+};
+
+// What the launch starts from, for its recording: the options, the clock, the settings and the
+// pending reminder.
+engine::RecordingStart StartOfLaunch(engine::Runtime& runtime, const app::Options& options,
+                                     std::uint64_t seed, const std::filesystem::path& folder) {
+  engine::RecordingStart start;
+  start.version = MEADOW_VERSION;
+  start.seed = seed;
+  start.scene = options.scene;
+  start.screenWidth = runtime.app().screenWidth();
+  start.screenHeight = runtime.app().screenHeight();
+  start.date = engine::IsoText(runtime.app().clock().At(runtime.time().realtime()));
+  start.ads = options.ads;
+  start.gamesServices = options.gamesServices;
+  start.lang = options.lang;
+  start.network = runtime.app().networkReachable();
+  start.settings = runtime.prefs().Entries();
+  if (!folder.empty()) {
+    std::string text;
+    if (ReadScript((folder / engine::LocalNotifications::kFileName).string(), text).empty())
+      start.notifications = std::move(text);
+  }
+  return start;
+}
+
 // The stand-ins as the command line sets them: what is ready (--ads), whether sign-in works
 // (--games-services), and the analytics and notification files in the data folder.
-void SetUpServices(engine::Runtime& runtime, const app::Options& options) {
+void SetUpServices(engine::Runtime& runtime, const app::Options& options,
+                   std::filesystem::path folder) {
   engine::Services& services = runtime.app().services();
   if (engine::LocalAdMediation* ads = services.adStandIn()) {
     ads->SetReady(engine::LocalAdMediation::Kind::kInterstitial, options.ads != "none");
@@ -88,7 +164,6 @@ void SetUpServices(engine::Runtime& runtime, const app::Options& options) {
   }
   services.SetLocalization(
       std::make_unique<engine::LocalLocalization>(engine::FindAsset("lang"), options.lang));
-  const std::filesystem::path folder = DataFolder(options);
   if (folder.empty()) return;
   runtime.app().SetScreenshotFolder(folder / "screenshots");
   services.SetAnalytics(
@@ -99,8 +174,13 @@ void SetUpServices(engine::Runtime& runtime, const app::Options& options) {
 
 // In the window when there is one (a script plays in it), else headless.
 std::string PlayGame(engine::Runtime& runtime, const app::Options& options,
-                     const engine::ParsedScript& script, engine::sdl::GameWindow* window) {
+                     const engine::ParsedScript& script, const engine::Recording* replay,
+                     engine::sdl::GameWindow* window) {
   if (window != nullptr) window->Attach(runtime);
+  // Recording starts once the window has set the screen, before the first scene is built.
+  if (replay == nullptr)
+    runtime.recorder().Start(
+        StartOfLaunch(runtime, options, runtime.random().seed(), DataFolder(options)));
   engine::SceneLoader& scenes = runtime.app().scenes();
   scenes.Add("boot", game::BuildBootScene);
   scenes.Add("game", game::BuildGameScene);
@@ -113,6 +193,9 @@ std::string PlayGame(engine::Runtime& runtime, const app::Options& options,
   driverOptions.seconds = options.seconds;
   driverOptions.gameSnapshot = game::WriteGameSnapshot;
   driverOptions.running = game::PathIsMoving;
+  if (replay != nullptr && window != nullptr)
+    return window->Replay(runtime, driverOptions, *replay);
+  if (replay != nullptr) return engine::ScriptDriver(runtime, driverOptions).Replay(*replay);
   if (window != nullptr)
     return window->Play(runtime, driverOptions,
                         options.scriptPath.empty() ? nullptr : &script.commands);
@@ -121,28 +204,39 @@ std::string PlayGame(engine::Runtime& runtime, const app::Options& options,
 }
 
 int RunGame(const app::Options& options, const engine::ParsedScript& script,
-            engine::TraceSink* sink, engine::sdl::GameWindow* window) {
+            const engine::Recording* replay, engine::TraceSink* sink,
+            engine::sdl::GameWindow* window) {
   const std::uint64_t seed = options.seed.value_or(SeedFromClock());
   engine::Runtime runtime(seed);
   runtime.app().SetScreenSize(options.screenWidth, options.screenHeight);
   if (options.date) runtime.app().clock().Set(*options.date, runtime.time().realtime());
   // Headless runs stay off the network unless a script switches it on.
-  runtime.app().SetNetworkReachable(!options.headless);
-  SetUpServices(runtime, options);
+  runtime.app().SetNetworkReachable(replay ? replay->start.network : !options.headless);
+  std::optional<ReplayFolder> replayFolder;
+  if (replay) replayFolder.emplace(*replay);
+  const std::filesystem::path folder = replay ? replayFolder->path : DataFolder(options);
+  SetUpServices(runtime, options, folder);
   runtime.trace().SetSink(sink);
   runtime.trace().Emit("start",
                        {{"seed", seed}, {"version", MEADOW_VERSION}, {"scene", options.scene}});
-  // Opened after the start record, so that a database moved aside is logged in the trace.
-  runtime.SetPrefs(engine::SqliteStore::Open(DataFolder(options)));
+  if (replay) {
+    // A replay writes nothing of the player's: its settings are a copy in memory.
+    runtime.SetPrefs(std::make_unique<engine::MemoryStore>(replay->start.settings));
+  } else {
+    // Opened after the start record, so that a database moved aside is logged in the trace.
+    runtime.SetPrefs(engine::SqliteStore::Open(folder));
+    runtime.recorder().SetFolder(folder.empty() ? folder : folder / "replays");
+  }
   int status = 0;
   std::string reason;
   try {
-    reason = PlayGame(runtime, options, script, window);
+    reason = PlayGame(runtime, options, script, replay, window);
   } catch (const std::exception& error) {
     engine::Log::Error(fmt::format("internal failure: {}", error.what()));
     reason = "error";
     status = kInternalFailure;
   }
+  runtime.recorder().Flush();
   // What the last frame (or the script after it) wrote is on disk before the run ends.
   runtime.prefs().Commit();
   runtime.trace().Emit("end", {{"reason", reason}});
@@ -151,16 +245,42 @@ int RunGame(const app::Options& options, const engine::ParsedScript& script,
   return status;
 }
 
-}  // namespace
+// One game per data folder: a second start on a folder in use says so and ends (in the
+// window, in a message there too). A folder that cannot be locked (read-only, say) is played
+// on: its store reports what it cannot write.
+bool LockDataFolder(const app::Options& options, std::unique_ptr<engine::DataFolderLock>& lock) {
+  const std::filesystem::path folder = DataFolder(options);
+  if (folder.empty()) return true;
+  std::string error;
+  switch (engine::DataFolderLock::Take(folder, lock, error)) {
+    case engine::DataFolderLock::Outcome::kHeld: return true;
+    case engine::DataFolderLock::Outcome::kNoLock:
+      std::fprintf(stderr, "meadow-dash: cannot lock the data folder (%s); playing on\n",
+                   error.c_str());
+      return true;
+    case engine::DataFolderLock::Outcome::kInUse: break;
+  }
+  const std::string text = fmt::format(
+      "The data folder '{}' is in use by another Meadow Dash game. Only one game at a time "
+      "can use a data folder: close the other one, or start this one with another --data-dir.",
+      folder.string());
+  std::fprintf(stderr, "meadow-dash: %s\n", text.c_str());
+  if (!options.headless) engine::sdl::ShowStartFailure("Meadow Dash", text);
+  return false;
+}
 
-int main(int argc, char** argv) {
-  // The game allocates on its main thread; the software renderer's many worker threads would
-  // otherwise each get an allocator arena of their own, whose memory stays with the process.
-  mallopt(M_ARENA_MAX, 4);
+int Main(int argc, char** argv) {
   app::Options options;
   if (auto status = app::ParseCommandLine(argc, argv, options)) return *status;
   engine::ParsedScript script;
   if (!LoadScript(options.scriptPath, script)) return kBadUsage;
+  std::optional<engine::Recording> replay;
+  if (!LoadReplay(options, replay)) return kBadUsage;
+  const engine::Recording* played = replay ? &*replay : nullptr;
+  // Held until the game has ended and its last writes are on disk. A replay uses no data
+  // folder.
+  std::unique_ptr<engine::DataFolderLock> lock;
+  if (!replay && !LockDataFolder(options, lock)) return kBadUsage;
   std::unique_ptr<engine::TraceWriter> trace;
   if (!options.tracePath.empty()) {
     std::string error;
@@ -168,7 +288,7 @@ int main(int argc, char** argv) {
     if (!trace) return std::fprintf(stderr, "meadow-dash: %s\n", error.c_str()), kBadUsage;
   }
   try {
-    if (options.headless) return RunGame(options, script, trace.get(), nullptr);
+    if (options.headless) return RunGame(options, script, played, trace.get(), nullptr);
     // Opened before the runtime and closed after it: its sound outlives every source.
     std::string error;
     auto window = engine::sdl::GameWindow::Open(options.screenWidth, options.screenHeight, error);
@@ -177,9 +297,28 @@ int main(int argc, char** argv) {
                    error.c_str());
       return kBadUsage;
     }
-    return RunGame(options, script, trace.get(), window.get());
+    return RunGame(options, script, played, trace.get(), window.get());
   } catch (const std::exception& error) {
     std::fprintf(stderr, "meadow-dash: internal failure: %s\n", error.what());
     return kInternalFailure;
   }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The game allocates on its main thread; the software renderer's many worker threads would
+  // otherwise each get an allocator arena of their own, whose memory stays with the process.
+  mallopt(M_ARENA_MAX, 4);
+  // Whatever escapes ends the game with a message and status 1, never an abort.
+  try {
+    return Main(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::fputs("meadow-dash: internal failure: out of memory\n", stderr);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "meadow-dash: internal failure: %s\n", error.what());
+  } catch (...) {
+    std::fputs("meadow-dash: internal failure: an unknown exception\n", stderr);
+  }
+  return kInternalFailure;
 }

@@ -46,6 +46,15 @@ inline constexpr std::string_view kConsentValue = "ConsentValue";
 inline constexpr std::string_view kGDRPEnable = "GDRPEnable";
 // Our own: the daily challenge whose reward was claimed ("day of the year:index").
 inline constexpr std::string_view kDailyRewardClaimed = "DailyRewardClaimed";
+// Our own: the player's options (frontend/game_options.h).
+inline constexpr std::string_view kReducedMotion = "ReducedMotion";
+inline constexpr std::string_view kTapSteering = "TapSteering";
+inline constexpr std::string_view kTextScale = "TextScale";
+inline constexpr std::string_view kKeyJump = "KeyJump";
+inline constexpr std::string_view kKeySlide = "KeySlide";
+inline constexpr std::string_view kKeyLeft = "KeyLeft";
+inline constexpr std::string_view kKeyRight = "KeyRight";
+inline constexpr std::string_view kKeyPause = "KeyPause";
 }  // namespace keys
 
 enum class KeyKind { kInt, kFloat, kString, kBoolean, kBooleanArray };
@@ -59,7 +68,7 @@ struct KeyEntry {
   float absent;
 };
 
-inline constexpr std::array<KeyEntry, 36> kKeyTable{{
+inline constexpr std::array<KeyEntry, 44> kKeyTable{{
     {keys::kTotalCoins, KeyKind::kInt, 0},
     {keys::kTotalDistance, KeyKind::kInt, 0},
     {keys::kBestDistance, KeyKind::kInt, 0},
@@ -96,6 +105,14 @@ inline constexpr std::array<KeyEntry, 36> kKeyTable{{
     {keys::kConsentValue, KeyKind::kInt, 0},
     {keys::kGDRPEnable, KeyKind::kInt, 0},
     {keys::kDailyRewardClaimed, KeyKind::kString, 0},
+    {keys::kReducedMotion, KeyKind::kInt, -1},  // absent: as the desktop says
+    {keys::kTapSteering, KeyKind::kInt, 0},
+    {keys::kTextScale, KeyKind::kInt, 100},
+    {keys::kKeyJump, KeyKind::kString, 0},
+    {keys::kKeySlide, KeyKind::kString, 0},
+    {keys::kKeyLeft, KeyKind::kString, 0},
+    {keys::kKeyRight, KeyKind::kString, 0},
+    {keys::kKeyPause, KeyKind::kString, 0},
 }};
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <glm/geometric.hpp>
 
+#include "frontend/game_options.h"
 #include "frontend/sound_manager.h"
 #include "platform/anim/tween.h"
 #include "platform/core/game_object.h"
@@ -153,11 +154,35 @@ void PlayerMovement::ClampSideways() {
 }
 
 void PlayerMovement::SteerByTilt() {
+  const float a = SteerReading();
+  transform().Translate({a * kSteerSpeed * engine::GameTime().deltaTime(), 0.0f, 0.0f});
+}
+
+// A finger that steered and then turns out to be a swipe puts her back where it found her, so
+// a swipe never steers; one that lifts as a tap or a hold keeps what it steered.
+float PlayerMovement::SteerReading() {
+  const bool taps = GameOptions::Instance != nullptr && GameOptions::Instance->tapSteering();
+  TapSteering::Reading reading;
+  if (taps) {
+    const auto width = static_cast<float>(engine::Application().screenWidth());
+    reading = taps_.Update(engine::GameInput(), width, engine::GameTime().time());
+  } else {
+    taps_.Reset();
+  }
+  const glm::vec3 p = transform().position();
+  if (reading.undo && tapSteeredFrom_) {
+    transform().SetPosition({*tapSteeredFrom_, p.y, p.z});
+    tapSteeredFrom_.reset();
+  }
+  if (reading.direction != 0.0f) {
+    if (!tapSteeredFrom_) tapSteeredFrom_ = p.x;
+    return reading.direction;
+  }
+  if (!reading.undo) tapSteeredFrom_.reset();
   const glm::vec3 g = engine::GameInput().acceleration();
   // A zero reading (no sensor) has no direction: no steering rather than a NaN position.
   const float length = glm::length(g);
-  const float a = length > 0.0f ? g.x / length : 0.0f;
-  transform().Translate({a * kSteerSpeed * engine::GameTime().deltaTime(), 0.0f, 0.0f});
+  return length > 0.0f ? g.x / length : 0.0f;
 }
 
 }  // namespace game

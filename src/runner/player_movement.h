@@ -5,12 +5,13 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/game_object.h"
+#include "runner/tap_steering.h"
 
 namespace game {
 
 // The runner: jump and slide on the princess (through her animator) and on the unicorn (clip
 // player and jump tween), the rain cycle, the death pose, and every frame the hold at her depth
-// with the sideways steering by tilt.
+// with the sideways steering by tilt (or by taps on the screen's halves, an option).
 class PlayerMovement : public engine::Behaviour {
  public:
   static PlayerMovement* instance;
@@ -65,6 +66,11 @@ class PlayerMovement : public engine::Behaviour {
   void HoldAtDepth();
   void ClampSideways();
   void SteerByTilt();
+  // The tilt's sideways part, or a full tilt while taps steer (an option).
+  float SteerReading();
+
+  TapSteering taps_;
+  std::optional<float> tapSteeredFrom_;  // her x when taps began to steer her
 };
 
 }  // namespace game

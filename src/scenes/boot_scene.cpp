@@ -1,10 +1,13 @@
 // The boot scene: the first thing every launch shows.
 #include <memory>
 
+#include "frontend/game_options.h"
 #include "frontend/start_banner_loader_scene.h"
+#include "platform/core/runtime.h"
 #include "platform/core/scene.h"
 #include "platform/sdk/native_ad_view.h"
 #include "platform/sdk/service_pump.h"
+#include "platform/ui/focus.h"
 #include "scenes/front_layout.h"
 #include "scenes/layout_kit.h"
 #include "scenes/ui_layers.h"
@@ -107,7 +110,10 @@ GameObject& BuildPopup(engine::Scene& scene, GameObject& canvas) {
 
 std::unique_ptr<engine::Scene> BuildBootScene() {
   auto scene = std::make_unique<engine::Scene>("boot");
+  // The player's reduced motion, text size and keys hold from the first screen on.
+  if (engine::Runtime::Exists()) GameOptions::ApplyStored();
   GameObject& canvas = scene->CreateObject("Canvas");
+  scene->CreateObject("FocusNavigation").AddComponent<engine::ui::FocusNavigation>();
   StartBannerLoaderScene& loader = BuildLoadingScreen(*scene, canvas);
   loader.gdpr = &BuildPopup(*scene, canvas);
   // After the screen, so that the screen's hide on unload still finds the ad manager.

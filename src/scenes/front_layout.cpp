@@ -260,6 +260,7 @@ void ListMenuScreens(engine::Scene& scene, MenuScreens& list) {
                                                          {"CharacterSelection", "ui:Back"},
                                                          {"LanguagePanel", "ui:Back"},
                                                          {"MoreGamesPanel", "ui:Back"},
+                                                         {"OptionsScreen", "ui:Back"},
                                                          {"SettingsPopup", "ui:No"},
                                                          {"GDPRPopup", ""},
                                                          {"ConsentScreen", ""},

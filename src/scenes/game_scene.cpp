@@ -8,6 +8,7 @@
 #include "platform/sdk/native_ad_view.h"
 #include "platform/sdk/service_pump.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/ui/focus.h"
 #include "platform/ui/text.h"
 #include "progress/daily_challenge.h"
 #include "progress/data_manager.h"
@@ -23,6 +24,7 @@
 #include "scenes/interface_layout.h"
 #include "scenes/lang_layout.h"
 #include "scenes/layout_kit.h"
+#include "scenes/options_layout.h"
 #include "scenes/pickup_content.h"
 #include "scenes/runner_content.h"
 #include "scenes/ui_layers.h"
@@ -242,6 +244,8 @@ std::unique_ptr<engine::Scene> BuildGameScene() {
   ui.hud = &MakePanel(*scene, "_HudMenu", ui.canvas, Layer::kRun);
   ui.hud->AddComponent<engine::CanvasGroup>();
   BuildSoundManager(*scene);
+  BuildOptions(*scene, *ui.canvas);
+  scene->CreateObject("FocusNavigation").AddComponent<engine::ui::FocusNavigation>();
   engine::GameObject& runner = BuildRunner(*scene, kCheckPoint);
   BuildPath(*scene);
   BuildTimer(*scene, ui);
@@ -258,6 +262,7 @@ std::unique_ptr<engine::Scene> BuildGameScene() {
   AddInterfaceLayout(*scene);
   AddHudLook(*scene);
   AddFrontLayout(*scene);
+  AddOptionsLayout(*scene);
   return scene;
 }
 
@@ -315,6 +320,7 @@ void WriteGameSnapshot(engine::Json& snapshot) {
   }
   WritePickupSnapshot(snapshot);
   WriteLangSnapshot(snapshot);
+  WriteOptionsSnapshot(snapshot);
   WriteGoalsSnapshot(snapshot);
   WriteWorldSnapshot(snapshot);
 }

@@ -99,7 +99,8 @@ constexpr float kTimerStep = 0.07f;  // of the screen's height between icons
 // A short white flash over the world and a shake of the view when a death offers the revive;
 // then, while the run's end panels are up, the view tilts up a little so that the place where
 // she fell sits in the clear lower part of the screen, above the bear. All of it runs on real
-// time, as the game stands still meanwhile, and the view comes back as the run goes on.
+// time, as the game stands still meanwhile, and the view comes back as the run goes on. With
+// reduced motion there is none of it.
 class DeathView : public engine::Behaviour {
  public:
   GameObject* offer = nullptr;  // the save-me offer: every death shows it
@@ -118,12 +119,14 @@ class DeathView : public engine::Behaviour {
     const double now = engine::GameTime().realtime();
     if (offered && !wasOffered_) since_ = now;
     wasOffered_ = offered;
-    const float t = since_ < 0.0 ? 1.0e3f : static_cast<float>(now - since_);
+    // With reduced motion nothing flashes or shakes and the view holds still.
+    const bool still = engine::Application().reducedMotion();
+    const float t = since_ < 0.0 || still ? 1.0e3f : static_cast<float>(now - since_);
     const float fade = std::max(0.0f, 1.0f - t / kFlash);
     const bool flashing = fade > 0.0f;
     if (flash->gameObject().activeSelf() != flashing) flash->gameObject().SetActive(flashing);
     flash->colour.a = 0.7f * fade * fade;
-    const bool ended = offered || Shown(gameOver);
+    const bool ended = (offered || Shown(gameOver)) && !still;
     tilt_ = std::clamp(
         tilt_ + (ended ? 1.0f : -1.0f) * engine::GameTime().unscaledDeltaTime() / kTiltTime, 0.0f,
         1.0f);

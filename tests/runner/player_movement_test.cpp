@@ -1,5 +1,8 @@
 #include "runner/player_movement.h"
 
+#include <optional>
+
+#include "frontend/game_options.h"
 #include "platform/physics/box_collider.h"
 #include "support/game_scene_fixture.h"
 
@@ -231,6 +234,95 @@ TEST_F(SteeringTest, FrozenTimeStopsSteeringAndAZeroReadingSteersNowhere) {
   runtime_->time().SetTimeScale(1.0f);
   Tilt({0.0f, 0.0f, 0.0f});
   Frames(10);
+  EXPECT_FLOAT_EQ(X(), x0);
+}
+
+// Steering by taps: the fingers of each frame go into the input state as the backend gives
+// them, on a 1080-pixel-wide screen.
+class TapSteeringTest : public SteeringTest {
+ protected:
+  void SetUp() override {
+    SteeringTest::SetUp();
+    GameOptions::Instance->SetTapSteering(true);
+  }
+  struct Event {
+    engine::TouchPhase phase;
+    glm::vec2 at;
+  };
+  // One event a frame for finger 1 (none: the finger is held still).
+  void Play(const std::vector<std::optional<Event>>& frames) {
+    for (const auto& event : frames) {
+      runtime_->input().BeginFrame();
+      if (event) runtime_->input().TouchEvent(event->phase, event->at, 1);
+      runtime_->Frame(kFrame);
+    }
+  }
+  static std::vector<std::optional<Event>> Hold(glm::vec2 at, int frames) {
+    std::vector<std::optional<Event>> events{Event{engine::TouchPhase::kBegan, at}};
+    events.resize(static_cast<std::size_t>(frames));
+    events.push_back(Event{engine::TouchPhase::kEnded, at});
+    return events;
+  }
+  static std::vector<std::optional<Event>> Stroke(glm::vec2 from, glm::vec2 step, int moves,
+                                                  int stillFirst = 0) {
+    std::vector<std::optional<Event>> events{Event{engine::TouchPhase::kBegan, from}};
+    events.resize(static_cast<std::size_t>(1 + stillFirst));
+    for (int i = 1; i <= moves; ++i)
+      events.push_back(Event{engine::TouchPhase::kMoved, from + step * static_cast<float>(i)});
+    events.push_back(Event{engine::TouchPhase::kEnded, from + step * static_cast<float>(moves)});
+    return events;
+  }
+};
+
+TEST_F(TapSteeringTest, AHeldHalfSteersAsAFullTiltAndASwipeOrTheMiddleLineDoesNot) {
+  struct Case {
+    const char* name;
+    std::vector<std::optional<Event>> frames;
+    float steps;  // full-tilt steps to her right
+  };
+  const Case cases[] = {
+      {"held on the left half", Hold({200, 900}, 6), -7},
+      {"held on the right half", Hold({900, 300}, 6), 7},
+      {"a short tap", Hold({1000, 900}, 1), 2},
+      {"on the middle line", Hold({540, 900}, 6), 0},
+      {"a swipe up from the left half", Stroke({200, 700}, {0, 80}, 4), 0},
+      {"a swipe down from the right half", Stroke({900, 1200}, {0, -80}, 4), 0},
+      {"a swipe that waits before it moves", Stroke({900, 1200}, {0, -80}, 4, 5), 0},
+      {"a wobble within a tap's reach", Stroke({900, 900}, {5, 5}, 4), 6},
+  };
+  PlayScript(testing::kScriptedRunStart);  // a run, so that the swipes jump and slide
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    runner().transform().SetPosition({0.3f, 0.0f, -15.0f});
+    Frames(1);
+    const float x0 = X();
+    Play(c.frames);
+    Frames(2);
+    EXPECT_NEAR(X(), x0 + c.steps * kStep, 1e-4f);
+  }
+  // The swipes still jumped and slid.
+  EXPECT_GE(sink_.Count("sound", "clip", "_jumpSound"), 1);
+  EXPECT_GE(sink_.Count("sound", "clip", "_SlideSound"), 1);
+}
+
+TEST_F(TapSteeringTest, AHoldThatMovesLateKeepsItsSteeringAndOffTheOptionTapsDoNothing) {
+  runner().transform().SetPosition({-0.7f, 0.0f, -15.0f});
+  Frames(1);
+  const float x0 = X();
+  Play(Stroke({900, 900}, {0, 80}, 3, 30));  // held 31 frames, then moved: a hold, not a swipe
+  EXPECT_NEAR(X(), x0 + 31 * kStep, 1e-4f);
+  GameOptions::Instance->SetTapSteering(false);
+  const float x1 = X();
+  Play(Hold({900, 900}, 10));
+  EXPECT_FLOAT_EQ(X(), x1);
+}
+
+TEST_F(TapSteeringTest, ATapOnAControlStaysTheControlsTap) {
+  StartRun();
+  Seconds(4.5);  // through the countdown
+  const float x0 = X();
+  PlayScript("tap PauseButton\nframes 3");
+  EXPECT_EQ(timeScale(), 0.0f);
   EXPECT_FLOAT_EQ(X(), x0);
 }
 

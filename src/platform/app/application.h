@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -92,6 +93,18 @@ class App {
   // The device's local date and time: the machine's at start, or as --date sets it.
   DeviceClock& clock() { return clock_; }
 
+  // How the player wants the interface shown (the game sets it from its options): with
+  // reduced motion panels appear in place at once and nothing flashes or shakes; text is
+  // drawn at textScale times its size, as far as its box allows.
+  bool reducedMotion() const { return reducedMotion_; }
+  void SetReducedMotion(bool reduced) { reducedMotion_ = reduced; }
+  float textScale() const { return textScale_; }
+  void SetTextScale(float scale) { textScale_ = scale; }
+  // What the desktop (or the browser) says of reduced motion: the backend reads it at start;
+  // nothing when it does not say.
+  std::optional<bool> desktopReducedMotion() const { return desktopReducedMotion_; }
+  void SetDesktopReducedMotion(std::optional<bool> reduced) { desktopReducedMotion_ = reduced; }
+
  private:
   std::function<void(const std::string&)> urlHandler_;
   CaptureHandler captureHandler_;
@@ -105,6 +118,9 @@ class App {
   bool screenNeverSleeps_ = false;
   bool drawn_ = false;
   bool networkReachable_ = false;
+  bool reducedMotion_ = false;
+  float textScale_ = 1.0f;
+  std::optional<bool> desktopReducedMotion_;
   int screenWidth_ = 1080;
   int screenHeight_ = 1920;
 };

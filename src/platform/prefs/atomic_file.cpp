@@ -37,7 +37,12 @@ void SyncFolder(const std::filesystem::path& folder) {
 
 std::string WriteFileAtomically(const std::filesystem::path& file, std::string_view contents) {
   const std::filesystem::path temporary = file.string() + ".tmp";
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  // The temporary file is ours alone: whatever stands under its name (a file left by a crash,
+  // or a symbolic link that would lead the write elsewhere) is removed, never written through,
+  // and the new one is made afresh.
+  ::unlink(temporary.c_str());
+  const int fd =
+      ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return Why("open");
   std::string error = WriteAll(fd, contents);
   if (::close(fd) != 0 && error.empty()) error = Why("close");

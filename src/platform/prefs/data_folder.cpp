@@ -1,6 +1,8 @@
 #include "platform/prefs/data_folder.h"
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -78,5 +80,38 @@ bool EnsureFolder(const std::filesystem::path& folder, std::string& error) {
   }
   return true;
 }
+
+DataFolderLock::Outcome DataFolderLock::Take(const std::filesystem::path& folder,
+                                             std::unique_ptr<DataFolderLock>& lock,
+                                             std::string& error) {
+  lock.reset();
+  if (!EnsureFolder(folder, error)) return Outcome::kNoLock;
+  const std::filesystem::path file = folder / kFileName;
+  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    error = file.string() + ": " + std::strerror(errno);
+    return Outcome::kNoLock;
+  }
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    error = file.string() + ": not a regular file";
+    return Outcome::kNoLock;
+  }
+  int rc;
+  while ((rc = flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+  }
+  if (rc != 0) {
+    const int why = errno;
+    ::close(fd);
+    if (why == EWOULDBLOCK) return Outcome::kInUse;
+    error = file.string() + ": " + std::strerror(why);
+    return Outcome::kNoLock;
+  }
+  lock.reset(new DataFolderLock(fd));
+  return Outcome::kHeld;
+}
+
+DataFolderLock::~DataFolderLock() { ::close(fd_); }
 
 }  // namespace engine

@@ -1,8 +1,16 @@
 #include "platform/prefs/settings_store.h"
 
+#include <unordered_map>
+
 #include "platform/core/trace.h"
 
 namespace engine {
+
+namespace {
+// Records held for writes not yet on disk; past this many, a write's record that a later
+// write of the same key supersedes is dropped, so a long outage holds one record a key.
+constexpr std::size_t kHeldRecords = 4096;
+}  // namespace
 
 int SettingsStore::GetInt(std::string_view key, int fallback) const {
   Value v;
@@ -47,8 +55,11 @@ void SettingsStore::DeleteKey(std::string_view key) {
 
 void SettingsStore::Commit() {
   if (!dirty_) return;
+  if (!DoCommit()) {
+    DropSupersededRecords();
+    return;
+  }
   dirty_ = false;
-  DoCommit();
   std::vector<Json> records;
   records.swap(records_);
   if (trace_ == nullptr) return;
@@ -66,6 +77,21 @@ void SettingsStore::Write(std::string_view key, const Value& value) {
     case Type::kString: fields["type"] = "string", fields["value"] = value.s; break;
   }
   records_.push_back(std::move(fields));
+}
+
+}  // namespace engine
+
+namespace engine {
+
+void SettingsStore::DropSupersededRecords() {
+  if (records_.size() <= kHeldRecords) return;
+  std::unordered_map<std::string, std::size_t> last;
+  for (std::size_t i = 0; i < records_.size(); ++i) last[records_[i]["key"].get<std::string>()] = i;
+  std::vector<Json> kept;
+  kept.reserve(last.size());
+  for (std::size_t i = 0; i < records_.size(); ++i)
+    if (last[records_[i]["key"].get<std::string>()] == i) kept.push_back(std::move(records_[i]));
+  records_.swap(kept);
 }
 
 }  // namespace engine

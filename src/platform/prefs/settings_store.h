@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core/trace.h"
@@ -16,7 +17,9 @@ namespace engine {
 // commit to disk together, then each write's store trace record, in the order of the writes,
 // so a store record in the trace means the write is on disk. The runtime commits at the end
 // of every frame: a write made during a frame (or between frames) survives a killed process
-// once that frame has ended. Closing a store commits what is left.
+// once that frame has ended. A commit that fails keeps its writes and their records for the
+// next one; a store that has no file to write emits none. Closing a store commits what is
+// left.
 class SettingsStore {
  public:
   virtual ~SettingsStore() = default;
@@ -44,7 +47,11 @@ class SettingsStore {
     int i = 0;
     float f = 0.0f;
     std::string s;
+    bool operator==(const Value&) const = default;
   };
+  using Entry = std::pair<std::string, Value>;
+  // Every entry, by key: the copy a replay starts from.
+  virtual std::vector<Entry> Entries() const = 0;
 
  protected:
   // Returns false when the key is absent.
@@ -52,11 +59,13 @@ class SettingsStore {
   virtual void DoSet(std::string_view key, const Value& value) = 0;
   virtual bool DoHasKey(std::string_view key) const = 0;
   virtual void DoDelete(std::string_view key) = 0;
-  // Makes the changes since the last commit durable; a store kept in memory has nothing to do.
-  virtual void DoCommit() {}
+  // Makes the changes since the last commit durable; false when they are not (yet) on disk.
+  // A store kept in memory has nothing to do.
+  virtual bool DoCommit() { return true; }
 
  private:
   void Write(std::string_view key, const Value& value);
+  void DropSupersededRecords();
   Trace* trace_ = nullptr;
   bool dirty_ = false;
   std::vector<Json> records_;  // store records of the writes not yet committed

@@ -1,8 +1,11 @@
 #include "platform/prefs/sqlite_store.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -10,6 +13,7 @@
 #include <ctime>
 #include <limits>
 #include <system_error>
+#include <thread>
 
 #include "platform/core/log.h"
 #include "platform/prefs/data_folder.h"
@@ -25,7 +29,10 @@ constexpr const char* kFileName = "settings.db";
 constexpr int kWrongSchema = -1;
 // Ours too: the file written to is no longer the one opened.
 constexpr int kReplaced = -2;
-constexpr int kBusyTimeoutMs = 500;
+// Opening may wait a while for another program's lock; a frame's commit may not: when the
+// file stays locked longer, the writes wait for the next frame's commit.
+constexpr int kOpenBusyTimeoutMs = 500;
+constexpr int kCommitBusyTimeoutMs = 2;
 
 // The type column's codes; stored on disk, so never renumbered.
 constexpr int kIntCode = 1;
@@ -38,7 +45,7 @@ constexpr const char* kUpsertSql =
 constexpr const char* kDeleteSql = "DELETE FROM entries WHERE key = ?1";
 // BLOB affinity: values are kept exactly as bound, text is never turned into numbers.
 constexpr const char* kCreateSql =
-    "CREATE TABLE entries(key TEXT PRIMARY KEY, type INTEGER NOT NULL, value BLOB)";
+    "CREATE TABLE IF NOT EXISTS entries(key TEXT PRIMARY KEY, type INTEGER NOT NULL, value BLOB)";
 
 bool IsDamage(int rc) {
   const int primary = rc & 0xff;
@@ -51,12 +58,37 @@ bool IsDamage(int rc) {
 // from saving.
 bool IsUnreadable(int rc) { return IsDamage(rc) || (rc & 0xff) == SQLITE_ERROR; }
 
+bool IsBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
+
+// SQLite's reports (an integrity check's, say) may run over several lines; a log line is one.
+std::string OneLine(std::string text) {
+  for (std::size_t at = 0; (at = text.find_first_of("\r\n", at)) != std::string::npos;) {
+    const std::size_t end = text.find_first_not_of("\r\n", at);
+    text.replace(at, (end == std::string::npos ? text.size() : end) - at, "; ");
+  }
+  return text;
+}
+
+// settings.db and its companions must be plain files of the folder: a symbolic link would
+// lead the writes elsewhere (SQLite follows one for the database itself), and a pipe or a
+// device would hang the open. Returns why a file is refused, or "".
+std::string RefusedFile(const fs::path& file) {
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+    const std::string path = file.string() + suffix;
+    struct stat info {};
+    if (lstat(path.c_str(), &info) != 0) continue;  // missing: SQLite creates a plain one
+    if (S_ISLNK(info.st_mode)) return path + " is a symbolic link";
+    if (!S_ISREG(info.st_mode)) return path + " is not a regular file";
+  }
+  return {};
+}
+
 std::string Describe(sqlite3* db, int rc) {
   if (rc == kWrongSchema) return "not a settings database";
   if (rc == kReplaced) return "the file was removed or replaced";
   std::string text = sqlite3_errstr(rc);
   if (db != nullptr && sqlite3_errcode(db) == rc) text += std::string(": ") + sqlite3_errmsg(db);
-  return text;
+  return OneLine(text);
 }
 
 // Runs a statement that yields one text value (pragmas, checks).
@@ -181,12 +213,15 @@ bool MoveAside(const fs::path& file, fs::path& moved, std::string& error) {
 // its stray -wal companion would be emptied before it could be moved aside.
 bool HasDatabaseHeader(const fs::path& file) {
   static constexpr char kHeader[] = "SQLite format 3";  // with its NUL: 16 bytes
-  std::FILE* in = std::fopen(file.c_str(), "rb");
-  if (in == nullptr) return true;  // missing (created) or unreadable (reported by SQLite)
+  // Without waiting and without following a link: the file was checked to be plain, but it
+  // could have been swapped since.
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return true;  // missing (created) or unreadable (reported by SQLite)
   char start[sizeof kHeader] = {};
-  const std::size_t got = std::fread(start, 1, sizeof start, in);
-  std::fclose(in);
-  return got == 0 || (got == sizeof start && std::memcmp(start, kHeader, sizeof start) == 0);
+  const ssize_t got = ::pread(fd, start, sizeof start, 0);
+  ::close(fd);
+  return got <= 0 || (got == static_cast<ssize_t>(sizeof start) &&
+                      std::memcmp(start, kHeader, sizeof start) == 0);
 }
 
 // The path as it goes into a file: URI, with the characters URIs reserve escaped.
@@ -214,6 +249,10 @@ std::unique_ptr<SettingsStore> SqliteStore::Open(const fs::path& folder) {
                          error + "); settings are kept in memory only");
     return store;
   }
+  // SQLite is told not to follow a link to the database, which it judges on the whole path:
+  // the folder's own links are resolved first, so only the file itself must not be one.
+  std::error_code ec;
+  if (fs::path resolved = fs::canonical(folder, ec); !ec) store->openPath_ = resolved / kFileName;
   store->OpenFile();
   return store;
 }
@@ -224,8 +263,14 @@ SqliteStore::~SqliteStore() {
 }
 
 void SqliteStore::OpenFile() {
+  if (openPath_.empty()) openPath_ = file_;
+  if (std::string refused = RefusedFile(file_); !refused.empty()) {
+    ReportFailure("settings store: " + refused +
+                  ", which the game does not write through; settings are kept in memory only");
+    return;
+  }
   std::string error;
-  Outcome outcome = Connect(error);
+  Outcome outcome = ConnectWaiting(error);
   if (outcome == Outcome::kDamaged) {
     Close();
     fs::path moved;
@@ -238,7 +283,7 @@ void SqliteStore::OpenFile() {
     }
     Log::Error("settings store: " + file_.string() + " is damaged (" + error + "); moved to " +
                moved.string() + ", starting from defaults");
-    outcome = Connect(error);
+    outcome = ConnectWaiting(error);
   }
   if (outcome == Outcome::kOk) return;
   Close();
@@ -247,39 +292,61 @@ void SqliteStore::OpenFile() {
                 "); settings are kept in memory only");
 }
 
+// Another program that makes the same new file (or holds its lock) can make SQLite give up
+// at once rather than wait, when waiting could deadlock: the open is tried again for a while.
+SqliteStore::Outcome SqliteStore::ConnectWaiting(std::string& error) {
+  constexpr int kTries = 100;
+  constexpr auto kPause = std::chrono::milliseconds(10);
+  Outcome outcome = Connect(error);
+  for (int tries = 1; outcome == Outcome::kBusy && tries < kTries; ++tries) {
+    Close();
+    std::this_thread::sleep_for(kPause);
+    outcome = Connect(error);
+  }
+  return outcome == Outcome::kBusy ? Outcome::kUnavailable : outcome;
+}
+
 SqliteStore::Outcome SqliteStore::Connect(std::string& error) {
   error.clear();
+  values_.clear();
   if (!HasDatabaseHeader(file_)) {
     error = "not a database file";
     return Outcome::kDamaged;
   }
   int rc =
-      sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+      sqlite3_open_v2(openPath_.c_str(), &db_,
+                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
   // Checks first, changes after: a file that is not ours is moved aside as it was found.
   if (rc == SQLITE_OK) rc = Check(error);
   if (rc == SQLITE_OK) rc = CheckSchema(error);
   bool damaged = IsUnreadable(rc);
+  // A failure while making the file ours is no damage: another program may be making the
+  // same new file at the same moment.
   if (rc == SQLITE_OK) rc = Configure();
   if (rc == SQLITE_OK) rc = CreateTable();
-  if (rc == SQLITE_OK) rc = Load(error);
-  damaged = damaged || (rc != SQLITE_OK && IsUnreadable(rc));
+  if (rc == SQLITE_OK) {
+    rc = Load(error);
+    damaged = IsUnreadable(rc);
+  }
   if (rc == SQLITE_OK) rc = PrepareWrites();
   if (rc == SQLITE_OK) RememberIdentity();
+  if (rc == SQLITE_OK) sqlite3_busy_timeout(db_, kCommitBusyTimeoutMs);
   if (rc == SQLITE_OK) return Outcome::kOk;
   if (error.empty()) error = Describe(db_, rc);
-  return damaged || IsDamage(rc) ? Outcome::kDamaged : Outcome::kUnavailable;
+  if (damaged || IsDamage(rc)) return Outcome::kDamaged;
+  return IsBusy(rc) ? Outcome::kBusy : Outcome::kUnavailable;
 }
 
 int SqliteStore::Check(std::string& error) {
   sqlite3_extended_result_codes(db_, 1);
-  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+  sqlite3_busy_timeout(db_, kOpenBusyTimeoutMs);
   // The full check, not the quick one: it also compares the key index with the table, whose
   // damage the quick check misses and later writes then lose silently. A settings file is a
   // few hundred rows, so it costs well under a millisecond.
   std::string check;
   const int rc = QueryText(db_, "PRAGMA integrity_check(1)", check);
   if (rc == SQLITE_OK && check != "ok") {
-    error = "integrity check: " + check;
+    error = "integrity check: " + OneLine(check);
     return SQLITE_CORRUPT;
   }
   return rc;
@@ -425,16 +492,33 @@ void SqliteStore::DoDelete(std::string_view key) {
 
 // Writes the present state of every key changed since the last commit that succeeded; keys
 // that could not be written are written again with the next commit, so a passing outage (a
-// full disk freed) loses nothing.
-void SqliteStore::DoCommit() {
-  if (upsert_ == nullptr) return;  // no database: reported when it was opened
+// full disk freed, another program's lock let go) loses nothing. Each outage is logged once.
+bool SqliteStore::DoCommit() {
+  if (upsert_ == nullptr) return false;  // no database: reported when it was opened
+  if (unsaved_.empty()) return true;
   std::string error;
-  if (PersistChanged(error) != SQLITE_OK) {
-    ReportFailure("settings store: cannot write " + file_.string() + " (" + error +
-                  "); settings are kept in memory only");
-    return;
+  const int rc = PersistChanged(error);
+  if (rc != SQLITE_OK) {
+    if (!failing_ && IsBusy(rc)) {
+      Log::Warning("settings store: " + file_.string() +
+                   " is busy (another program holds its write lock); the changes wait for the "
+                   "next frame's commit");
+    } else if (!failing_) {
+      Log::Error("settings store: cannot write " + file_.string() + " (" + error +
+                 "); the changes are kept in memory and written again with the next commit");
+    }
+    failing_ = true;
+    ++failedCommits_;
+    return false;
   }
+  if (failing_) {
+    Log::Info("settings store: " + file_.string() + " written again after " +
+              std::to_string(failedCommits_) + " failed commit(s); nothing was lost");
+  }
+  failing_ = false;
+  failedCommits_ = 0;
   unsaved_.clear();
+  return true;
 }
 
 // One transaction for all the keys: committed and synced when COMMIT returns, or rolled back
@@ -467,6 +551,10 @@ int SqliteStore::Persist(std::string_view key) {
   sqlite3_reset(statement);
   sqlite3_clear_bindings(statement);
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+std::vector<SettingsStore::Entry> SqliteStore::Entries() const {
+  return {values_.begin(), values_.end()};
 }
 
 }  // namespace engine

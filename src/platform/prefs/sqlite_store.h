@@ -19,8 +19,9 @@ namespace engine {
 // before Commit returns, so a frame's writes reach the disk all together or not at all.
 //
 // Trouble never reaches the caller: a damaged database is moved aside (never deleted) and a
-// fresh one started; when the file cannot be written the values are kept in memory and the
-// failure is logged once.
+// fresh one started; a file that is a symbolic link or not a regular file is left alone and
+// the values kept in memory; when a commit fails (a full disk, another program's lock) the
+// writes are kept and written with the next commit, and the outage is logged once.
 class SqliteStore : public SettingsStore {
  public:
   // Opens (or creates, with its folder) folder/settings.db. Never throws, never null.
@@ -29,19 +30,21 @@ class SqliteStore : public SettingsStore {
   ~SqliteStore() override;
   SqliteStore(const SqliteStore&) = delete;
   SqliteStore& operator=(const SqliteStore&) = delete;
+  std::vector<Entry> Entries() const override;
 
  protected:
   bool DoGet(std::string_view key, Value& out) const override;
   void DoSet(std::string_view key, const Value& value) override;
   bool DoHasKey(std::string_view key) const override;
   void DoDelete(std::string_view key) override;
-  void DoCommit() override;
+  bool DoCommit() override;
 
  private:
-  enum class Outcome { kOk, kDamaged, kUnavailable };
+  enum class Outcome { kOk, kDamaged, kUnavailable, kBusy };
 
   explicit SqliteStore(std::filesystem::path file) : file_(std::move(file)) {}
   void OpenFile();
+  Outcome ConnectWaiting(std::string& error);
   Outcome Connect(std::string& error);
   int Check(std::string& error);
   int CheckSchema(std::string& error);
@@ -58,10 +61,13 @@ class SqliteStore : public SettingsStore {
   void ReportFailure(const std::string& text);
 
   std::filesystem::path file_;
+  std::filesystem::path openPath_;  // file_ in its folder's resolved path, for SQLite
   sqlite3* db_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* delete_ = nullptr;
   bool failureLogged_ = false;
+  bool failing_ = false;  // the last commit failed (logged once until one succeeds)
+  int failedCommits_ = 0;
   bool createTable_ = false;
   unsigned long long device_ = 0;
   unsigned long long inode_ = 0;

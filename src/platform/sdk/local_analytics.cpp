@@ -3,10 +3,12 @@
 #include <fmt/chrono.h>
 #include <fmt/format.h>
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 
+#include "platform/app/files.h"
 #include "platform/core/log.h"
 
 namespace engine {
@@ -22,14 +24,22 @@ void LocalAnalytics::Send(const Json& event) {
   if (file_.empty()) return;
   Json line = {{"time", UtcNow()}};
   for (const auto& [key, value] : event.items()) line[key] = value;
-  std::error_code error;
-  if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), error);
-  std::ofstream out(file_, std::ios::app | std::ios::binary);
-  out << line.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
-  out.flush();
-  if (out || warned_) return;
+  std::error_code ignored;
+  if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ignored);
+  // Appended only to a regular file of the folder: never through a symbolic link, and a pipe
+  // in its place is not waited on.
+  std::string error;
+  const int fd = OpenForWriting(file_, O_APPEND | O_CREAT, error);
+  if (fd >= 0) {
+    const std::string why =
+        WriteAll(fd, line.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n");
+    if (!why.empty()) error = fmt::format("'{}': {}", file_.string(), why);
+    ::close(fd);
+  }
+  if (error.empty() || warned_) return;
   warned_ = true;
-  Log::Warning(fmt::format("analytics stand-in: cannot append to '{}'", file_.string()));
+  Log::Warning(
+      fmt::format("analytics stand-in: cannot append to {}; events are not logged", error));
 }
 
 }  // namespace engine

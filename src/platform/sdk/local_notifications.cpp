@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/app/files.h"
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
 #include "platform/prefs/atomic_file.h"
@@ -76,13 +77,18 @@ std::optional<LocalNotifications::Pending> LocalNotifications::Find(int identifi
 void LocalNotifications::Load() {
   if (loaded_) return;
   loaded_ = true;
-  std::error_code error;
-  if (file_.empty() || !std::filesystem::exists(file_, error)) return;
-  std::ifstream in(file_, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
+  if (file_.empty()) return;
+  std::string text;
+  std::string error;
+  switch (ReadRegularFile(file_, kMaxFileBytes, text, error)) {
+    case FileRead::kMissing: return;
+    case FileRead::kRefused:
+      Log::Warning(fmt::format("notifications stand-in: {}; nothing is pending", error));
+      return;
+    case FileRead::kRead: break;
+  }
   try {
-    pending_ = FromJson(FileJson::parse(text.str()));
+    pending_ = FromJson(FileJson::parse(text));
   } catch (const std::exception& damage) {
     pending_.clear();
     Log::Warning(fmt::format("notifications stand-in: '{}' is damaged ({}); nothing is pending",

@@ -21,6 +21,8 @@ namespace engine {
 class LocalNotifications : public NotificationPackage {
  public:
   static constexpr const char* kFileName = "notifications.json";
+  // The list is a few reminders; a larger file is not read (as damaged: nothing pending).
+  static constexpr std::size_t kMaxFileBytes = 1 << 20;
 
   struct Pending {
     Notification notification;

@@ -8,7 +8,8 @@ namespace engine {
 
 // A panel that fades and slides into place whenever it is shown, over `duration` seconds of
 // real time, so the panels of a paused game still move. Only the picture moves: the panel takes
-// touches where it comes to rest from the moment it shows.
+// touches where it comes to rest from the moment it shows. With reduced motion it is in place
+// at once.
 class ShowTransition : public Behaviour {
  public:
   float duration = 0.2f;

@@ -116,4 +116,49 @@ TEST(DataFolder, EnsureFolderFailsOnAFileInTheWay) {
   EXPECT_FALSE(engine::EnsureFolder("", error));
 }
 
+using Lock = engine::DataFolderLock;
+
+TEST(DataFolderLock, OneHolderAtATimeUntilItLetsGo) {
+  TempFolder temp;
+  const fs::path folder = temp.path() / "new" / "data";
+  std::unique_ptr<Lock> first, second;
+  std::string error;
+  ASSERT_EQ(Lock::Take(folder, first, error), Lock::Outcome::kHeld) << error;
+  EXPECT_TRUE(fs::is_directory(folder));
+  // Another open of the lock file stands for another process: the lock is per open file.
+  EXPECT_EQ(Lock::Take(folder, second, error), Lock::Outcome::kInUse);
+  EXPECT_EQ(second, nullptr);
+  first.reset();
+  EXPECT_EQ(Lock::Take(folder, second, error), Lock::Outcome::kHeld) << error;
+}
+
+TEST(DataFolderLock, ALockFileThatIsALinkOrNotAFileIsRefusedWithoutWaiting) {
+  TempFolder temp;
+  fs::create_directories(temp.path());
+  const fs::path outside = temp.path() / "outside";
+  meadow_test::WriteBytes(outside, "keep");
+  struct Case {
+    const char* name;
+    void (*make)(const fs::path& lock, const fs::path& outside);
+  } cases[] = {
+      {"link", [](const fs::path& l, const fs::path& o) { fs::create_symlink(o, l); }},
+      {"dangling link",
+       [](const fs::path& l, const fs::path& o) { fs::create_symlink(o.string() + "-no", l); }},
+      {"pipe", [](const fs::path& l, const fs::path&) { ASSERT_EQ(mkfifo(l.c_str(), 0600), 0); }},
+      {"folder", [](const fs::path& l, const fs::path&) { fs::create_directory(l); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path folder = temp.path() / c.name;
+    fs::create_directories(folder);
+    c.make(folder / Lock::kFileName, outside);
+    std::unique_ptr<Lock> lock;
+    std::string error;
+    EXPECT_EQ(Lock::Take(folder, lock, error), Lock::Outcome::kNoLock);
+    EXPECT_NE(error.find(Lock::kFileName), std::string::npos) << error;
+    EXPECT_EQ(meadow_test::ReadBytes(outside), "keep");
+    EXPECT_FALSE(fs::exists(outside.string() + "-no"));
+  }
+}
+
 }  // namespace

@@ -335,6 +335,22 @@ TEST_F(SqliteStore, IndexThatDisagreesWithTheTableIsMovedAside) {
   EXPECT_EQ(DamagedFiles().size(), 1u);
 }
 
+// The check's report of a damaged page runs over two lines; the message is one.
+TEST_F(SqliteStore, DamagedPageIsMovedAsideWithAOneLineMessage) {
+  auto store = Open();
+  for (int i = 0; i < 400; ++i) store->SetString("key" + std::to_string(i), std::string(64, 'x'));
+  store.reset();
+  std::string bytes = ReadBytes(file());
+  ASSERT_GT(bytes.size(), 8192u);
+  bytes.replace(4096, 6, std::string(6, '\x07'));  // the head of page 2
+  WriteBytes(file(), bytes);
+  Open().reset();
+  ExpectMovedAsideAndFresh(folder(), DamagedFiles(), bytes);
+  ASSERT_EQ(Errors().size(), 1u);
+  EXPECT_TRUE(sink.Logged({"damaged", "integrity check", "Page 2"})) << Errors()[0];
+  EXPECT_EQ(Errors()[0].find('\n'), std::string::npos) << Errors()[0];
+}
+
 TEST_F(SqliteStore, StoreFileCutShortIsMovedAside) {
   auto store = Open();
   for (int i = 0; i < 400; ++i) store->SetString("key" + std::to_string(i), std::string(64, 'x'));
@@ -582,6 +598,166 @@ TEST_F(SqliteStore, EveryReturnedWriteSurvivesAKilledProcess) {
     ASSERT_EQ(store->GetInt("entry." + std::to_string(n), -1), EntryValue(n)) << n;
   }
   EXPECT_GE(store->GetInt("count"), reported.back());
+}
+
+// Two processes that open a folder without a database at the same moment: each of them
+// creates the table or finds the other's, and neither takes the new file for a damaged one.
+TEST_F(SqliteStore, TwoStoresOpeningABrandNewFolderTogetherKeepBothWrites) {
+  ASSERT_EQ(ThreadCount(), 1u) << "the openers are forked: the test process must be alone";
+  constexpr int kRounds = 30;
+  for (int round = 0; round < kRounds; ++round) {
+    const fs::path roundFolder = folder() / std::to_string(round);
+    fs::create_directories(roundFolder);
+    std::fflush(nullptr);
+    pid_t children[2];
+    for (int who = 0; who < 2; ++who) {
+      children[who] = fork();
+      if (children[who] == 0) {
+        auto store = engine::SqliteStore::Open(roundFolder);
+        store->SetInt("opener." + std::to_string(who), who + 1);
+        // While the other holds the write lock a commit fails; the game's next frame tries again.
+        for (int frame = 0; frame < 10000 && store->pending(); ++frame) store->Commit();
+        _exit(store->pending() ? 1 : 0);
+      }
+    }
+    for (pid_t child : children) {
+      int status = -1;
+      waitpid(child, &status, 0);
+      EXPECT_EQ(status, 0) << "round " << round << ": a write never reached the file";
+    }
+    for (const auto& name : FolderNames(roundFolder))
+      ASSERT_FALSE(std::regex_match(name, kDamagedName)) << "round " << round << ": " << name;
+    auto store = engine::SqliteStore::Open(roundFolder);
+    EXPECT_EQ(store->GetInt("opener.0"), 1) << "round " << round;
+    EXPECT_EQ(store->GetInt("opener.1"), 2) << "round " << round;
+  }
+}
+
+// The keys of the store records traced so far, in order.
+std::vector<std::string> RecordKeys(const std::vector<engine::Json>& records) {
+  std::vector<std::string> keys;
+  for (const auto& r : records) keys.push_back(r["key"].get<std::string>());
+  return keys;
+}
+
+// A store record says the write is on disk: none while commits fail, and the held ones (in
+// the order of the writes) with the commit that finally writes them.
+TEST_F(SqliteStore, StoreRecordsFollowOnlyCommitsThatReachedTheFile) {
+  runtime.SetPrefs(Open());
+  engine::Prefs().SetInt("coins", 1);
+  Frames(1);
+  ASSERT_EQ(RecordKeys(sink.OfKind("store")), std::vector<std::string>{"coins"});
+  {
+    FileSizeLimit full(1);
+    engine::Prefs().SetString("name", std::string(10000, 'r'));
+    engine::Prefs().SetInt("coins", 2);
+    Frames(3);
+    EXPECT_EQ(sink.OfKind("store").size(), 1u);
+  }
+  engine::Prefs().SetInt("best", 7);
+  Frames(1);
+  EXPECT_EQ(RecordKeys(sink.OfKind("store")),
+            (std::vector<std::string>{"coins", "name", "coins", "best"}));
+  EXPECT_EQ(Errors().size(), 1u);
+  EXPECT_TRUE(sink.Logged({"written again after 3 failed commit(s)"}));
+}
+
+TEST_F(SqliteStore, AStoreThatCannotWriteItsFileTracesNoWrites) {
+  fs::create_directories(folder());
+  fs::permissions(folder(), fs::perms::owner_read | fs::perms::owner_exec);
+  {
+    WithoutPermissionOverride guard;
+    runtime.SetPrefs(Open());
+    for (int frame = 0; frame < 5000; ++frame) {
+      engine::Prefs().SetInt("coins", frame);
+      engine::Prefs().SetInt("coins." + std::to_string(frame % 3), frame);
+      Frames(1);
+    }
+    EXPECT_EQ(engine::Prefs().GetInt("coins"), 4999);
+    runtime.SetPrefs(std::make_unique<engine::MemoryStore>());
+  }
+  fs::permissions(folder(), fs::perms::owner_all);
+  EXPECT_TRUE(sink.OfKind("store").empty());
+}
+
+// Another program holding the write lock makes a commit give up at once (SQLite is asked to
+// wait a couple of milliseconds, not half a second): the writes wait, and the commit after
+// the lock is let go writes them.
+TEST_F(SqliteStore, WritesWaitForTheNextCommitWhileAnotherProgramHoldsTheLock) {
+  runtime.SetPrefs(Open());
+  engine::Prefs().SetInt("coins", 1);
+  Frames(1);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  engine::Prefs().SetInt("coins", 2);
+  Frames(3);
+  EXPECT_EQ(sink.OfKind("store").size(), 1u);
+  EXPECT_TRUE(sink.Logged({file().string(), "is busy", "wait for the next frame's commit"}));
+  EXPECT_FALSE(sink.Logged({"kept in memory only"}));
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  Frames(1);
+  ASSERT_EQ(sink.OfKind("store").size(), 2u);
+  EXPECT_EQ(sink.OfKind("store")[1]["value"], 2);
+  EXPECT_TRUE(Errors().empty());
+  runtime.SetPrefs(std::make_unique<engine::MemoryStore>());
+  EXPECT_EQ(Open()->GetInt("coins"), 2);
+}
+
+// settings.db or a companion that is a link or not a regular file is never written through
+// (nor waited on): the store keeps its values in memory and says why, in one line.
+TEST_F(SqliteStore, ALinkOrAPipeInPlaceOfTheDatabaseIsNeverWrittenThrough) {
+  const fs::path outside = folder() / "outside";
+  struct Case {
+    const char* suffix;
+    bool pipe;
+    bool dangling;
+  } cases[] = {{"", false, false},       {"", false, true},     {"", true, false},
+               {"-wal", false, false},   {"-wal", false, true}, {"-shm", false, false},
+               {"-journal", true, false}};
+  for (const Case& c : cases) {
+    const std::string name = std::string("settings.db") + c.suffix;
+    SCOPED_TRACE(name + (c.pipe ? " pipe" : c.dangling ? " dangling link" : " link"));
+    fs::remove_all(folder());
+    fs::create_directories(outside);
+    {
+      auto seed = engine::SqliteStore::Open(outside);  // a database of its own, outside
+      seed->SetInt("coins", 5);
+    }
+    fs::remove(outside / "settings.db-wal");
+    fs::remove(outside / "settings.db-shm");
+    const fs::path target = outside / (c.dangling ? "missing" : name);
+    if (c.pipe) {
+      ASSERT_EQ(mkfifo((folder() / name).c_str(), 0600), 0);
+    } else {
+      fs::create_symlink(target, folder() / name);
+    }
+    const auto before = ReadBytes(outside / "settings.db");
+    sink.records.clear();
+    {
+      auto store = Open();
+      store->SetInt("coins", 9);
+      store->Commit();
+      EXPECT_EQ(store->GetInt("coins"), 9);
+    }
+    EXPECT_EQ(ReadBytes(outside / "settings.db"), before);
+    EXPECT_FALSE(fs::exists(outside / "missing"));
+    EXPECT_FALSE(fs::exists(outside / (name + "-wal")));
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_TRUE(sink.Logged({name, c.pipe ? "not a regular file" : "symbolic link"}))
+        << Errors()[0];
+    EXPECT_TRUE(DamagedFiles().empty());
+  }
+}
+
+// A data folder reached through a link of its own is used as usual.
+TEST_F(SqliteStore, AFolderReachedThroughALinkIsUsed) {
+  fs::create_directories(folder() / "real");
+  fs::create_symlink(folder() / "real", folder() / "linked");
+  engine::SqliteStore::Open(folder() / "linked")->SetInt("coins", 3);
+  EXPECT_TRUE(Errors().empty());
+  EXPECT_EQ(engine::SqliteStore::Open(folder() / "real")->GetInt("coins"), 3);
 }
 
 }  // namespace

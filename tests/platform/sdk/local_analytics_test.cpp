@@ -1,5 +1,6 @@
 #include "platform/sdk/local_analytics.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -64,6 +65,47 @@ TEST_F(LocalAnalyticsTest, UnwritableFileIsLoggedOnceAndEventsStillTraced) {
   for (const auto& r : sink.OfKind("log")) warnings += r["level"] == "warning";
   EXPECT_EQ(warnings, 1);
   EXPECT_EQ(sink.OfKind("analytics").size(), 2u);
+}
+
+// The log is appended to only as a regular file of the folder: a link (dangling or not) is
+// never written through, and a pipe without a reader is not waited on.
+TEST_F(LocalAnalyticsTest, ALinkOrAPipeInPlaceOfTheLogIsNotWrittenThrough) {
+  const auto outside = folder / "outside.txt";
+  const auto file = folder / engine::LocalAnalytics::kFileName;
+  struct Case {
+    const char* name;
+    void (*make)(const std::filesystem::path& file, const std::filesystem::path& outside);
+  } cases[] = {
+      {"link", [](const auto& f, const auto& o) { std::filesystem::create_symlink(o, f); }},
+      {"dangling link",
+       [](const auto& f, const auto& o) {
+         std::filesystem::remove(o);
+         std::filesystem::create_symlink(o, f);
+       }},
+      {"pipe", [](const auto& f, const auto&) { ASSERT_EQ(mkfifo(f.c_str(), 0600), 0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    std::ofstream(outside) << "keep\n";
+    c.make(file, outside);
+    const std::size_t mark = sink.records.size();
+    engine::LocalAnalytics analytics(file);
+    analytics.LogEvent("Paused");
+    analytics.LogEvent("Loading");
+    std::vector<std::string> warnings;
+    for (const auto& r : sink.OfKind("log", mark))
+      if (r["level"] == "warning") warnings.push_back(r["text"]);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find(engine::LocalAnalytics::kFileName), std::string::npos);
+    if (std::filesystem::exists(outside)) {
+      std::ifstream in(outside);
+      std::string kept((std::istreambuf_iterator<char>(in)), {});
+      EXPECT_EQ(kept, "keep\n");
+    }
+    EXPECT_EQ(std::string(c.name) == "dangling link", !std::filesystem::exists(outside));
+  }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // a damaged file read as nothing pending, and delivery while the game runs in the window.
 #include "platform/sdk/local_notifications.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -176,6 +178,54 @@ TEST_F(LocalNotificationsTest, ADamagedFileReadsAsNothingPendingAndIsReplacedByT
     EXPECT_TRUE(warned);
     package.Schedule(Reminder(1234, 60));
     EXPECT_EQ(Reread().size(), 1u);
+  }
+}
+
+// Whatever stands in place of the file is read without waiting and only when it is a regular
+// file of a sensible size; the next schedule replaces it with one.
+TEST_F(LocalNotificationsTest, APipeOrAnOversizedFileReadsAsNothingPendingAtOnce) {
+  struct Case {
+    const char* name;
+    std::string warning;
+  } cases[] = {{"pipe", "not a regular file"}, {"oversized", "larger than"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(file());
+    if (c.warning == "larger than") {
+      meadow_test::WriteBytes(
+          file(), "{\"pending\": []}" + std::string(LocalNotifications::kMaxFileBytes, ' '));
+    } else {
+      ASSERT_EQ(mkfifo(file().c_str(), 0600), 0);
+    }
+    const std::size_t mark = sink.records.size();
+    LocalNotifications package(file());
+    EXPECT_TRUE(package.pending().empty());
+    bool warned = false;
+    for (const auto& r : sink.OfKind("log", mark))
+      warned = warned || r["text"].get<std::string>().find(c.warning) != std::string::npos;
+    EXPECT_TRUE(warned);
+    package.Schedule(Reminder(1234, 60));
+    EXPECT_EQ(Reread().size(), 1u);
+  }
+}
+
+// The temporary file the list is written to first is made afresh: a link in its place (left
+// by someone else, dangling or not) is never written through.
+TEST_F(LocalNotificationsTest, ALinkInPlaceOfTheTemporaryFileIsNotWrittenThrough) {
+  const auto outside = temp.path() / "outside.txt";
+  const auto temporary = std::filesystem::path(file().string() + ".tmp");
+  for (const bool dangling : {false, true}) {
+    SCOPED_TRACE(dangling ? "dangling" : "to a file");
+    std::filesystem::remove(outside);
+    std::filesystem::remove(temporary);
+    if (!dangling) meadow_test::WriteBytes(outside, "keep");
+    std::filesystem::create_symlink(outside, temporary);
+    LocalNotifications package(file());
+    package.Schedule(Reminder(1234, 60));
+    EXPECT_EQ(Reread().size(), 1u);
+    EXPECT_EQ(std::filesystem::exists(outside), !dangling);
+    if (!dangling) EXPECT_EQ(meadow_test::ReadBytes(outside), "keep");
+    EXPECT_FALSE(std::filesystem::exists(temporary));
   }
 }
 

@@ -188,12 +188,18 @@ TEST(LocalizationData, ElevenLanguagesEachTranslateTheTwentyPhrases) {
   engine::LocalLocalization package(folder);
   const auto names = package.languages();
   EXPECT_EQ(std::set<std::string>(names.begin(), names.end()), languages);
-  for (const std::string& language : languages) {
+  const auto keysOf = [&](const std::string& language) {
     std::ifstream in(folder / (language + ".json"));
     const nlohmann::json table = nlohmann::json::parse(in).at("phrases");
     std::set<std::string> keys;
     for (const auto& [english, text] : table.items()) keys.insert(english);
-    EXPECT_EQ(keys, phrases) << language;
+    return keys;
+  };
+  // English has the twenty and the phrases of later screens; every language has the same.
+  const std::set<std::string> english = keysOf("English");
+  for (const std::string& phrase : phrases) EXPECT_TRUE(english.count(phrase)) << phrase;
+  for (const std::string& language : languages) {
+    EXPECT_EQ(keysOf(language), english) << language;
     package.SetCurrentLanguage(language);
     int own = 0;
     for (const std::string& phrase : phrases) {

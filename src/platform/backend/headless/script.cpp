@@ -108,19 +108,32 @@ Outcome ParsePress(std::string_view rest) {
 }
 
 Outcome ParseKey(std::string_view rest) {
-  static constexpr std::array<std::pair<std::string_view, Key>, 5> kKeys{{
-      {"back", Key::kBack},
-      {"left", Key::kLeft},
-      {"right", Key::kRight},
-      {"up", Key::kUp},
-      {"down", Key::kDown},
+  struct Named {
+    std::string_view word;
+    Key key;
+    std::string_view name;
+  };
+  static constexpr std::array<Named, 8> kKeys{{
+      {"back", Key::kBack, "Escape"},
+      {"left", Key::kLeft, "Left"},
+      {"right", Key::kRight, "Right"},
+      {"up", Key::kUp, "Up"},
+      {"down", Key::kDown, "Down"},
+      {"tab", Key::kTab, "Tab"},
+      {"shift-tab", Key::kBackTab, "Tab"},
+      {"enter", Key::kEnter, "Return"},
   }};
-  constexpr std::string_view kWhat = "back, left, right, up or down";
+  constexpr std::string_view kWhat = "back, left, right, up, down, tab, shift-tab, enter or named";
   std::string_view word = NextWord(rest);
-  for (const auto& [name, key] : kKeys) {
-    if (word != name) continue;
+  if (word == "named") {
+    const std::string_view name = Trim(rest);
+    if (name.empty()) return Fail("key named: expected the key's name, got nothing");
+    return Ok(KeyCommand{Key::kBack, true, std::string(name)});
+  }
+  for (const Named& named : kKeys) {
+    if (word != named.word) continue;
     if (auto extra = ExtraWords("key", "one key name", rest); !extra.empty()) return Fail(extra);
-    return Ok(KeyCommand{key});
+    return Ok(KeyCommand{named.key, false, std::string(named.name)});
   }
   return Fail(fmt::format("key: expected {}, got {}", kWhat, Got(word)));
 }

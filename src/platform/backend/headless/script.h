@@ -29,6 +29,8 @@ struct PressCommand {
 };
 struct KeyCommand {
   Key key = Key::kBack;
+  bool onlyNamed = false;  // `key named NAME`: a key that only names itself
+  std::string name;        // the key's name as the keyboard gives it ("Up", "Escape", "Space")
 };
 struct TiltCommand {
   glm::vec3 gravity{0.0f, 0.0f, -1.0f};

@@ -77,30 +77,52 @@ void DeviceInput::TapPauseControl(Runtime& runtime) {
   if (finger.Down(*scene, centre, screen)) finger.Up(*scene, centre, screen);
 }
 
+// Every key names itself; while the game listens for a new key that is all it does. The back
+// keys and the focus keys work the interface; every other key does what the key map binds
+// it to.
 void DeviceInput::Key(const SDL_KeyboardEvent& key, Runtime& runtime) {
+  Input& input = runtime.input();
   const bool down = key.type == SDL_KEYDOWN;
+  const bool press = down && !key.repeat;
+  if (press) input.PressNamedKey(SDL_GetKeyName(key.keysym.sym));
+  if (input.listeningForKey()) {
+    leftHeld_ = rightHeld_ = false;
+    return;
+  }
   switch (key.keysym.sym) {
-    case SDLK_UP:
-    case SDLK_w:
-      if (down && !key.repeat) QueueSwipe(runtime, true);
-      break;
-    case SDLK_DOWN:
-    case SDLK_s:
-      if (down && !key.repeat) QueueSwipe(runtime, false);
-      break;
-    case SDLK_LEFT:
-    case SDLK_a: leftHeld_ = down; break;
-    case SDLK_RIGHT:
-    case SDLK_d: rightHeld_ = down; break;
-    case SDLK_p:
-    case SDLK_PAUSE:
-      if (down && !key.repeat) TapPauseControl(runtime);
-      break;
     case SDLK_ESCAPE:
     case SDLK_AC_BACK:
     case SDLK_BACKSPACE:
-      if (down && !key.repeat) runtime.input().PressKey(engine::Key::kBack);
-      if (!down) runtime.input().ReleaseKey(engine::Key::kBack);
+      if (press) input.PressKey(engine::Key::kBack);
+      if (!down) input.ReleaseKey(engine::Key::kBack);
+      return;
+    case SDLK_TAB: {
+      const engine::Key tab =
+          (key.keysym.mod & KMOD_SHIFT) != 0 ? engine::Key::kBackTab : engine::Key::kTab;
+      if (down) input.PressKey(tab);  // held down, it steps on
+      if (!down) input.ReleaseKey(tab);
+      return;
+    }
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      if (press) input.PressKey(engine::Key::kEnter);
+      if (!down) input.ReleaseKey(engine::Key::kEnter);
+      return;
+    default: break;
+  }
+  const auto action = input.keyMap().ActionOf(SDL_GetKeyName(key.keysym.sym));
+  if (!action) return;
+  switch (*action) {
+    case KeyAction::kJump:
+      if (press) QueueSwipe(runtime, true);
+      break;
+    case KeyAction::kSlide:
+      if (press) QueueSwipe(runtime, false);
+      break;
+    case KeyAction::kLeft: leftHeld_ = down; break;
+    case KeyAction::kRight: rightHeld_ = down; break;
+    case KeyAction::kPause:
+      if (press) TapPauseControl(runtime);
       break;
     default: break;
   }

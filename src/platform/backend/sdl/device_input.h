@@ -18,8 +18,10 @@ class Runtime;
 namespace engine::sdl {
 
 // Turns device events into the engine's input state: touches and mouse drags become touches
-// (unless the interface takes them), Up/W and Down/S make a swipe, Left/Right/A/D tilt, Escape
-// and Backspace are the back key, the right mouse button is the secondary button, and a game
+// (unless the interface takes them), the jump and slide keys of the input's key map (Up/W and
+// Down/S unless the player chose others) make a swipe, its left and right keys tilt, its pause
+// key taps the pause control, Escape and Backspace are the back key, Tab and Enter move and
+// press the interface's focus, the right mouse button is the secondary button, and a game
 // controller gives its motion sensor (or its stick and pad) as the accelerometer.
 class DeviceInput {
  public:

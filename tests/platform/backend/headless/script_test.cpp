@@ -48,7 +48,8 @@ std::string Describe(const engine::ScriptAction& action) {
                                DescribeArg(c.arg), c.argText);
           },
           [](const engine::KeyCommand& c) {
-            return fmt::format("key {}", static_cast<int>(c.key));
+            if (c.onlyNamed) return fmt::format("key named '{}'", c.name);
+            return fmt::format("key {} '{}'", static_cast<int>(c.key), c.name);
           },
           [](const engine::TiltCommand& c) {
             return fmt::format("tilt {} {} {}", c.gravity.x, c.gravity.y, c.gravity.z);
@@ -102,11 +103,16 @@ TEST(ParseScript, ReadsEachCommandOfThisBuild) {
       {"press A.b 12 34", "press A b string '12 34' text '12 34'"},
       {"press A.b  hello  world ", "press A b string 'hello  world' text 'hello  world'"},
       {"press A.b 99999999999", "press A b string '99999999999' text '99999999999'"},
-      {"key back", "key 0"},
-      {"key left", "key 1"},
-      {"key right", "key 2"},
-      {"key up", "key 3"},
-      {"key down", "key 4"},
+      {"key back", "key 0 'Escape'"},
+      {"key left", "key 1 'Left'"},
+      {"key right", "key 2 'Right'"},
+      {"key up", "key 3 'Up'"},
+      {"key down", "key 4 'Down'"},
+      {"key tab", "key 5 'Tab'"},
+      {"key shift-tab", "key 6 'Tab'"},
+      {"key enter", "key 7 'Return'"},
+      {"key named J", "key named 'J'"},
+      {"key named  Left Shift ", "key named 'Left Shift'"},
       {"tilt 0.5 -0.25 -1", "tilt 0.5 -0.25 -1"},
       {"contact Coin", "contact Coin 'Coin'"},
       {"contact Obstacle Rock (2)", "contact Obstacle 'Rock (2)'"},
@@ -178,8 +184,12 @@ TEST(ParseScript, RejectsBadLinesSayingWhatWasExpected) {
       {"press .PlayGame", "press: expected Class.Operation, got '.PlayGame'"},
       {"press _GameManager.", "press: expected Class.Operation, got '_GameManager.'"},
       {"press", "press: expected Class.Operation, got nothing"},
-      {"key space", "key: expected back, left, right, up or down, got 'space'"},
-      {"key", "key: expected back, left, right, up or down, got nothing"},
+      {"key space",
+       "key: expected back, left, right, up, down, tab, shift-tab, enter or named, got 'space'"},
+      {"key",
+       "key: expected back, left, right, up, down, tab, shift-tab, enter or named, got "
+       "nothing"},
+      {"key named", "key named: expected the key's name, got nothing"},
       {"key left right", "key: expected only one key name, got extra 'right'"},
       {"tilt 1 2", "tilt: expected " + kTilt + ", got nothing for Z"},
       {"tilt a 0 0", "tilt: expected " + kTilt + ", got 'a' for X"},

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/core/trace.h"
+
+namespace game {
+
+// The options manager and the Options screen (hidden). Made before the run manager, so that
+// the screen takes the back key before the menu's quit question sees it.
+void BuildOptions(engine::Scene& scene, engine::GameObject& canvas);
+
+// The round Options button beside the menu's language button, and the keys under the
+// tutorial's prompts. Runs after the language layout.
+void AddOptionsLayout(engine::Scene& scene);
+
+// The snapshot's options field.
+void WriteOptionsSnapshot(engine::Json& snapshot);
+
+}  // namespace game
