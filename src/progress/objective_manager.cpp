@@ -1,11 +1,10 @@
 #include "progress/objective_manager.h"
 
-#include "platform/sdk/localization.h"
-
 #include <algorithm>
 
 #include "platform/core/game_object.h"
 #include "platform/core/runtime.h"
+#include "platform/sdk/localization.h"
 #include "platform/ui/text.h"
 #include "progress/bool_prefs.h"
 #include "progress/settings_keys.h"
