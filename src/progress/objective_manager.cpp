@@ -1,5 +1,4 @@
 #include "progress/objective_manager.h"
-
 #include <algorithm>
 
 #include "platform/core/game_object.h"

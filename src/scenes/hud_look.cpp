@@ -306,7 +306,7 @@ void PowerUpTimers::Arrange() {
 void DressMagnetBar(engine::Scene& scene, PowerUpTimers& timers) {
   GameObject* bar = Named(scene, "magnetBar");
   if (bar == nullptr) return;
-  layout::Stretch(*bar, {0.452f, 0.852f}, {0.748f, 0.884f});
+  layout::Stretch(*bar, {0.452f, 0.845f}, {0.748f, 0.879f});
   layout::Picture(*bar, kIconBacking, "round", false);
   GameObject& icon = scene.CreateObject("ui:icon", bar);
   layout::Stretch(icon, {0.01f, -0.15f}, {0.2f, 1.15f});

@@ -179,7 +179,7 @@ void LayOutHud(engine::Scene& scene, GameObject& pausePanel) {
                            {"CoinsTextHud", {0.6f, 0.955f}, 320.0f},
                            {"DistanceTextHud", {0.21f, 0.905f}, 400.0f},
                            {"DistancePopUp", {0.5f, 0.5f}, 520.0f},
-                           {"BestScoreText", {0.5f, 0.8f}, 520.0f}};
+                           {"BestScoreText", {0.5f, 0.765f}, 740.0f}};
   for (const auto& [name, anchor, width] : texts) {
     if (GameObject* object = Named(scene, name)) {
       Place(*object, anchor, {width, 90.0f});

@@ -313,8 +313,8 @@ constexpr glm::vec3 kBodySize{0.8f, 1.8f, 0.8f};  // the princess's volume, shar
 constexpr glm::vec3 kBoatSize{1.0f, 1.2f, 2.0f};
 
 // The HUD's row of bars, under the score, coins and distance.
-constexpr glm::vec2 kBarRowMin{0.025f, 0.852f};
-constexpr glm::vec2 kBarRowMax{0.748f, 0.884f};
+constexpr glm::vec2 kBarRowMin{0.025f, 0.845f};
+constexpr glm::vec2 kBarRowMax{0.748f, 0.879f};
 const glm::vec4 kTrack{0.08f, 0.10f, 0.22f, 0.85f};
 const glm::vec4 kFilling{0.45f, 0.85f, 1.0f, 1.0f};
 
@@ -348,8 +348,9 @@ void BindVisuals(engine::Scene& scene, GameObject& runner, const _GameManager& g
   pickUps._Star = &star;
 }
 
-// The power bar under the distance: a dark track, a coin saying what filling it earns, the fill
-// (the bar the pickups fill, which takes the tap), and once full a call to tap it.
+// The power bar under the distance: a dark track, a coin saying what filling it earns (100
+// coins), the fill (the bar the pickups fill, which takes the tap), and once full a call to
+// tap it.
 void BindPowerBar(engine::Scene& scene, const _GameManager& gm, _Player_PickUps& pickUps) {
   GameObject& track = scene.CreateObject("ui:powerBar", gm._HudMenu);
   Stretch(track, kBarRowMin, {0.395f, kBarRowMax.y});
@@ -358,7 +359,7 @@ void BindPowerBar(engine::Scene& scene, const _GameManager& gm, _Player_PickUps&
   Stretch(icon, {0.015f, 0.08f}, {0.135f, 0.92f});
   Picture(icon, {1.0f, 0.80f, 0.15f, 1.0f}, "coin", false);
   GameObject& bar = scene.CreateObject("fillBarImage", &track);
-  Stretch(bar, {0.16f, 0.22f}, {0.975f, 0.78f});
+  Stretch(bar, {0.16f, 0.14f}, {0.975f, 0.86f});
   pickUps.fillBarImage = &Bar(bar, 0.0f);
   pickUps.fillBarImage->raycastTarget = true;
   pickUps.fillBarImage->colour = kFilling;
@@ -367,8 +368,8 @@ void BindPowerBar(engine::Scene& scene, const _GameManager& gm, _Player_PickUps&
   pickUps.fillBarImage->sprite = pickUps.fillBarEmpty;
   ButtonOn(bar, "_Player_PickUps", "TapToGetPower");
   pickUps.BarCompleted = &HiddenPanel(scene, "BarCompleted", &bar);
-  Stretch(*pickUps.BarCompleted, {0.0f, -0.3f}, {1.0f, 1.3f});
-  Label(*pickUps.BarCompleted, "Tap for 100 coins", 34.0f, {0.25f, 0.15f, 0.05f, 1.0f});
+  Stretch(*pickUps.BarCompleted, {0.0f, 0.0f}, {1.0f, 1.0f});
+  Label(*pickUps.BarCompleted, "Tap!", 46.0f, {0.25f, 0.15f, 0.05f, 1.0f});
 }
 
 void BindHud(engine::Scene& scene, const _GameManager& gm, _Player_PickUps& pickUps) {
