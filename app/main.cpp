@@ -323,6 +323,7 @@ int Main(int argc, char** argv) {
                    error.c_str());
       return kBadUsage;
     }
+    window->FixRenderScale(options.renderScale);
     const LaunchEnd end = RunGame(options, script, played, trace.get(), window.get());
     return WatchFromTheGame(options, end, *window);
   } catch (const std::exception& error) {

@@ -69,6 +69,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(int width, int height, std::string&
   const int display = SDL_GetWindowDisplayIndex(window->window_);
   if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
     window->refreshRate_ = mode.refresh_rate;
+  window->scaleControl_ = RenderScaleControl(1000.0 / window->refreshRate_);
   window->text_ = std::make_unique<TextRenderer>();
   window->renderer_ = std::make_unique<GlRenderer>(*window->text_);
   window->audio_ = std::make_unique<MixerAudio>();
@@ -92,8 +93,31 @@ void GameWindow::UpdateSize(Runtime& runtime) {
   runtime.app().SetScreenSize(std::max(1, width_), std::max(1, height_));
 }
 
+// Full screen is the window itself made borderless over the display: a full-screen request
+// that no window manager carries out would leave the window at its size while the game drew
+// for the whole display, cut off. Both ways the game draws at the size the window really has.
+void GameWindow::ToggleFullScreen(Runtime& runtime) {
+  if (fullScreen_) {
+    SDL_SetWindowBordered(window_, SDL_TRUE);
+    SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+    SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+  } else {
+    SDL_Rect bounds;
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetDisplayBounds(display, &bounds) != 0) return;
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    SDL_SetWindowBordered(window_, SDL_FALSE);
+    SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+    SDL_SetWindowSize(window_, bounds.w, bounds.h);
+  }
+  fullScreen_ = !fullScreen_;
+  UpdateSize(runtime);
+}
+
 void GameWindow::Attach(Runtime& runtime) {
   attached_ = true;
+  runtime.app().SetRenderScale(scaleControl_.scale());
   runtime.app().SetDrawn(true);
   runtime.app().SetCaptureHandler([this, &runtime](const std::filesystem::path& path, float scale) {
     return CaptureScaled(runtime, path, scale);
@@ -133,10 +157,8 @@ void GameWindow::PumpEvents(Runtime& runtime) {
     if (event.type == SDL_QUIT) runtime.app().Quit();
     if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
       UpdateSize(runtime);
-    if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && !event.key.repeat) {
-      const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-      SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    }
+    if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && !event.key.repeat)
+      ToggleFullScreen(runtime);
     const glm::vec2 window(static_cast<float>(windowW), static_cast<float>(windowH));
     if (!watching_) input_->Handle(event, runtime, window);
     if (watchScreen_ && event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT)
@@ -161,17 +183,38 @@ void GameWindow::Draw(Runtime& runtime) {
   if (!watching_) DrawAds(runtime);
 }
 
+namespace {
+
+double MsSince(std::uint64_t start) {
+  return 1000.0 * static_cast<double>(SDL_GetPerformanceCounter() - start) /
+         static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+}  // namespace
+
+// The render scale follows the frame's work up to the finished drawing, without the swap: where
+// vsync holds the swap, it would count the wait for the display as cost.
 void GameWindow::Present(Runtime& runtime) {
   Draw(runtime);
+  glFinish();
+  const double work = MsSince(frameStart_);
   SDL_GL_SwapWindow(window_);
-  const double ms = 1000.0 * static_cast<double>(SDL_GetPerformanceCounter() - frameStart_) /
-                    static_cast<double>(SDL_GetPerformanceFrequency());
+  const double ms = MsSince(frameStart_);
   frameTimes_.push_back(static_cast<float>(ms));
   if (running_ && running_()) {
     runningTimes_.push_back(static_cast<float>(ms));
     triangles_.push_back(static_cast<float>(renderer_->triangles()));
+    runningScales_.push_back(scaleControl_.scale());
   }
+  const float scale = scaleControl_.Update(work);
+  renderer_->SetWorldScale(scale);
+  runtime.app().SetRenderScale(scale);
   Pace();
+}
+
+void GameWindow::FixRenderScale(float scale) {
+  scaleControl_ = RenderScaleControl(1000.0 / refreshRate_, scale);
+  renderer_->SetWorldScale(scaleControl_.scale());
 }
 
 // Where vsync does not hold the swap (software GL, a virtual display, some drivers), frames
@@ -386,9 +429,10 @@ void GameWindow::ReportFrameTimes() {
   } else {
     line += fmt::format(
         "; running {} frames: p50 {:.2f} ms, p99 {:.2f} ms, max {:.2f} ms; triangles a running "
-        "frame p50 {:.0f}, max {:.0f}",
+        "frame p50 {:.0f}, max {:.0f}; render scale p50 {:g}, min {:g}",
         runningTimes_.size(), Percentile(runningTimes_, 0.5), Percentile(runningTimes_, 0.99),
-        Percentile(runningTimes_, 1.0), Percentile(triangles_, 0.5), Percentile(triangles_, 1.0));
+        Percentile(runningTimes_, 1.0), Percentile(triangles_, 0.5), Percentile(triangles_, 1.0),
+        Percentile(runningScales_, 0.5), Percentile(runningScales_, 0.0));
   }
   Log::Info(line + fmt::format("; peak memory {} MB", (PeakMemoryKb() + 512) / 1024));
   if (floorTimes_.empty()) return;

@@ -11,6 +11,7 @@
 #include "platform/backend/headless/script.h"
 #include "platform/backend/headless/script_driver.h"
 #include "platform/backend/sdl/device_input.h"
+#include "platform/render/render_scale.h"
 #include "platform/ui/layout.h"
 
 namespace engine {
@@ -44,6 +45,9 @@ class GameWindow {
   // given). Returns the end reason, as the script driver does.
   std::string Play(Runtime& runtime, ScriptDriverOptions options,
                    const std::vector<ScriptCommand>* script);
+  // The world's render scale from kMin to 1 for the whole launch; 0 (the default) follows the
+  // frames' cost (RenderScaleControl).
+  void FixRenderScale(float scale);
   // The replay screen: the recording's run, from its first frame, at 1x, 2x or 4x under a bar
   // showing where it is, until the player goes back to the menu ("menu") or closes the
   // window ("quit"). What came before the run in the launch plays unseen. The player's input
@@ -62,6 +66,7 @@ class GameWindow {
   std::string CaptureScaled(Runtime& runtime, const std::filesystem::path& path, float scale);
   static std::string WriteFrame(const std::filesystem::path& path, int width, int height);
   void UpdateSize(Runtime& runtime);
+  void ToggleFullScreen(Runtime& runtime);
   std::string PlayFree(Runtime& runtime, const ScriptDriverOptions& options);
   void ReportFrameTimes();
   void Pace();
@@ -76,13 +81,17 @@ class GameWindow {
   std::unique_ptr<DesktopNotifier> notifier_;  // null without a session bus
   int width_ = 0;                              // drawable pixels
   int height_ = 0;
-  std::vector<float> frameTimes_;    // milliseconds, whole frames
-  std::vector<float> runningTimes_;  // the same, of the frames drawn in a run, path moving
-  std::vector<float> triangles_;     // triangles drawn in each running frame
-  std::vector<float> floorTimes_;    // milliseconds: clear and swap only
-  std::function<bool()> running_;    // whether a run is on (ScriptDriverOptions::running)
-  double refreshRate_ = 60.0;        // the display's frames a second (60 when it does not say)
-  std::uint64_t nextFrameAt_ = 0;    // performance counter at which the next frame may begin
+  bool fullScreen_ = false;           // F11: a borderless window over the whole display
+  SDL_Rect windowed_{};               // where the window was before full screen
+  std::vector<float> frameTimes_;     // milliseconds, whole frames
+  std::vector<float> runningTimes_;   // the same, of the frames drawn in a run, path moving
+  std::vector<float> triangles_;      // triangles drawn in each running frame
+  std::vector<float> runningScales_;  // the world's render scale in each running frame
+  std::vector<float> floorTimes_;     // milliseconds: clear and swap only
+  RenderScaleControl scaleControl_{1000.0 / 60.0};
+  std::function<bool()> running_;  // whether a run is on (ScriptDriverOptions::running)
+  double refreshRate_ = 60.0;      // the display's frames a second (60 when it does not say)
+  std::uint64_t nextFrameAt_ = 0;  // performance counter at which the next frame may begin
   std::uint64_t frameStart_ = 0;
   bool attached_ = false;
   bool watching_ = false;  // a replay plays: device input goes to no game control

@@ -23,93 +23,55 @@
 
 namespace engine::sdl {
 
-const char* const kCanvasVertex = R"(#version 330 core
-layout(location = 0) in vec2 aCorner;
-uniform vec4 uRect;
-uniform vec2 uScreen;
-out vec2 vUv;
-void main() {
-  vec2 p = mix(uRect.xy, uRect.zw, aCorner);
-  vUv = vec2(aCorner.x, 1.0 - aCorner.y);
-  gl_Position = vec4(p / uScreen * 2.0 - 1.0, 0.0, 1.0);
-})";
-
-// Shapes are cut out of the rectangle by distance, with a one-pixel soft edge: 0 the whole
-// rectangle, 1 rounded corners of uRadius pixels, 2 a circle, 3 a wedge that widens to the
-// right (a loudspeaker's cone), 4 a ring uRadius pixels thick, 5 a five-pointed star, 6 a
-// pennant that narrows to the right. A sweep below 1 keeps only that part of a turn, clockwise
-// from the top (a timer's draining ring).
-const char* const kCanvasFragment = R"(#version 330 core
-in vec2 vUv;
-uniform sampler2D uTexture;
-uniform vec4 uColour;
-uniform int uShape;
-uniform vec2 uSize;
-uniform float uRadius;
-uniform float uSweep;
-out vec4 fragColour;
-const float kTurn = 6.2831853;
-float Star(vec2 q, float r) {
-  float sector = kTurn / 5.0;
-  float a = abs(mod(atan(q.x, -q.y) + sector * 0.5, sector) - sector * 0.5);
-  vec2 f = length(q) * vec2(sin(a), cos(a));
-  vec2 tip = vec2(0.0, r);
-  vec2 inner = r * 0.45 * vec2(sin(sector * 0.5), cos(sector * 0.5));
-  vec2 n = normalize(vec2(tip.y - inner.y, inner.x));
-  return dot(f - tip, n);
+GlRenderer::QuadProgram GlRenderer::MakeQuadProgram(GLuint id) {
+  QuadProgram p;
+  p.id = id;
+  p.screen = At(id, "uScreen");
+  p.rect = At(id, "uRect");
+  p.colour = At(id, "uColour");
+  p.texture = At(id, "uTexture");
+  p.shape = At(id, "uShape");
+  p.size = At(id, "uSize");
+  p.radius = At(id, "uRadius");
+  p.sweep = At(id, "uSweep");
+  return p;
 }
-void main() {
-  vec4 colour = texture(uTexture, vUv) * uColour;
-  vec2 p = vUv * uSize;
-  vec2 half_size = uSize * 0.5;
-  if (uShape != 0) {
-    float d;
-    float r = min(half_size.x, half_size.y);
-    if (uShape == 1) {
-      vec2 q = abs(p - half_size) - (half_size - vec2(uRadius));
-      d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - uRadius;
-    } else if (uShape == 2) {
-      d = length(p - half_size) - r;
-    } else if (uShape == 3) {
-      d = abs(p.y - half_size.y) - half_size.y * (p.x / uSize.x);
-    } else if (uShape == 4) {
-      d = abs(length(p - half_size) - (r - uRadius * 0.5)) - uRadius * 0.5;
-    } else if (uShape == 5) {
-      d = Star(p - half_size, r);
-    } else {
-      d = abs(p.y - half_size.y) - half_size.y * (1.0 - p.x / uSize.x);
-    }
-    colour.a *= clamp(0.5 - d, 0.0, 1.0);
-  }
-  if (uSweep < 1.0) {
-    vec2 q = p - half_size;
-    float a = atan(q.x, -q.y) / kTurn;
-    if (a < 0.0) a += 1.0;
-    if (a > uSweep) colour.a = 0.0;
-  }
-  fragColour = colour;
-})";
+
+void GlRenderer::UseQuadProgram(const QuadProgram& program) {
+  if (quadProgram_ == &program) return;
+  glUseProgram(program.id);
+  glUniform2fv(program.screen, 1, glm::value_ptr(screen_));
+  glUniform1i(program.texture, 0);
+  quadProgram_ = &program;
+}
 
 void GlRenderer::BeginOverlay(int width, int height) {
   screen_ = {static_cast<float>(width), static_cast<float>(height)};
   glDisable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glUseProgram(canvasProgram_);
-  glUniform2fv(At(canvasProgram_, "uScreen"), 1, glm::value_ptr(screen_));
+  quadProgram_ = nullptr;
+  UseQuadProgram(plain_);
   glBindVertexArray(quad_.vao);
   glActiveTexture(GL_TEXTURE0);
 }
 
+// A quad with nothing cut out goes through the plain program: the other one would work out a
+// distance and a sweep for every pixel only to keep them all.
 void GlRenderer::TexturedQuad(glm::vec2 min, glm::vec2 max, glm::vec4 colour, GLuint texture,
                               int shape, float radius, float sweep) {
+  const bool plain = shape == 0 && sweep >= 1.0f;
+  UseQuadProgram(plain ? plain_ : canvas_);
+  const QuadProgram& p = *quadProgram_;
   glBindTexture(GL_TEXTURE_2D, texture);
-  glUniform4f(At(canvasProgram_, "uRect"), min.x, min.y, max.x, max.y);
-  glUniform4fv(At(canvasProgram_, "uColour"), 1, glm::value_ptr(colour));
-  glUniform1i(At(canvasProgram_, "uShape"), shape);
-  glUniform2f(At(canvasProgram_, "uSize"), max.x - min.x, max.y - min.y);
-  glUniform1f(At(canvasProgram_, "uRadius"), radius);
-  glUniform1f(At(canvasProgram_, "uSweep"), sweep);
+  glUniform4f(p.rect, min.x, min.y, max.x, max.y);
+  glUniform4fv(p.colour, 1, glm::value_ptr(colour));
+  if (!plain) {
+    glUniform1i(p.shape, shape);
+    glUniform2f(p.size, max.x - min.x, max.y - min.y);
+    glUniform1f(p.radius, radius);
+    glUniform1f(p.sweep, sweep);
+  }
   glDrawArrays(GL_TRIANGLES, 0, quad_.count);
   triangles_ += static_cast<std::size_t>(quad_.count / 3);
 }
@@ -179,29 +141,28 @@ UiRect Filled(UiRect rect, const Image& image) {
 namespace {
 
 // How a named sprite is drawn: a shape of the image's rectangle, with a fixed colour where
-// the picture has one of its own, and a caption.
+// the picture has one of its own; its caption is SpriteCaption's.
 struct SpriteLook {
   int shape;
   bool ownColour;
   glm::vec4 colour;
-  const char* caption;
 };
 
 const SpriteLook* LookOf(const std::string& sprite) {
   static const std::unordered_map<std::string, SpriteLook> kLooks = {
-      {"round", {kRounded, false, {}, ""}},
-      {"ring", {kRing, false, {}, ""}},
-      {"star", {kStar, false, {}, ""}},
-      {"coin", {kCircle, true, {1.0f, 0.80f, 0.15f, 1.0f}, ""}},
-      {"flag", {kPlain, false, {}, ""}},
-      {"circle", {kCircle, false, {}, ""}},
-      {"fillBarEmpty", {kRounded, false, {}, ""}},
-      {"fillBarCompleted", {kRounded, true, {1.0f, 0.84f, 0.30f, 1.0f}, ""}},
-      {"sound_on", {kRounded, false, {}, ""}},
-      {"sound_off", {kRounded, false, {}, ""}},
-      {"death_hit", {kCircle, true, {0.85f, 0.30f, 0.30f, 1.0f}, "Bump!"}},
-      {"death_water", {kCircle, true, {0.25f, 0.50f, 0.90f, 1.0f}, "Splash!"}},
-      {"death_caught", {kCircle, true, {0.55f, 0.36f, 0.20f, 1.0f}, "Caught!"}},
+      {"round", {kRounded, false, {}}},
+      {"ring", {kRing, false, {}}},
+      {"star", {kStar, false, {}}},
+      {"coin", {kCircle, true, {1.0f, 0.80f, 0.15f, 1.0f}}},
+      {"flag", {kPlain, false, {}}},
+      {"circle", {kCircle, false, {}}},
+      {"fillBarEmpty", {kRounded, false, {}}},
+      {"fillBarCompleted", {kRounded, true, {1.0f, 0.84f, 0.30f, 1.0f}}},
+      {"sound_on", {kRounded, false, {}}},
+      {"sound_off", {kRounded, false, {}}},
+      {"death_hit", {kCircle, true, {0.85f, 0.30f, 0.30f, 1.0f}}},
+      {"death_water", {kCircle, true, {0.25f, 0.50f, 0.90f, 1.0f}}},
+      {"death_caught", {kCircle, true, {0.55f, 0.36f, 0.20f, 1.0f}}},
   };
   const auto it = kLooks.find(sprite);
   return it == kLooks.end() ? nullptr : &it->second;
@@ -265,8 +226,8 @@ void GlRenderer::DrawImage(const Image& image, const UiRect& rect, float alpha, 
   if (look == nullptr) return;
   if (image.sprite == "sound_on" || image.sprite == "sound_off") {
     SoundIcon(rect, image.sprite == "sound_on", alpha);
-  } else if (look->caption[0] != '\0') {
-    Label(look->caption, rect.min, rect.max, rect.size().y * 0.28f, glm::vec4(1, 1, 1, alpha),
+  } else if (const std::string_view caption = SpriteCaption(image.sprite); !caption.empty()) {
+    Label(Words(caption), rect.min, rect.max, rect.size().y * 0.28f, glm::vec4(1, 1, 1, alpha),
           TextAlign::kCentre);
   }
 }
@@ -376,29 +337,36 @@ void GlRenderer::DrawFocusFrame(const UiRect& rect, float scale) {
   frame(width * 1.3f, width, {1.0f, 0.84f, 0.30f, 1.0f});
 }
 
-// Centred on the rectangle's height, placed on its width as aligned. Text wider than the
-// rectangle (less a small margin at the sides), or a size larger than its height, is drawn
-// again at the size that fits, so that it stays sharp; what still sticks out after hinting is
-// scaled down. The height is the size's, not the line's, whose box is taller than the letters
-// by as much as half of it in some scripts.
+// Centred on the rectangle's height, placed on its width as aligned, fitted (and broken into
+// lines) as FitText says. The height is the size's, not the line's, whose box is taller than
+// the letters by as much as half of it in some scripts.
 void GlRenderer::Label(const std::string& text, glm::vec2 min, glm::vec2 max, float pixels,
                        glm::vec4 colour, TextAlign align) {
-  const Texture* texture = TextTexture(text, pixels);
-  if (texture == nullptr) return;
-  const float room = std::max(1.0f, (max.x - min.x) * 0.94f);
-  const float fit = std::min(room / static_cast<float>(texture->width),
-                             std::max(1.0f, max.y - min.y) / std::max(1.0f, pixels));
-  if (fit < 1.0f) {
-    const Texture* smaller = TextTexture(text, std::floor(pixels * fit));
-    if (smaller != nullptr) texture = smaller;
+  const glm::vec2 box = max - min;
+  const std::string key =
+      fmt::format("{}\x1f{}\x1f{}\x1f{}\x1f{}", pixels, box.x, box.y, hanForms_, text);
+  auto cached = fitCache_.find(key);
+  if (cached == fitCache_.end()) {
+    constexpr std::size_t kMostFits = 4096;
+    if (fitCache_.size() >= kMostFits) fitCache_.clear();
+    const auto measure = [&](const std::string& line, float size) {
+      return text_.Measure(line, std::max(6, static_cast<int>(size + 0.5f)));
+    };
+    cached = fitCache_.emplace(key, FitText(measure, text, pixels, box)).first;
   }
-  glm::vec2 size(texture->width, texture->height);
-  if (size.x > room) size *= room / size.x;
-  glm::vec2 centre = (min + max) * 0.5f;
-  const float margin = ((max.x - min.x) - room) * 0.5f;
-  if (align == TextAlign::kLeft) centre.x = min.x + margin + size.x * 0.5f;
-  if (align == TextAlign::kRight) centre.x = max.x - margin - size.x * 0.5f;
-  TexturedQuad(centre - size * 0.5f, centre + size * 0.5f, colour, texture->id);
+  const FittedText& fitted = cached->second;
+  const float margin = ((max.x - min.x) - TextRoom(max.x - min.x)) * 0.5f;
+  const auto count = static_cast<float>(fitted.lines.size());
+  for (std::size_t i = 0; i < fitted.lines.size(); ++i) {
+    const Texture* texture = TextTexture(fitted.lines[i], fitted.renderPixels);
+    if (texture == nullptr) continue;
+    const glm::vec2 size = glm::vec2(texture->width, texture->height) * fitted.scale;
+    glm::vec2 centre = (min + max) * 0.5f;
+    centre.y += fitted.lineStep * ((count - 1.0f) * 0.5f - static_cast<float>(i));
+    if (align == TextAlign::kLeft) centre.x = min.x + margin + size.x * 0.5f;
+    if (align == TextAlign::kRight) centre.x = max.x - margin - size.x * 0.5f;
+    TexturedQuad(centre - size * 0.5f, centre + size * 0.5f, colour, texture->id);
+  }
 }
 
 const GlRenderer::Texture* GlRenderer::TextTexture(const std::string& text, float pixels) {
