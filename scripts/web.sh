@@ -325,13 +325,20 @@ chars = set(chr(c) for c in range(0x20, 0x7f))
 for folder, pattern in (("assets", "*.json"), ("src", "*.cpp"), ("src", "*.h")):
     for path in (root / folder).rglob(pattern):
         chars.update(c for c in path.read_text(encoding="utf-8", errors="ignore") if ord(c) > 0x7f)
-pathlib.Path(sys.argv[2]).write_text("".join(sorted(chars)), encoding="utf-8")
+out = pathlib.Path(sys.argv[2])
+text = "".join(sorted(chars))
+if not out.exists() or out.read_text(encoding="utf-8") != text:
+    out.write_text(text, encoding="utf-8")
 PY
-  if [[ ! -f "$out/NotoSansCJK-Bold.otf" || "$1/cjk-text.txt" -nt "$out/NotoSansCJK-Bold.otf" ]]; then
-    /usr/bin/python3 -m fontTools.subset "$cjk" --font-number=0 --text-file="$1/cjk-text.txt" \
-      --layout-features='*' --output-file="$out/NotoSansCJK-Bold.otf" ||
+  # One file per face of the collection, as fontconfig numbers them: JP 0, KR 1, SC 2.
+  local face name
+  for face in 0:jp 1:kr 2:sc; do
+    name="$out/NotoSansCJK${face#*:}-Bold.otf"
+    [[ -f "$name" && "$name" -nt "$1/cjk-text.txt" ]] && continue
+    /usr/bin/python3 -m fontTools.subset "$cjk" --font-number="${face%%:*}" \
+      --text-file="$1/cjk-text.txt" --layout-features='*' --output-file="$name" ||
       die "cutting the CJK font down failed"
-  fi
+  done
 }
 
 # The page's own files beside the build's, their sizes for the progress bar, and a gzip copy

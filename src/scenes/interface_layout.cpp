@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/on_enable_disable_events.h"
 #include "platform/anim/animation_clip.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/runtime.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/widgets.h"
 #include "progress/data_manager.h"
+#include "replay/replay_controls.h"
 #include "run/game_manager.h"
 #include "scenes/lang_layout.h"
 #include "scenes/layout_kit.h"
@@ -179,7 +181,7 @@ void LayOutHud(engine::Scene& scene, GameObject& pausePanel) {
                            {"CoinsTextHud", {0.6f, 0.955f}, 320.0f},
                            {"DistanceTextHud", {0.21f, 0.905f}, 400.0f},
                            {"DistancePopUp", {0.5f, 0.5f}, 520.0f},
-                           {"BestScoreText", {0.5f, 0.8f}, 520.0f}};
+                           {"BestScoreText", {0.5f, 0.765f}, 740.0f}};
   for (const auto& [name, anchor, width] : texts) {
     if (GameObject* object = Named(scene, name)) {
       Place(*object, anchor, {width, 90.0f});
@@ -188,11 +190,7 @@ void LayOutHud(engine::Scene& scene, GameObject& pausePanel) {
       if (object->parentObject() == hud) Background(*object, kHudBacking, false).sprite = "round";
     }
   }
-  if (GameObject* magnet = Named(scene, "magnetBar")) {
-    Place(*magnet, {0.5f, 0.87f}, {600.0f, 36.0f});
-    Background(*magnet, {0.9f, 0.2f, 0.2f, 1.0f}, false).fillMethod =
-        engine::FillMethod::kHorizontal;
-  }
+  // The bars under the texts are the HUD look's (scenes/hud_look.h).
 }
 
 // Not a panel the managers hold: the pause button opens it, its buttons close it.
@@ -251,9 +249,14 @@ constexpr float kRunEndBottom = 0.33f;
 void LayOutRunEnd(engine::Scene& scene) {
   if (GameObject* over = CardAbove(scene, "_GameOver", kRunEndBottom, kCard)) {
     Title(scene, *over, "Game over", 0.745f, 88.0f);
-    AddButtons(scene, *over,
-               {{"Play again", kGm, "Restart"}, {"Main menu", kGm, "ReturnToMainMenu", kRed}},
-               0.46f, 0.086f, {620.0f, 140.0f});
+    AddButtons(scene, *over, {{"Play again", kGm, "Restart"}}, 0.46f, 0.086f, {620.0f, 140.0f});
+    // The replay beside the way back, so the card keeps its height.
+    GameObject& watch = scene.CreateObject("ui:Watch replay", over);
+    MakeButton(watch, {"Watch replay", "ReplayControls", "WatchLastRun", kBlue}, {0.285f, 0.374f},
+               {440.0f, 140.0f});
+    GameObject& menu = scene.CreateObject("ui:Main menu", over);
+    MakeButton(menu, {"Main menu", kGm, "ReturnToMainMenu", kRed}, {0.715f, 0.374f},
+               {440.0f, 140.0f});
     LayOutCaptioned(scene,
                     {{"scoreText_GO", "Score"},
                      {"Distancetext_GO", "Distance"},
@@ -272,7 +275,8 @@ void LayOutRunEnd(engine::Scene& scene) {
     LayOutTexts(scene, *saveMe, {"saveMeText"}, 0.67f, 170.0f);
   }
   if (GameObject* timer = Named(scene, "timerText")) {
-    Place(*timer, {0.5f, 0.6f}, {600.0f, 300.0f});
+    // Under her, over the ground she has passed: the path she will run stays in sight.
+    Place(*timer, {0.5f, 0.18f}, {600.0f, 300.0f});
     LabelKeeping(*timer, "", 220.0f, kGold).shadow = kTextShadow;
   }
 }
@@ -303,21 +307,24 @@ void LayOutStats(engine::Scene& scene) {
                    {"BestDistanceText", "Best distance"},
                    {"highestCoinsText", "Most coins in a run"}},
                   0.645f);
+  // Above the native advertisement of menu pop-ups, side by side.
+  GameObject& best = scene.CreateObject("ui:Watch the best run", stats);
+  MakeButton(best, {"Watch the best run", "ReplayControls", "WatchBestRun", kBlue}, {0.36f, 0.3f},
+             {560.0f, 140.0f});
   GameObject& close = scene.CreateObject("ui:Close", stats);
-  // Above the native advertisement of menu pop-ups.
-  MakeButton(close, {"Close", "", "", kRed}, {0.5f, 0.3f}).hide = stats;
+  MakeButton(close, {"Close", "", "", kRed}, {0.79f, 0.3f}, {300.0f, 140.0f}).hide = stats;
 }
 
-// The ad cue of a panel that shows advertisements: called with true when the panel shows and
-// with false when it closes.
-class PanelAdCue : public engine::Behaviour {
- public:
-  std::string operation;
-
- protected:
-  void OnShown() override { engine::Invoke({kGm, operation, {}}, engine::OpArg(true)); }
-  void OnHidden() override { engine::Invoke({kGm, operation, {}}, engine::OpArg(false)); }
-};
+// The game over's and the stats screen's ways to their replays.
+void AddReplayControls(engine::Scene& scene) {
+  auto& controls = scene.CreateObject("ReplayControls").AddComponent<ReplayControls>();
+  for (const auto& object : scene.objects()) {
+    if (object->name() == "ui:Watch replay") controls.watchLastButtons.push_back(object.get());
+    if (object->name() == "ui:Watch the best run") controls.watchBestButton = object.get();
+  }
+  for (GameObject* button : controls.watchLastButtons) button->SetActive(false);
+  if (controls.watchBestButton != nullptr) controls.watchBestButton->SetActive(false);
+}
 
 void BindAdCues(engine::Scene& scene) {
   const std::pair<const char*, const char*> cues[] = {
@@ -327,8 +334,12 @@ void BindAdCues(engine::Scene& scene) {
       {"StatsPanel", "Show_Ads_PopUps"},
       {"CharacterSelection", "Show_Ads_PopUpsCharacterSelect"}};
   for (const auto& [panel, operation] : cues) {
-    if (GameObject* object = Named(scene, panel))
-      object->AddComponent<PanelAdCue>().operation = operation;
+    GameObject* object = Named(scene, panel);
+    if (object == nullptr) continue;
+    // The cue is called with true when the panel shows and with false when it closes.
+    auto& events = object->AddComponent<OnEnable_Disable_Events>();
+    events.onEnable = {{kGm, operation, engine::OpArg(true)}};
+    events.onDisable = {{kGm, operation, engine::OpArg(false)}};
   }
 }
 
@@ -531,6 +542,7 @@ void AddInterfaceLayout(engine::Scene& scene) {
   LayOutLoading(scene);
   LayOutPrompts(scene);
   LayOutStats(scene);
+  AddReplayControls(scene);
   LayOutStore(scene);
   AddLangLayout(scene);
   BindAdCues(scene);

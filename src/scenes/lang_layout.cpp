@@ -252,7 +252,9 @@ void LayOutPrompts(engine::Scene& scene) {
   for (const auto& [name, size] : prompts) {
     GameObject* prompt = Named(scene, name);
     if (prompt == nullptr) continue;
-    Place(*prompt, {0.5f, 0.64f}, size);
+    // Low, over the ground behind her where the bear runs: the path ahead and the next
+    // hurdle stay in sight.
+    Place(*prompt, {0.5f, 0.165f}, size);
     if (GameObject* arrow = engine::FindByPath(*prompt, "ui:arrow")) Fill(*arrow);
   }
 }
@@ -436,6 +438,9 @@ void AddTutorialVolumes(PathManager& path, const ChunkContent& content) {
 }
 
 void AddLangLayout(engine::Scene& scene) {
+  // Over the running world the HUD keeps its places in a right-to-left language too.
+  for (const char* hud : {"_HudMenu", "timerText"})
+    if (GameObject* object = Named(scene, hud)) object->AddComponent<engine::LeftToRight>();
   // The pause sign and the game's name read the same in every language.
   if (engine::Text* title = FindLabel(scene, "PausePanel/ui:title")) engine::SetAsIs(*title, "II");
   if (engine::Text* pause = FindLabel(scene, "PauseButton")) engine::SetAsIs(*pause, "II");

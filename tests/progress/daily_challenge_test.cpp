@@ -198,6 +198,9 @@ TEST_F(DailyChallengeTest, ThePopUpSlidesInAfterASecondAndOutTwoSecondsLater) {
   const glm::vec3 up = daily().Up->position();
   const glm::vec3 down = daily().Down->position();
   auto at = [this] { return daily().popUpText->transform().position(); };
+  // From the side at one height, below the HUD's rows: it never passes over their controls.
+  EXPECT_FLOAT_EQ(up.y, down.y);
+  EXPECT_LT(up.x, down.x);
   ReportMilestone(500, "Distance");
   ASSERT_TRUE(daily().isChallengeComplete);
   game().Seconds(0.9);
@@ -256,6 +259,11 @@ TEST_F(DailyChallengeTest, TheRewardButtonPaysOncePerCompletedChallenge) {
   game().Frames(1);
   EXPECT_EQ(game().data().TotalCoins(), 200);
   EXPECT_FALSE(RewardOffered());
+  // The reward says itself in a toast that goes a second later.
+  EXPECT_EQ(game().sink().OfKind("toast").back()["text"], "+200 coins");
+  EXPECT_TRUE(Shown(&game().Find("Toast")));
+  game().Seconds(1.1);
+  EXPECT_FALSE(Shown(&game().Find("Toast")));
   engine::Invoke({"DailyRewardOffer", "ClaimReward", {}});
   EXPECT_EQ(game().data().TotalCoins(), 200);
   Launch(kMarch1Evening);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 namespace engine::sdl {
 
@@ -9,7 +10,8 @@ namespace engine::sdl {
 // and end after the last.
 void StartFontLookup();
 void EndFontLookup();
-// The font file for a pattern such as "Noto Sans Arabic:weight=bold"; "" when there is none.
-std::string FindFont(const char* pattern);
+// The font file for a pattern such as "Noto Sans Arabic:weight=bold", and the face in it (a
+// collection holds several: the CJK one a face per language); "" when there is none.
+std::pair<std::string, long> FindFont(const char* pattern);
 
 }  // namespace engine::sdl

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <utility>
 
 #include "platform/backend/sdl/font_lookup.h"
 #include "platform/core/log.h"
@@ -154,7 +156,7 @@ std::vector<int> BidiLevels(const std::u32string& text) {
 TextRenderer::TextRenderer() {
   if (TTF_WasInit() == 0 && TTF_Init() != 0) Log::Warning("text: cannot start SDL_ttf");
   StartFontLookup();
-  for (std::size_t i = 0; i < kSlots; ++i) files_[i] = FindFont(kPatterns[i]);
+  for (std::size_t i = 0; i < kSlots; ++i) std::tie(files_[i], faces_[i]) = FindFont(kPatterns[i]);
   if (files_[0].empty()) Log::Warning("text: fontconfig found no Noto Sans; labels are blank");
 }
 
@@ -171,8 +173,10 @@ TextRenderer::~TextRenderer() {
 TTF_Font* TextRenderer::Font(std::size_t index, int pixels) {
   if (!opened_[index]) {
     opened_[index] = true;
-    const std::string& file = files_[index].empty() ? files_[0] : files_[index];
-    fonts_[index] = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), pixels);
+    const bool own = !files_[index].empty();
+    const std::string& file = own ? files_[index] : files_[0];
+    const long face = own ? faces_[index] : faces_[0];
+    fonts_[index] = file.empty() ? nullptr : TTF_OpenFontIndex(file.c_str(), pixels, face);
     sizes_[index] = pixels;
   }
   TTF_Font* font = fonts_[index];
@@ -186,6 +190,13 @@ std::size_t TextRenderer::SetLanguage(std::string_view language) {
              : language == "Korean" ? std::size_t{kKorean}
                                     : static_cast<std::size_t>(ui::Script::kCjk);
   return hanSlot_;
+}
+
+std::pair<std::string, long> TextRenderer::HanFace(std::string_view language) {
+  const std::size_t kept = hanSlot_;
+  const std::size_t slot = SetLanguage(language);
+  hanSlot_ = kept;
+  return {files_[slot], faces_[slot]};
 }
 
 // Which forms the line's Han characters take: Japanese with kana, Korean with hangul, else

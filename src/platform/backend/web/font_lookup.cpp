@@ -14,9 +14,12 @@ struct FontFile {
   std::string_view bold;
 };
 
-// The CJK file is cut down to the characters the game's texts use (scripts/web.sh).
+// The CJK faces are cut down to the characters the game's texts use, each a file of its own
+// (scripts/web.sh).
 constexpr FontFile kFiles[] = {
-    {"Noto Sans CJK", "/fonts/NotoSansCJK-Bold.otf", "/fonts/NotoSansCJK-Bold.otf"},
+    {"Noto Sans CJK SC", "/fonts/NotoSansCJKsc-Bold.otf", "/fonts/NotoSansCJKsc-Bold.otf"},
+    {"Noto Sans CJK JP", "/fonts/NotoSansCJKjp-Bold.otf", "/fonts/NotoSansCJKjp-Bold.otf"},
+    {"Noto Sans CJK KR", "/fonts/NotoSansCJKkr-Bold.otf", "/fonts/NotoSansCJKkr-Bold.otf"},
     {"Noto Sans Arabic", "/fonts/NotoSansArabic-Regular.ttf", "/fonts/NotoSansArabic-Bold.ttf"},
     {"Noto Sans Devanagari", "/fonts/NotoSansDevanagari-Regular.ttf",
      "/fonts/NotoSansDevanagari-Bold.ttf"},
@@ -33,13 +36,13 @@ void StartFontLookup() {}
 void EndFontLookup() {}
 
 // The longest family that starts the pattern wins ("Noto Sans Arabic" before "Noto Sans").
-std::string FindFont(const char* pattern) {
+std::pair<std::string, long> FindFont(const char* pattern) {
   const std::string_view asked(pattern);
   const bool bold = asked.find("weight=bold") != std::string_view::npos;
   for (const FontFile& file : kFiles) {
-    if (asked.rfind(file.family, 0) == 0) return std::string(bold ? file.bold : file.regular);
+    if (asked.rfind(file.family, 0) == 0) return {std::string(bold ? file.bold : file.regular), 0};
   }
-  return {};
+  return {"", 0};
 }
 
 }  // namespace engine::sdl
