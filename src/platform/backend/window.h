@@ -27,9 +27,9 @@ class Window {
   // given). Returns the end reason, as the script driver does.
   virtual std::string Play(Runtime& runtime, ScriptDriverOptions options,
                            const std::vector<ScriptCommand>* script) = 0;
-  // Plays a recorded launch back, frame by frame, as the script driver does.
-  virtual std::string Replay(Runtime& runtime, ScriptDriverOptions options,
-                             const Recording& recording) = 0;
+  // Plays a recording in the window, every frame as it was recorded, drawn.
+  virtual std::string Watch(Runtime& runtime, ScriptDriverOptions options,
+                            const Recording& recording) = 0;
 };
 
 // A portrait window of the requested size (or the largest of its shape that fits); null, with

@@ -16,9 +16,9 @@ class SdlWindow final : public Window {
                    const std::vector<ScriptCommand>* script) override {
     return window_->Play(runtime, std::move(options), script);
   }
-  std::string Replay(Runtime& runtime, ScriptDriverOptions options,
-                     const Recording& recording) override {
-    return window_->Replay(runtime, std::move(options), recording);
+  std::string Watch(Runtime& runtime, ScriptDriverOptions options,
+                    const Recording& recording) override {
+    return window_->Watch(runtime, std::move(options), recording);
   }
 
  private:
