@@ -18,6 +18,9 @@
 #include <filesystem>
 #include <memory>
 #include <new>
+#include <optional>
+
+#include <stdlib.h>
 
 #include "autopilot/autopilot.h"
 #include "options.h"
@@ -28,7 +31,10 @@
 #include "platform/backend/sdl/message_box.h"
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
+#include "platform/input/recording.h"
+#include "platform/prefs/atomic_file.h"
 #include "platform/prefs/data_folder.h"
+#include "platform/prefs/memory_store.h"
 #include "platform/prefs/sqlite_store.h"
 #include "platform/sdk/local_ad_mediation.h"
 #include "platform/sdk/local_analytics.h"
@@ -119,9 +125,77 @@ std::filesystem::path DataFolder(const app::Options& options) {
                                  : std::filesystem::path(options.dataDir);
 }
 
+// Reads the recording of --replay and takes its start options; on failure prints why.
+bool LoadReplay(app::Options& options, std::optional<engine::Recording>& replay) {
+  if (options.replayPath.empty()) return true;
+  engine::RecordingRead read = engine::ReadRecordingFile(options.replayPath, MEADOW_VERSION);
+  if (!read.recording) {
+    std::fprintf(stderr, "meadow-dash: cannot replay '%s': %s\n", options.replayPath.c_str(),
+                 read.error.c_str());
+    return false;
+  }
+  if (!read.warning.empty())
+    std::fprintf(stderr, "meadow-dash: replay '%s': %s\n", options.replayPath.c_str(),
+                 read.warning.c_str());
+  const engine::RecordingStart& start = read.recording->start;
+  options.seed = start.seed;
+  options.scene = start.scene;
+  options.screenWidth = start.screenWidth;
+  options.screenHeight = start.screenHeight;
+  options.date = engine::ParseLocalDateTime(start.date);
+  options.ads = start.ads;
+  options.gamesServices = start.gamesServices;
+  options.lang = start.lang;
+  replay = std::move(read.recording);
+  return true;
+}
+
+// A folder of the replay's own for the files the services keep, holding the reminder file the
+// recording started with; removed at the end. The player's folder is never touched.
+struct ReplayFolder {
+  std::filesystem::path path;
+  explicit ReplayFolder(const engine::Recording& replay) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "meadow-dash-replay-XXXXXX");
+    if (::mkdtemp(pattern.data()) == nullptr) return;
+    path = pattern;
+    if (!replay.start.notifications.empty())
+      engine::WriteFileAtomically(path / engine::LocalNotifications::kFileName,
+                                  replay.start.notifications);
+  }
+  ~ReplayFolder() {
+    std::error_code ignored;
+    if (!path.empty()) std::filesystem::remove_all(path, ignored);
+  }
+};
+
+// What the launch starts from, for its recording: the options, the clock, the settings and the
+// pending reminder.
+engine::RecordingStart StartOfLaunch(engine::Runtime& runtime, const app::Options& options,
+                                     std::uint64_t seed, const std::filesystem::path& folder) {
+  engine::RecordingStart start;
+  start.version = MEADOW_VERSION;
+  start.seed = seed;
+  start.scene = options.scene;
+  start.screenWidth = runtime.app().screenWidth();
+  start.screenHeight = runtime.app().screenHeight();
+  start.date = engine::IsoText(runtime.app().clock().At(runtime.time().realtime()));
+  start.ads = options.ads;
+  start.gamesServices = options.gamesServices;
+  start.lang = options.lang;
+  start.network = runtime.app().networkReachable();
+  start.settings = runtime.prefs().Entries();
+  if (!folder.empty()) {
+    std::string text;
+    if (ReadScript((folder / engine::LocalNotifications::kFileName).string(), text).empty())
+      start.notifications = std::move(text);
+  }
+  return start;
+}
+
 // The stand-ins as the command line sets them: what is ready (--ads), whether sign-in works
 // (--games-services), and the analytics and notification files in the data folder.
-void SetUpServices(engine::Runtime& runtime, const app::Options& options) {
+void SetUpServices(engine::Runtime& runtime, const app::Options& options,
+                   std::filesystem::path folder) {
   engine::Services& services = runtime.app().services();
   if (engine::LocalAdMediation* ads = services.adStandIn()) {
     ads->SetReady(engine::LocalAdMediation::Kind::kInterstitial, options.ads != "none");
@@ -132,7 +206,6 @@ void SetUpServices(engine::Runtime& runtime, const app::Options& options) {
   }
   services.SetLocalization(
       std::make_unique<engine::LocalLocalization>(engine::FindAsset("lang"), options.lang));
-  const std::filesystem::path folder = DataFolder(options);
   if (folder.empty()) return;
   runtime.app().SetScreenshotFolder(folder / "screenshots");
   services.SetAnalytics(
@@ -143,8 +216,13 @@ void SetUpServices(engine::Runtime& runtime, const app::Options& options) {
 
 // In the window when there is one (a script plays in it), else headless.
 std::string PlayGame(engine::Runtime& runtime, const app::Options& options,
-                     const engine::ParsedScript& script, engine::sdl::GameWindow* window) {
+                     const engine::ParsedScript& script, const engine::Recording* replay,
+                     engine::sdl::GameWindow* window) {
   if (window != nullptr) window->Attach(runtime);
+  // Recording starts once the window has set the screen, before the first scene is built.
+  if (replay == nullptr)
+    runtime.recorder().Start(
+        StartOfLaunch(runtime, options, runtime.random().seed(), DataFolder(options)));
   engine::SceneLoader& scenes = runtime.app().scenes();
   scenes.Add("boot", game::BuildBootScene);
   scenes.Add("game", game::BuildGameScene);
@@ -157,6 +235,9 @@ std::string PlayGame(engine::Runtime& runtime, const app::Options& options,
   driverOptions.seconds = options.seconds;
   driverOptions.gameSnapshot = game::WriteGameSnapshot;
   driverOptions.running = game::PathIsMoving;
+  if (replay != nullptr && window != nullptr)
+    return window->Replay(runtime, driverOptions, *replay);
+  if (replay != nullptr) return engine::ScriptDriver(runtime, driverOptions).Replay(*replay);
   if (window != nullptr)
     return window->Play(runtime, driverOptions,
                         options.scriptPath.empty() ? nullptr : &script.commands);
@@ -165,7 +246,8 @@ std::string PlayGame(engine::Runtime& runtime, const app::Options& options,
 }
 
 int RunGame(const app::Options& options, const engine::ParsedScript& script,
-            engine::TraceWriter* sink, engine::sdl::GameWindow* window) {
+            const engine::Recording* replay, engine::TraceWriter* sink,
+            engine::sdl::GameWindow* window) {
   const std::uint64_t seed = options.seed.value_or(SeedFromClock());
   engine::Runtime runtime(seed);
   // A trace that can no longer be written ends the game: what it plays would go unrecorded.
@@ -173,22 +255,32 @@ int RunGame(const app::Options& options, const engine::ParsedScript& script,
   runtime.app().SetScreenSize(options.screenWidth, options.screenHeight);
   if (options.date) runtime.app().clock().Set(*options.date, runtime.time().realtime());
   // Headless runs stay off the network unless a script switches it on.
-  runtime.app().SetNetworkReachable(!options.headless);
-  SetUpServices(runtime, options);
+  runtime.app().SetNetworkReachable(replay ? replay->start.network : !options.headless);
+  std::optional<ReplayFolder> replayFolder;
+  if (replay) replayFolder.emplace(*replay);
+  const std::filesystem::path folder = replay ? replayFolder->path : DataFolder(options);
+  SetUpServices(runtime, options, folder);
   runtime.trace().SetSink(sink);
   runtime.trace().Emit("start",
                        {{"seed", seed}, {"version", MEADOW_VERSION}, {"scene", options.scene}});
-  // Opened after the start record, so that a database moved aside is logged in the trace.
-  runtime.SetPrefs(engine::SqliteStore::Open(DataFolder(options)));
+  if (replay) {
+    // A replay writes nothing of the player's: its settings are a copy in memory.
+    runtime.SetPrefs(std::make_unique<engine::MemoryStore>(replay->start.settings));
+  } else {
+    // Opened after the start record, so that a database moved aside is logged in the trace.
+    runtime.SetPrefs(engine::SqliteStore::Open(folder));
+    runtime.recorder().SetFolder(folder.empty() ? folder : folder / "replays");
+  }
   int status = 0;
   std::string reason;
   try {
-    reason = PlayGame(runtime, options, script, window);
+    reason = PlayGame(runtime, options, script, replay, window);
   } catch (const std::exception& error) {
     engine::Log::Error(fmt::format("internal failure: {}", error.what()));
     reason = "error";
     status = kInternalFailure;
   }
+  runtime.recorder().Flush();
   // What the last frame (or the script after it) wrote is on disk before the run ends.
   runtime.prefs().Commit();
   runtime.trace().Emit("end", {{"reason", reason}});
@@ -231,9 +323,13 @@ int Main(int argc, char** argv) {
   if (auto status = app::ParseCommandLine(argc, argv, options)) return *status;
   engine::ParsedScript script;
   if (!LoadScript(options.scriptPath, script)) return kBadUsage;
-  // Held until the game has ended and its last writes are on disk.
+  std::optional<engine::Recording> replay;
+  if (!LoadReplay(options, replay)) return kBadUsage;
+  const engine::Recording* played = replay ? &*replay : nullptr;
+  // Held until the game has ended and its last writes are on disk. A replay uses no data
+  // folder.
   std::unique_ptr<engine::DataFolderLock> lock;
-  if (!LockDataFolder(options, lock)) return kBadUsage;
+  if (!replay && !LockDataFolder(options, lock)) return kBadUsage;
   std::unique_ptr<engine::TraceWriter> trace;
   if (!options.tracePath.empty()) {
     std::string error;
@@ -241,7 +337,7 @@ int Main(int argc, char** argv) {
     if (!trace) return std::fprintf(stderr, "meadow-dash: %s\n", error.c_str()), kBadUsage;
   }
   try {
-    if (options.headless) return RunGame(options, script, trace.get(), nullptr);
+    if (options.headless) return RunGame(options, script, played, trace.get(), nullptr);
     // Opened before the runtime and closed after it: its sound outlives every source.
     std::string error;
     auto window = engine::sdl::GameWindow::Open(options.screenWidth, options.screenHeight, error);
@@ -250,7 +346,7 @@ int Main(int argc, char** argv) {
                    error.c_str());
       return kBadUsage;
     }
-    return RunGame(options, script, trace.get(), window.get());
+    return RunGame(options, script, played, trace.get(), window.get());
   } catch (const std::exception& error) {
     std::fprintf(stderr, "meadow-dash: internal failure: %s\n", error.what());
     return kInternalFailure;

@@ -200,6 +200,19 @@ void AddStandInOptions(CLI::App& cli, Options& o) {
       ->type_name("NAME");
 }
 
+// A replay starts as its recording did, so the options that set up a start are not taken
+// with it.
+void AddReplayOption(CLI::App& cli, Options& o) {
+  CLI::Option* replay =
+      cli.add_option("--replay", o.replayPath,
+                     "play a recorded run (a file of the data folder's replays/) as it was "
+                     "played, on a copy of the settings it started with")
+          ->type_name("FILE");
+  for (const char* name : {"--script", "--seed", "--scene", "--date", "--ads", "--games-services",
+                           "--lang", "--autoplay", "--screen", "--fps", "--data-dir"})
+    replay->excludes(name);
+}
+
 }  // namespace
 
 std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
@@ -211,6 +224,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
   std::string date;
   AddOptions(cli, options, screen, seed, date);
   AddStandInOptions(cli, options);
+  AddReplayOption(cli, options);
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& error) {

@@ -25,6 +25,7 @@ struct Options {
   std::string gamesServices = "online";  // online: sign-in succeeds; offline: it fails
   std::string lang = "English";          // the localization package's starting language
   std::optional<engine::LocalDateTime> date;  // none: the machine's local time
+  std::string replayPath;                     // "" = a game of its own; else the recording to play
 };
 
 // Reads the command line into options. Returns an exit status when the program must stop at

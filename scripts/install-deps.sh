@@ -10,8 +10,8 @@ PACKAGES=(
   build-essential g++ cmake ninja-build pkg-config git
   # window, input, audio, GL loading, maths
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libepoxy-dev libglm-dev
-  # settings store, web request, PNG files, text shaping and fonts lookup
-  libsqlite3-dev libcurl4-openssl-dev libpng-dev libfribidi-dev libfontconfig-dev libharfbuzz-dev
+  # settings store, web request, PNG files, replay files (zlib), text shaping and fonts lookup
+  libsqlite3-dev libcurl4-openssl-dev libpng-dev zlib1g-dev libfribidi-dev libfontconfig-dev libharfbuzz-dev
   # desktop notifications over the session bus
   libsystemd-dev
   # JSON, command line, formatting

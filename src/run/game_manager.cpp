@@ -15,6 +15,7 @@
 #include "platform/sdk/services.h"
 #include "progress/objective_manager.h"
 #include "progress/score_manager.h"
+#include "replay/run_recording.h"
 #include "run/player_save_me.h"
 #include "run/timer.h"
 #include "run/tutorial_manager.h"
@@ -183,6 +184,7 @@ void _GameManager::HidePowerUpVisuals() {
 }
 
 void _GameManager::PlayGame() {
+  RunRecording::Started();
   AdsUtility::showAd(1);
   ShowNativeAdOnLoading();
   _Loading->SetActive(true);
@@ -320,6 +322,7 @@ void _GameManager::GameOver() {
   StopPowerUps();
   isPlayerDead = true;
   if (ObjectiveManager* objectives = ObjectiveManager::Instance) objectives->GameOver();
+  RunRecording::Ended("gameover");
   WaitGameOver();
 }
 
@@ -395,6 +398,7 @@ void _GameManager::HideSaveMePanel() {
 }
 
 void _GameManager::Restart() {
+  RunRecording::Started();
   count += 1;
   CustomAnalytics::logDesignEvent("Restart_" + std::to_string(count));
   popup2xLoading->SetActive(true);
@@ -428,6 +432,7 @@ void _GameManager::RestartCallBackAfterLoading() {
 }
 
 void _GameManager::ReturnToMainMenu() {
+  RunRecording::Ended("menu");
   CancelInvoke("SetBearActive");  // the run is over: its bear and HUD stay hidden
   popup2xLoading->SetActive(false);
   _Loading->SetActive(true);

@@ -7,6 +7,7 @@
 #include "platform/core/scene.h"
 #include "platform/sdk/native_ad_view.h"
 #include "platform/sdk/service_pump.h"
+#include "platform/ui/focus.h"
 #include "scenes/front_layout.h"
 #include "scenes/layout_kit.h"
 #include "scenes/ui_layers.h"
@@ -112,6 +113,7 @@ std::unique_ptr<engine::Scene> BuildBootScene() {
   // The player's reduced motion, text size and keys hold from the first screen on.
   if (engine::Runtime::Exists()) GameOptions::ApplyStored();
   GameObject& canvas = scene->CreateObject("Canvas");
+  scene->CreateObject("FocusNavigation").AddComponent<engine::ui::FocusNavigation>();
   StartBannerLoaderScene& loader = BuildLoadingScreen(*scene, canvas);
   loader.gdpr = &BuildPopup(*scene, canvas);
   // After the screen, so that the screen's hide on unload still finds the ad manager.

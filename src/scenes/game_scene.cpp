@@ -8,6 +8,7 @@
 #include "platform/sdk/native_ad_view.h"
 #include "platform/sdk/service_pump.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/ui/focus.h"
 #include "platform/ui/text.h"
 #include "progress/daily_challenge.h"
 #include "progress/data_manager.h"
@@ -244,6 +245,7 @@ std::unique_ptr<engine::Scene> BuildGameScene() {
   ui.hud->AddComponent<engine::CanvasGroup>();
   BuildSoundManager(*scene);
   BuildOptions(*scene, *ui.canvas);
+  scene->CreateObject("FocusNavigation").AddComponent<engine::ui::FocusNavigation>();
   engine::GameObject& runner = BuildRunner(*scene, kCheckPoint);
   BuildPath(*scene);
   BuildTimer(*scene, ui);

@@ -100,9 +100,9 @@ engine::Text* PromptKeys(engine::Scene& scene, const char* prompt) {
   GameObject* object = Named(scene, prompt);
   if (object == nullptr) return nullptr;
   GameObject& keys = scene.CreateObject("ui:keys", object);
-  Stretch(keys, {-0.2f, -0.32f}, {1.2f, -0.02f});
+  Stretch(keys, {-0.1f, -0.34f}, {1.1f, -0.04f});
+  Picture(keys, {0.05f, 0.06f, 0.12f, 0.8f}, "round", false);  // reads over the bright path
   engine::Text& text = LabelAsIs(keys, "", 60.0f);
-  text.shadow = {0.0f, 0.0f, 0.0f, 0.8f};
   return &text;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/render/mesh_renderer.h"
+#include "platform/ui/focus.h"
 #include "platform/ui/show_transition.h"
 #include "progress/settings_keys.h"
 #include "run/player_save_me.h"
@@ -159,6 +160,36 @@ TEST_F(GameOptionsTest, TheBackKeyClosesTheScreenWithoutTheQuitQuestion) {
   EXPECT_FALSE(Shown(&screen()));
   EXPECT_FALSE(Shown(gm()._ExitPanel));
   EXPECT_TRUE(Shown(gm()._MainMenu));
+}
+
+// The keyboard alone: Tab to the Options button, Enter opens the screen, whose controls are
+// then the only ones Tab reaches; Enter works them; the back key closes it.
+TEST_F(GameOptionsTest, TheScreenIsWorkedByTheKeyboardAlone) {
+  Seconds(5.0);  // past the menu's start-up interstitial
+  const auto focused = [] {
+    const engine::GameObject* control = engine::ui::FocusedControl();
+    return control ? control->name() : std::string();
+  };
+  for (int i = 0; i < 40 && focused() != "OptionsButton"; ++i) PlayScript("key tab\nframes 1");
+  ASSERT_EQ(focused(), "OptionsButton");
+  PlayScript("key enter\nframes 2");
+  ASSERT_TRUE(Shown(&screen()));
+  const auto reachable = engine::ui::FocusableControls(*runtime_->scene(), {1080.0f, 1920.0f});
+  ASSERT_EQ(reachable.size(), 10u);  // back, two switches, text size, five keys, default keys
+  for (const engine::GameObject* control : reachable) {
+    bool onScreen = false;
+    for (const engine::GameObject* o = control; o != nullptr; o = o->parentObject())
+      onScreen = onScreen || o == &screen();
+    EXPECT_TRUE(onScreen) << control->name();
+  }
+  PlayScript("key tab\nframes 1\nkey tab\nframes 1");
+  EXPECT_EQ(focused(), "ReducedMotion");  // after Back, in reading order
+  PlayScript("key enter\nframes 2\nkey tab\nframes 1\nkey tab\nframes 1\nkey enter\nframes 2");
+  EXPECT_TRUE(options().reducedMotion());
+  EXPECT_EQ(options().textScale(), 125);
+  PlayScript("key back\nframes 3");
+  EXPECT_FALSE(Shown(&screen()));
+  EXPECT_FALSE(Shown(gm()._ExitPanel));
 }
 
 // Headless nothing is drawn; these launches draw, so that the death's flash and view exist.

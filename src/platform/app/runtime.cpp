@@ -33,9 +33,15 @@ Runtime& Runtime::Get() {
 bool Runtime::Exists() { return current != nullptr; }
 
 // The settings written during the frame are committed, then a scene load may replace the scene.
+void Runtime::BeginFrame(double realFrameTime) {
+  if (recorder_.active())
+    recorder_.Frame(realFrameTime, input_.state(), app_.screenWidth(), app_.screenHeight());
+}
+
 void Runtime::EndFrame() {
   prefs_->Commit();
   app_.scenes().Advance(*this);
+  recorder_.FrameEnded();
 }
 
 void Runtime::SetPrefs(std::unique_ptr<SettingsStore> store) {

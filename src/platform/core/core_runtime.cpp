@@ -60,6 +60,7 @@ Scene& CoreRuntime::LoadScene(std::unique_ptr<Scene> scene) {
 }
 
 void CoreRuntime::Frame(double realFrameTime, const std::function<void()>& render) {
+  BeginFrame(realFrameTime);
   ++frame_;
   const double scaledFrameTime = time_.BeginFrame(realFrameTime);
   if (scene_ != nullptr) RunScene(scaledFrameTime, render);

@@ -57,6 +57,8 @@ class CoreRuntime {
   long long frame() const { return frame_; }
 
  protected:
+  // Before step 2 of every frame, with the frame's real time: the input state is complete.
+  virtual void BeginFrame(double /*realFrameTime*/) {}
   // Step 10 of every frame, also while no scene is loaded.
   virtual void EndFrame() {}
   // Unloads the scene while the derived parts still exist (their destructor calls it first).

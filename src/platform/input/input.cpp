@@ -5,45 +5,45 @@
 namespace engine {
 
 void Input::BeginFrame() {
-  keyDown_.fill(false);
-  namedKeyDown_.clear();
-  mouseDown_.fill(false);
-  std::erase_if(touches_, [](const Touch& t) {
+  state_.keyDown.fill(false);
+  state_.namedKeyDown.clear();
+  state_.mouseDown.fill(false);
+  std::erase_if(state_.touches, [](const Touch& t) {
     return t.phase == TouchPhase::kEnded || t.phase == TouchPhase::kCanceled;
   });
-  for (Touch& t : touches_) {
+  for (Touch& t : state_.touches) {
     t.phase = TouchPhase::kStationary;
     t.deltaPosition = glm::vec2(0.0f);
   }
 }
 
 void Input::PressKey(Key key) {
-  keyDown_[Index(key)] = true;
-  keyHeld_[Index(key)] = true;
+  state_.keyDown[Index(key)] = true;
+  state_.keyHeld[Index(key)] = true;
 }
 
-void Input::ReleaseKey(Key key) { keyHeld_[Index(key)] = false; }
+void Input::ReleaseKey(Key key) { state_.keyHeld[Index(key)] = false; }
 
 void Input::PressMouseButton(int button) {
-  if (button >= 0 && button < static_cast<int>(mouseDown_.size())) {
-    mouseDown_[static_cast<std::size_t>(button)] = true;
+  if (button >= 0 && button < static_cast<int>(state_.mouseDown.size())) {
+    state_.mouseDown[static_cast<std::size_t>(button)] = true;
   }
 }
 
 bool Input::GetMouseButtonDown(int button) const {
-  return button >= 0 && button < static_cast<int>(mouseDown_.size()) &&
-         mouseDown_[static_cast<std::size_t>(button)];
+  return button >= 0 && button < static_cast<int>(state_.mouseDown.size()) &&
+         state_.mouseDown[static_cast<std::size_t>(button)];
 }
 
 void Input::TouchEvent(TouchPhase phase, glm::vec2 position, int fingerId) {
-  auto it = std::find_if(touches_.begin(), touches_.end(),
+  auto it = std::find_if(state_.touches.begin(), state_.touches.end(),
                          [fingerId](const Touch& t) { return t.fingerId == fingerId; });
   const bool lifts = phase == TouchPhase::kEnded || phase == TouchPhase::kCanceled;
   // A finger never seen going down has nothing to lift; adding it would leave it held forever.
-  if (it == touches_.end() && lifts) return;
-  if (phase == TouchPhase::kBegan || it == touches_.end()) {
-    if (it != touches_.end()) touches_.erase(it);
-    touches_.push_back({fingerId, TouchPhase::kBegan, position, glm::vec2(0.0f)});
+  if (it == state_.touches.end() && lifts) return;
+  if (phase == TouchPhase::kBegan || it == state_.touches.end()) {
+    if (it != state_.touches.end()) state_.touches.erase(it);
+    state_.touches.push_back({fingerId, TouchPhase::kBegan, position, glm::vec2(0.0f)});
     return;
   }
   it->deltaPosition += position - it->position;

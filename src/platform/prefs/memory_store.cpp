@@ -22,4 +22,11 @@ void MemoryStore::DoDelete(std::string_view key) {
   if (it != values_.end()) values_.erase(it);
 }
 
+MemoryStore::MemoryStore(const std::vector<Entry>& entries)
+    : values_(entries.begin(), entries.end()) {}
+
+std::vector<SettingsStore::Entry> MemoryStore::Entries() const {
+  return {values_.begin(), values_.end()};
+}
+
 }  // namespace engine

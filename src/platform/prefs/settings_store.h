@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core/trace.h"
@@ -46,7 +47,11 @@ class SettingsStore {
     int i = 0;
     float f = 0.0f;
     std::string s;
+    bool operator==(const Value&) const = default;
   };
+  using Entry = std::pair<std::string, Value>;
+  // Every entry, by key: the copy a replay starts from.
+  virtual std::vector<Entry> Entries() const = 0;
 
  protected:
   // Returns false when the key is absent.

@@ -553,4 +553,8 @@ int SqliteStore::Persist(std::string_view key) {
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
+std::vector<SettingsStore::Entry> SqliteStore::Entries() const {
+  return {values_.begin(), values_.end()};
+}
+
 }  // namespace engine

@@ -30,6 +30,7 @@ class SqliteStore : public SettingsStore {
   ~SqliteStore() override;
   SqliteStore(const SqliteStore&) = delete;
   SqliteStore& operator=(const SqliteStore&) = delete;
+  std::vector<Entry> Entries() const override;
 
  protected:
   bool DoGet(std::string_view key, Value& out) const override;

@@ -176,7 +176,22 @@ std::function<void(GameObject&)>& ClickListener() {
 
 const GameObject* HeldControl() { return Held().get(); }
 
+std::uint32_t Pointer::NewPointerId() { return Recorder::NewPointerId(); }
+
+// Every press, move and lift reaches the launch's recording, so that a replay works the
+// interface as the player did.
+void Pointer::Record(int kind, glm::vec2 point, glm::vec2 screen) const {
+  if (!Runtime::Exists() || !Runtime::Get().recorder().active()) return;
+  RecordedEvent event;
+  event.kind = static_cast<RecordedEvent::Kind>(kind);
+  event.pointer = id_;
+  event.point = point;
+  event.screen = screen;
+  Runtime::Get().recorder().Event(std::move(event));
+}
+
 bool Pointer::Down(Scene& scene, glm::vec2 point, glm::vec2 screen) {
+  Record(static_cast<int>(RecordedEvent::Kind::kPointerDown), point, screen);
   GameObject* hit = HitTest(scene, point, screen);
   pressed_ = nullptr;
   last_ = point;
@@ -191,6 +206,7 @@ bool Pointer::Down(Scene& scene, glm::vec2 point, glm::vec2 screen) {
 }
 
 void Pointer::Move(Scene&, glm::vec2 point, glm::vec2 screen) {
+  Record(static_cast<int>(RecordedEvent::Kind::kPointerMove), point, screen);
   GameObject* control = pressed_.get();
   const glm::vec2 delta = point - last_;
   last_ = point;
@@ -205,6 +221,7 @@ void Pointer::Move(Scene&, glm::vec2 point, glm::vec2 screen) {
 }
 
 bool Pointer::Up(Scene& scene, glm::vec2 point, glm::vec2 screen) {
+  Record(static_cast<int>(RecordedEvent::Kind::kPointerUp), point, screen);
   GameObject* control = pressed_.get();
   pressed_ = nullptr;
   if (control != nullptr && Held().get() == control) Held() = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <glm/glm.hpp>
 #include <vector>
@@ -70,6 +71,9 @@ class Pointer {
   bool Up(Scene& scene, glm::vec2 point, glm::vec2 screen);
 
  private:
+  void Record(int kind, glm::vec2 point, glm::vec2 screen) const;
+  std::uint32_t id_ = NewPointerId();  // names it in a recording of the launch
+  static std::uint32_t NewPointerId();
   ObjectRef pressed_;
   glm::vec2 last_{0.0f};
 };

@@ -255,6 +255,10 @@ void ScriptDriver::QueueTouch(const TouchCommand& touch, std::size_t frameOffset
 }
 
 void ScriptDriver::Apply(const ScriptCommand& command) {
+  if (Recorder& recorder = runtime_.recorder(); recorder.active()) {
+    if (std::string line = RecordedLine(command); !line.empty())
+      recorder.Command(std::move(line), command.line);
+  }
   std::visit(Overloaded{
                  [&](const PressCommand& c) { Press(c, command.line); },
                  [&](const KeyCommand& c) { PressKey(c); },
@@ -275,6 +279,97 @@ void ScriptDriver::Apply(const ScriptCommand& command) {
                  [&](const FramesCommand&) {},
              },
              command.action);
+}
+
+std::string ScriptDriver::RecordedLine(const ScriptCommand& command) {
+  const auto onOff = [](bool on) { return on ? "on" : "off"; };
+  return std::visit(
+      Overloaded{
+          [](const PressCommand& c) {
+            std::string line = fmt::format("press {}.{}", c.className, c.operation);
+            return c.argText.empty() ? line : line + " " + c.argText;
+          },
+          [](const ContactCommand& c) { return fmt::format("contact {} {}", c.tag, c.name); },
+          [](const PrefSetCommand& c) {
+            switch (c.type) {
+              case SettingsStore::Type::kInt:
+                return fmt::format("pref set {} int {}", c.key, c.intValue);
+              case SettingsStore::Type::kFloat:
+                return fmt::format("pref set {} float {}", c.key, c.floatValue);
+              case SettingsStore::Type::kString: break;
+            }
+            return fmt::format("pref set {} string {}", c.key, c.stringValue);
+          },
+          [&](const AdsCommand& c) {
+            return fmt::format("ads {} {}",
+                               c.kind == AdsCommand::Kind::kRewarded ? "rewarded" : "interstitial",
+                               onOff(c.ready));
+          },
+          [&](const NetworkCommand& c) { return fmt::format("network {}", onOff(c.reachable)); },
+          [](const SnapshotCommand&) { return std::string("snapshot"); },
+          [](const auto&) { return std::string(); },
+      },
+      command.action);
+}
+
+std::string ScriptDriver::Replay(const Recording& recording) {
+  StepDecoder steps(recording.steps);
+  RecordedStep step;
+  while (steps.Next(step)) {
+    if (Stop stop = CheckStop(); stop != Stop::kNone) return ReasonOf(stop);
+    if (step.isFrame) {
+      RunRecordedFrame(step.frame);
+    } else {
+      ApplyRecorded(step.event);
+    }
+  }
+  if (Stop stop = CheckStop(); stop != Stop::kNone) return ReasonOf(stop);
+  return "replay";
+}
+
+// The frame's own input replaces whatever the device wrote (in the window, only the replay's
+// own controls hear the player).
+void ScriptDriver::RunRecordedFrame(const FrameInput& frame) {
+  runtime_.input().BeginFrame();
+  if (options_.beforeFrame) options_.beforeFrame();
+  runtime_.input().Restore(frame.input);
+  App& app = runtime_.app();
+  if (frame.screenWidth != app.screenWidth() || frame.screenHeight != app.screenHeight())
+    app.SetScreenSize(frame.screenWidth, frame.screenHeight);
+  runtime_.Frame(frame.frameTime, options_.render);
+  ++framesRun_;
+  RetireContacts();
+}
+
+void ScriptDriver::ApplyRecorded(const RecordedEvent& event) {
+  Scene* scene = runtime_.scene();
+  ui::Pointer& pointer = recordedPointers_[event.pointer];
+  switch (event.kind) {
+    case RecordedEvent::Kind::kPointerDown:
+      if (scene != nullptr) pointer.Down(*scene, event.point, event.screen);
+      break;
+    case RecordedEvent::Kind::kPointerMove:
+      if (scene != nullptr) pointer.Move(*scene, event.point, event.screen);
+      break;
+    case RecordedEvent::Kind::kPointerUp:
+      if (scene != nullptr) pointer.Up(*scene, event.point, event.screen);
+      break;
+    case RecordedEvent::Kind::kAdClose:
+      if (LocalAdMediation* ads = runtime_.app().services().adStandIn())
+        ads->CloseInterstitialNow();
+      break;
+    case RecordedEvent::Kind::kCommand: {
+      const ParsedScript line = ParseScript(event.text, "replay");
+      if (line.error || line.commands.size() != 1) {
+        Log::Error(fmt::format("replay: a recorded command does not read: {}", event.text));
+        break;
+      }
+      ScriptCommand command = line.commands.front();
+      command.line = static_cast<int>(event.line);
+      Apply(command);
+      break;
+    }
+  }
 }
 
 // A key goes down at the next frame and names itself; while the game listens for a new key,

@@ -3,12 +3,14 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "platform/backend/headless/script.h"
 #include "platform/core/game_object.h"
 #include "platform/core/trace.h"
+#include "platform/input/recording.h"
 #include "platform/ui/layout.h"
 
 namespace engine {
@@ -51,6 +53,15 @@ class ScriptDriver {
   // Without a script: runs frames until the seconds limit or a quit; with no limit it runs
   // nothing and returns "script".
   std::string RunWithoutScript();
+  // Plays a recording's steps as they were recorded: each frame with its own input state and
+  // frame time, the pointer events and commands between frames where they came. Returns
+  // "replay" at its end, or "quit" or "seconds" as Run does.
+  std::string Replay(const Recording& recording);
+
+  // The script line of a command that acts on the game outside the input state (press,
+  // contact, pref set, ads, network, snapshot), as a recording keeps it; "" for the others,
+  // which reach the game through the input state or the interface's pointer.
+  static std::string RecordedLine(const ScriptCommand& command);
 
   long long framesRun() const { return framesRun_; }
 
@@ -77,6 +88,8 @@ class ScriptDriver {
   void QueueTouch(const TouchCommand& touch, std::size_t frameOffset);
   void Tap(const TapCommand& tap, int line);
   void DeliverTouch(TouchPhase phase, glm::vec2 position, int finger, bool tap);
+  void ApplyRecorded(const RecordedEvent& event);
+  void RunRecordedFrame(const FrameInput& frame);
 
   // A touch event for a coming frame, in the input state's coordinates (origin bottom left).
   struct TouchEvent {
@@ -104,6 +117,7 @@ class ScriptDriver {
   std::deque<std::vector<TouchEvent>> touches_;  // front: the next frame's events
   ui::Pointer pointer_;                          // headless, the interface's pointer for taps
   bool tapTaken_ = false;                        // the interface took the tap's press
+  std::map<std::uint32_t, ui::Pointer> recordedPointers_;  // a replay's, by recorded number
 };
 
 }  // namespace engine

@@ -137,7 +137,8 @@ void GameWindow::PumpEvents(Runtime& runtime) {
       const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
       SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
-    input_->Handle(event, runtime, {static_cast<float>(windowW), static_cast<float>(windowH)});
+    if (!watching_)
+      input_->Handle(event, runtime, {static_cast<float>(windowW), static_cast<float>(windowH)});
   }
   input_->EndFrame(runtime);
   if (notifier_) notifier_->Pump();
@@ -149,7 +150,7 @@ void GameWindow::PumpEvents(Runtime& runtime) {
 
 void GameWindow::Draw(Runtime& runtime) {
   if (Scene* scene = runtime.scene()) renderer_->Draw(*scene, width_, height_);
-  DrawAds(runtime);
+  if (!watching_) DrawAds(runtime);
 }
 
 void GameWindow::Present(Runtime& runtime) {
@@ -292,16 +293,27 @@ std::string GameWindow::CaptureScaled(Runtime& runtime, const std::filesystem::p
 }
 
 std::string GameWindow::PlayFree(Runtime& runtime, const ScriptDriverOptions& options) {
+  constexpr double kTimeStep = 1.0 / 240.0;
   const std::uint64_t frequency = SDL_GetPerformanceFrequency();
   std::uint64_t last = SDL_GetPerformanceCounter();
+  double unspent = 0.0;  // real time not yet given to the game (below 0: given ahead)
+  double steps = 0.0;    // of the last frame
   while (!runtime.app().quitRequested()) {
     if (options.seconds >= 0.0 && runtime.time().realtime() >= options.seconds) return "seconds";
     runtime.input().BeginFrame();
     PumpEvents(runtime);
     if (options.autoplayOn && options.autoplay) options.autoplay();
     const std::uint64_t now = SDL_GetPerformanceCounter();
-    const double dt = static_cast<double>(now - last) / static_cast<double>(frequency);
+    unspent += static_cast<double>(now - last) / static_cast<double>(frequency);
     last = now;
+    // Whole steps of real time, the rest carried to the next frame: the game keeps within a
+    // step of the clock, and a frame takes as many steps as the one before while it can, so
+    // the launch's recording of frame times stays a few bytes a minute.
+    const double left = unspent - static_cast<double>(steps) * kTimeStep;
+    if (left < -kTimeStep || left >= kTimeStep)
+      steps = std::max(0.0, std::floor(unspent / kTimeStep));
+    const double dt = steps * kTimeStep;
+    unspent -= dt;
     runtime.Frame(dt, [&] { Present(runtime); });
   }
   return "quit";
@@ -326,6 +338,18 @@ std::string GameWindow::Play(Runtime& runtime, ScriptDriverOptions options,
   }
   MeasureFloorFrames();
   ReportFrameTimes();
+  return reason;
+}
+
+std::string GameWindow::Replay(Runtime& runtime, ScriptDriverOptions options,
+                               const Recording& recording) {
+  if (!attached_) Attach(runtime);
+  watching_ = true;
+  options.beforeFrame = [&] { PumpEvents(runtime); };
+  options.render = [&] { Present(runtime); };
+  ScriptDriver driver(runtime, options);
+  std::string reason = driver.Replay(recording);
+  watching_ = false;
   return reason;
 }
 

@@ -43,6 +43,9 @@ class GameWindow {
   // given). Returns the end reason, as the script driver does.
   std::string Play(Runtime& runtime, ScriptDriverOptions options,
                    const std::vector<ScriptCommand>* script);
+  // Plays a recording in the window: every frame as it was recorded, drawn; the player's
+  // input reaches nothing of the game, and no advertisement is drawn.
+  std::string Replay(Runtime& runtime, ScriptDriverOptions options, const Recording& recording);
 
  private:
   GameWindow() = default;
@@ -79,6 +82,7 @@ class GameWindow {
   std::uint64_t nextFrameAt_ = 0;    // performance counter at which the next frame may begin
   std::uint64_t frameStart_ = 0;
   bool attached_ = false;
+  bool watching_ = false;  // a replay plays: device input goes to no game control
 };
 
 }  // namespace engine::sdl

@@ -15,6 +15,7 @@
 #include "platform/core/scene.h"
 #include "platform/sdk/services.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/ui/focus.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/show_transition.h"
 #include "platform/ui/text.h"
@@ -359,6 +360,20 @@ void GlRenderer::DrawElement(const GameObject& object, glm::vec2 screen) {
     Label(text->text, rect.min, rect.max, pixels, text->colour * glm::vec4(1, 1, 1, alpha),
           text->align);
   }
+  if (&object == ui::FocusedControl()) DrawFocusFrame(rect, scale);
+}
+
+void GlRenderer::DrawFocusFrame(const UiRect& rect, float scale) {
+  const auto frame = [&](float gap, float width, glm::vec4 colour) {
+    const glm::vec2 min = rect.min - gap, max = rect.max + gap;
+    Rect(min, {max.x, min.y + width}, colour);
+    Rect({min.x, max.y - width}, max, colour);
+    Rect(min, {min.x + width, max.y}, colour);
+    Rect({max.x - width, min.y}, max, colour);
+  };
+  const float width = std::max(2.0f, 9.0f * scale);
+  frame(width * 1.6f, width * 2.2f, {0.05f, 0.05f, 0.10f, 0.9f});
+  frame(width * 1.3f, width, {1.0f, 0.84f, 0.30f, 1.0f});
 }
 
 // Centred on the rectangle's height, placed on its width as aligned. Text wider than the

@@ -107,6 +107,8 @@ class GlRenderer {
   void FlagIcon(const UiRect& rect, glm::vec4 colour);
   void DrawSlider(const Slider& slider, const UiRect& rect, float alpha);
   void DrawToggle(const Toggle& toggle, const UiRect& rect, float alpha);
+  // The keyboard focus: a gold frame with a dark edge round the control, on any backing.
+  void DrawFocusFrame(const UiRect& rect, float scale);
   void SoundIcon(const UiRect& rect, bool on, float alpha);
   const Texture* TextTexture(const std::string& text, float pixels);
   static std::size_t Bytes(const Texture& texture);

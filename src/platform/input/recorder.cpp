@@ -1,0 +1,212 @@
+#include "platform/input/recorder.h"
+
+#include <fmt/format.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <charconv>
+
+#include "platform/core/log.h"
+#include "platform/prefs/atomic_file.h"
+#include "platform/prefs/data_folder.h"
+
+namespace engine {
+
+namespace {
+
+constexpr std::size_t kPackChunk = 4096;  // encoded bytes gathered before they are compressed
+constexpr std::string_view kRunPrefix = "run-";
+constexpr std::string_view kExtension = ".mdreplay";
+
+// The number of a run file's name ("run-000012.mdreplay" is 12), or -1.
+long long RunNumber(const std::filesystem::path& file) {
+  const std::string name = file.filename().string();
+  if (!name.starts_with(kRunPrefix) || !name.ends_with(kExtension)) return -1;
+  const std::string_view digits = std::string_view(name).substr(
+      kRunPrefix.size(), name.size() - kRunPrefix.size() - kExtension.size());
+  long long number = -1;
+  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+  return ec == std::errc() && end == digits.data() + digits.size() ? number : -1;
+}
+
+// Feeds in to the stream and appends what comes out.
+void Deflate(z_stream& z, std::string_view in, int flush, std::string& out) {
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
+  z.avail_in = static_cast<uInt>(in.size());
+  char buffer[16384];
+  do {
+    z.next_out = reinterpret_cast<Bytef*>(buffer);
+    z.avail_out = sizeof buffer;
+    deflate(&z, flush);
+    out.append(buffer, sizeof buffer - z.avail_out);
+  } while (z.avail_out == 0 || (flush == Z_FINISH && z.avail_in > 0));
+}
+
+}  // namespace
+
+Recorder::Recorder() = default;
+
+Recorder::~Recorder() {
+  if (stream_ != nullptr) {
+    deflateEnd(stream_);
+    delete stream_;
+  }
+}
+
+std::uint32_t Recorder::NewPointerId() {
+  static std::atomic<std::uint32_t> next{0};
+  return ++next;
+}
+
+void Recorder::Start(RecordingStart start) {
+  Stop();
+  start_ = std::move(start);
+  stream_ = new z_stream{};
+  if (deflateInit(stream_, 6) != Z_OK) {
+    delete stream_;
+    stream_ = nullptr;
+    return;
+  }
+  encoder_ = {};
+  pending_.clear();
+  packed_.clear();
+  stepBytes_ = 0;
+  crc_ = 0;
+  frames_ = 0;
+  runOpen_ = endPending_ = false;
+  active_ = true;
+}
+
+void Recorder::Stop() {
+  active_ = false;
+  runOpen_ = endPending_ = false;
+  if (stream_ != nullptr) {
+    deflateEnd(stream_);
+    delete stream_;
+    stream_ = nullptr;
+  }
+}
+
+void Recorder::Frame(double frameTime, const InputState& input, int screenWidth, int screenHeight) {
+  if (!active_) return;
+  encoder_.Frame({frameTime, input, screenWidth, screenHeight}, pending_);
+  ++frames_;
+  if (pending_.size() >= kPackChunk) Pack(false, *stream_, packed_);
+}
+
+void Recorder::Event(RecordedEvent event) {
+  if (!active_) return;
+  encoder_.Event(event, pending_);
+}
+
+void Recorder::Command(std::string scriptLine, int lineNumber) {
+  RecordedEvent event;
+  event.line = static_cast<std::uint32_t>(std::max(0, lineNumber));
+  event.kind = RecordedEvent::Kind::kCommand;
+  event.text = std::move(scriptLine);
+  Event(std::move(event));
+}
+
+// The encoded bytes so far go into the stream; past the cap the launch stops recording.
+void Recorder::Pack(bool finish, z_stream_s& stream, std::string& out) {
+  crc_ = CheckSum(pending_, crc_);
+  stepBytes_ += pending_.size();
+  Deflate(stream, pending_, finish ? Z_FINISH : Z_NO_FLUSH, out);
+  pending_.clear();
+  if (packed_.size() > kMaxPacked) {
+    Log::Warning(fmt::format("replay: this launch's recording passed {} MB; it records no more",
+                             kMaxPacked >> 20));
+    Stop();
+  }
+}
+
+void Recorder::BeginRun(std::uint64_t pathSeed) {
+  if (!active_) return;
+  run_ = {};
+  run_.startFrame = frames_ + 1;
+  run_.pathSeed = pathSeed;
+  runOpen_ = true;
+  endPending_ = false;
+}
+
+void Recorder::AddTrackSample(glm::vec3 sample) {
+  if (runOpen_ && !endPending_) run_.track.push_back(sample);
+}
+
+void Recorder::EndRun(int score, int distance, std::string endedBy) {
+  if (!active_ || !runOpen_ || endPending_) return;
+  run_.score = score;
+  run_.distance = distance;
+  run_.endedBy = std::move(endedBy);
+  endPending_ = true;
+}
+
+void Recorder::FrameEnded() {
+  if (endPending_) WriteRun();
+}
+
+void Recorder::Flush() {
+  if (endPending_) WriteRun();
+}
+
+// The stream so far is copied and the copy finished with the run's track, so that recording
+// goes on after the file is written.
+std::string Recorder::FileOf(const RecordedRun& run) {
+  if (!active_) return {};
+  encoder_.Flush(pending_);
+  Pack(false, *stream_, packed_);
+  if (stream_ == nullptr) return {};
+  z_stream copy{};
+  if (deflateCopy(&copy, stream_) != Z_OK) return {};
+  const std::string track = EncodeTrack(run.track);
+  std::string packed = packed_;
+  Deflate(copy, track, Z_FINISH, packed);
+  deflateEnd(&copy);
+  Recording header;
+  header.start = start_;
+  header.run = run;
+  return WriteRecordingPacked(header, packed, stepBytes_, stepBytes_ + track.size(),
+                              CheckSum(track, crc_));
+}
+
+void Recorder::WriteRun() {
+  endPending_ = false;
+  runOpen_ = false;
+  run_.endFrame = frames_;
+  if (folder_.empty() || !active_) return;
+  const std::string file = FileOf(run_);
+  std::string error;
+  if (file.empty() || !EnsureFolder(folder_, error)) {
+    Log::Error(fmt::format("replay: the run's file cannot be written: {}",
+                           file.empty() ? "the recording stopped" : error));
+    return;
+  }
+  const std::vector<std::filesystem::path> runs = RunFiles(folder_);
+  const long long number = runs.empty() ? 1 : RunNumber(runs.front()) + 1;
+  const std::filesystem::path path = folder_ / fmt::format("run-{:06}{}", number, kExtension);
+  if (error = WriteFileAtomically(path, file); !error.empty()) {
+    Log::Error(fmt::format("replay: {} cannot be written: {}", path.string(), error));
+    return;
+  }
+  lastFile_ = path;
+  std::error_code ignored;
+  for (std::size_t i = kKeptRuns - 1; i < runs.size(); ++i)
+    std::filesystem::remove(runs[i], ignored);
+  const std::filesystem::path best = folder_ / kBestFile;
+  const RecordingRead kept = ReadRecordingFile(best, start_.version);
+  if (!kept.recording || run_.score > kept.recording->run.score) WriteFileAtomically(best, file);
+}
+
+std::vector<std::filesystem::path> RunFiles(const std::filesystem::path& folder) {
+  std::vector<std::filesystem::path> files;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    if (RunNumber(entry.path()) >= 0) files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end(),
+            [](const auto& a, const auto& b) { return RunNumber(a) > RunNumber(b); });
+  return files;
+}
+
+}  // namespace engine

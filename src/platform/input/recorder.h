@@ -1,0 +1,96 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/input/recording.h"
+
+struct z_stream_s;
+
+namespace engine {
+
+// Keeps what the game reads from the first frame of a launch (the input state of every frame,
+// the frame time, the interface's pointer events and the harness commands between frames),
+// and writes a replay file when the game says a run has ended. The game's behaviours decide
+// when a run starts and ends; a replay itself records nothing.
+class Recorder {
+ public:
+  Recorder();
+  ~Recorder();
+  Recorder(const Recorder&) = delete;
+  Recorder& operator=(const Recorder&) = delete;
+
+  // Starts keeping steps, with how the launch began.
+  void Start(RecordingStart start);
+  bool active() const { return active_; }
+  // Stops keeping steps (a replay, or a launch without a place for its files).
+  void Stop();
+
+  // At the start of every frame, before it runs.
+  void Frame(double frameTime, const InputState& input, int screenWidth, int screenHeight);
+  // Between frames.
+  void Event(RecordedEvent event);
+  void Command(std::string scriptLine, int lineNumber);
+  // Pointers number themselves so that a replay gives each event to the same one.
+  static std::uint32_t NewPointerId();
+
+  long long frames() const { return frames_; }
+  // The steps' bytes compressed so far, and their size before compression.
+  std::size_t packedBytes() const { return packed_.size(); }
+  std::size_t stepBytes() const { return stepBytes_; }
+  const RecordingStart& start() const { return start_; }
+
+  // The folder of the replay files; empty: no files are written.
+  void SetFolder(std::filesystem::path folder) { folder_ = std::move(folder); }
+  const std::filesystem::path& folder() const { return folder_; }
+
+  // The run starts with the next frame.
+  void BeginRun(std::uint64_t pathSeed);
+  bool inRun() const { return runOpen_; }
+  // Her place on the path in the run (the ghost of a later race).
+  void AddTrackSample(glm::vec3 sample);
+  // The run has ended: the file is written once the frame under way has ended (FrameEnded),
+  // or at Flush.
+  void EndRun(int score, int distance, std::string endedBy);
+  // At the end of every frame.
+  void FrameEnded();
+  // Writes a run that has ended but not been written yet (the launch ends).
+  void Flush();
+
+  // The replay file of everything from the first frame up to now, ending with run.
+  std::string FileOf(const RecordedRun& run);
+
+  // The last file written ("" before any), and the best run's file.
+  const std::filesystem::path& lastFile() const { return lastFile_; }
+  static constexpr int kKeptRuns = 10;
+  static constexpr const char* kBestFile = "best.mdreplay";
+
+ private:
+  void WriteRun();
+  void Pack(bool finish, z_stream_s& stream, std::string& out);
+  // Caps what one launch keeps: past it the launch records no more.
+  static constexpr std::size_t kMaxPacked = std::size_t{8} << 20;
+
+  bool active_ = false;
+  RecordingStart start_;
+  StepEncoder encoder_;
+  std::string pending_;  // encoded, not yet compressed
+  std::string packed_;   // compressed so far
+  std::size_t stepBytes_ = 0;
+  std::uint32_t crc_ = 0;
+  z_stream_s* stream_ = nullptr;
+  long long frames_ = 0;
+  std::filesystem::path folder_;
+  bool runOpen_ = false;
+  bool endPending_ = false;
+  RecordedRun run_;
+  std::filesystem::path lastFile_;
+};
+
+// The files of a replays folder, newest run first; the best run's file is not among them.
+std::vector<std::filesystem::path> RunFiles(const std::filesystem::path& folder);
+
+}  // namespace engine
