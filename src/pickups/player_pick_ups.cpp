@@ -7,6 +7,7 @@
 #include "platform/core/runtime.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/contact.h"
+#include "platform/sdk/localization.h"
 #include "progress/milestones.h"
 #include "progress/score_manager.h"
 #include "run/game_manager.h"
@@ -266,7 +267,7 @@ void _Player_PickUps::OffStar() {
 }
 
 void _Player_PickUps::PowerUpTextShow(std::string s) {
-  powerUpText->text = std::move(s);
+  engine::SetWords(*powerUpText, s);  // s is a phrase of the language table
   Show(&powerUpText->gameObject());
   Invoke("PowerUpTextClose", kCaptionShown);
 }

@@ -5,6 +5,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
+#include "platform/sdk/localization.h"
 #include "progress/data_manager.h"
 #include "progress/objective_manager.h"
 #include "progress/score_manager.h"
@@ -108,8 +109,12 @@ void _DailyChallenge::ShowDescription() {
   }
   const auto& children = dailyChallenge[i]->transform().children();
   if (children.size() < 2) return;
-  if (const auto* text = children[1]->gameObject().GetComponent<engine::Text>())
+  if (const auto* text = children[1]->gameObject().GetComponent<engine::Text>()) {
     InfoText->text = text->text;
+    // Set from a phrase, it follows the language as the description does.
+    if (!text->phrase.empty() && text->text == text->phraseText)
+      engine::SetWords(*InfoText, text->phrase, text->phraseArgs);
+  }
 }
 
 void _DailyChallenge::IsChallengeComplete(int value, const std::string& kind) {

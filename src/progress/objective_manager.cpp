@@ -4,6 +4,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/runtime.h"
+#include "platform/sdk/localization.h"
 #include "platform/ui/text.h"
 #include "progress/bool_prefs.h"
 #include "progress/settings_keys.h"
@@ -91,7 +92,7 @@ void ObjectiveManager::UpdateShowObjective(int value, const std::string& kind) {
   engine::Toggle* slot = showUpToggle[static_cast<std::size_t>(index)];
   slot->gameObject().SetActive(true);
   const auto texts = slot->gameObject().GetComponentsInChildren<engine::Text>(true);
-  if (!texts.empty()) texts.front()->text = std::to_string(value) + " " + kind;
+  if (!texts.empty()) engine::SetWordsOf(*texts.front(), "{} " + kind, value);
   slot->isOn = true;
   index += 1;
 }

@@ -5,6 +5,7 @@
 #include "platform/anim/tween.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/sdk/localization.h"
 #include "progress/data_manager.h"
 #include "progress/milestones.h"
 #include "run/game_manager.h"
@@ -28,7 +29,8 @@ constexpr int kCoinPoints = 100;  // times the multiplier: points per coin
 
 DataManager& Data() { return *DataManager::data; }
 
-std::string Metres(int distance) { return std::to_string(distance) + " m"; }
+// A distance in metres, written as the player's language writes the unit.
+void ShowMetres(engine::Text* text, int distance) { engine::SetWordsOf(*text, "{} m", distance); }
 
 void Show(engine::Text* text, const std::string& value) { text->text = value; }
 void Show(engine::Text* text, int value) { text->text = std::to_string(value); }
@@ -91,7 +93,7 @@ void _ScoreManager::Score_Update() {
   _DistanceCovered += 1;
   if (_DistanceCovered % kPopUpEvery == 0) ShowDistancePopUp();
   CheckDistanceCovered();
-  Show(DistanceTextHud, Metres(_DistanceCovered));
+  ShowMetres(DistanceTextHud, _DistanceCovered);
   _Score = _Multiplier * (_Multiplier * _DistanceCovered + kCoinPoints * _Coins);
   CheckScoreUpdate();
   if (_Score > _MaxScore) RaiseMaxScore();
@@ -101,7 +103,7 @@ void _ScoreManager::Score_Update() {
 }
 
 void _ScoreManager::ShowDistancePopUp() {
-  Show(DistancePopUp, Metres(_DistanceCovered));
+  ShowMetres(DistancePopUp, _DistanceCovered);
   engine::MoveTo(DistancePopUp->gameObject(), _InPanel->position(), kPopUpMove);
   Invoke("ResetPopUp", kPopUpStay);
 }
@@ -174,7 +176,7 @@ void _ScoreManager::UpdateScore_GameOver() {
 void _ScoreManager::FillGameOverTexts() {
   Show(HighScoreGO, _MaxScore);
   Show(scoreText_GO, _Score);
-  Show(Distancetext_GO, Metres(_DistanceCovered));
+  ShowMetres(Distancetext_GO, _DistanceCovered);
   Show(Coins_Text_GO, _Coins);
 }
 
@@ -207,11 +209,11 @@ void _ScoreManager::SetStats() {
 }
 
 void _ScoreManager::RefreshStatsPanel() {
-  Show(TotalDistanceCovered, Metres(LifeTimeDistance));
+  ShowMetres(TotalDistanceCovered, LifeTimeDistance);
   Show(Total_GamesPlayed, LifeTimeGamesPlayed);
   Show(Total_Coins_stats, LifeTimeCoins);
   Show(HighestScoreText, _MaxScore);
-  Show(BestDistanceText, Metres(BestDistance));
+  ShowMetres(BestDistanceText, BestDistance);
   Show(highestCoinsText, BestCoins);
 }
 

@@ -46,6 +46,10 @@ inline constexpr std::string_view kConsentValue = "ConsentValue";
 inline constexpr std::string_view kGDRPEnable = "GDRPEnable";
 // Our own: the daily challenge whose reward was claimed ("day of the year:index").
 inline constexpr std::string_view kDailyRewardClaimed = "DailyRewardClaimed";
+// Our own: the character last chosen (absent: none chosen, the material's own look).
+inline constexpr std::string_view kChosenCharacter = "ChosenCharacter";
+// Our own: the sound switch, 1 on (also when absent), 0 off.
+inline constexpr std::string_view kSoundOn = "SoundOn";
 // Our own: the player's options (frontend/game_options.h).
 inline constexpr std::string_view kReducedMotion = "ReducedMotion";
 inline constexpr std::string_view kTapSteering = "TapSteering";
@@ -68,7 +72,7 @@ struct KeyEntry {
   float absent;
 };
 
-inline constexpr std::array<KeyEntry, 44> kKeyTable{{
+inline constexpr std::array<KeyEntry, 46> kKeyTable{{
     {keys::kTotalCoins, KeyKind::kInt, 0},
     {keys::kTotalDistance, KeyKind::kInt, 0},
     {keys::kBestDistance, KeyKind::kInt, 0},
@@ -105,6 +109,8 @@ inline constexpr std::array<KeyEntry, 44> kKeyTable{{
     {keys::kConsentValue, KeyKind::kInt, 0},
     {keys::kGDRPEnable, KeyKind::kInt, 0},
     {keys::kDailyRewardClaimed, KeyKind::kString, 0},
+    {keys::kChosenCharacter, KeyKind::kInt, -1},
+    {keys::kSoundOn, KeyKind::kInt, 1},
     {keys::kReducedMotion, KeyKind::kInt, -1},  // absent: as the desktop says
     {keys::kTapSteering, KeyKind::kInt, 0},
     {keys::kTextScale, KeyKind::kInt, 100},

@@ -1,5 +1,7 @@
 #include "progress/update_daily_challenge_timer.h"
 
+#include <fmt/format.h>
+
 #include <string>
 
 #include "platform/app/clock.h"
@@ -10,6 +12,7 @@ namespace game {
 namespace {
 
 constexpr double kRefreshEvery = 1.0;
+constexpr int kSecondsADay = 24 * 3600;
 
 bool StoredComplete() {
   return DataManager::data != nullptr && DataManager::data->isChallengeComplete();
@@ -40,11 +43,13 @@ void UpdateDailyChallengeTimer::CheckPanels() {
   _ChallengePanel->SetActive(!complete);
 }
 
+// The time left until midnight, when the next challenge is chosen: a countdown reads as one.
 void UpdateDailyChallengeTimer::UpdateTimer() {
   const engine::LocalDateTime now = engine::LocalNow();
-  hoursText->text = std::to_string(now.hour);
-  MintsText->text = std::to_string(now.minute);
-  secondsText->text = std::to_string(now.second);
+  const int left = kSecondsADay - (now.hour * 3600 + now.minute * 60 + now.second);
+  hoursText->text = std::to_string(left / 3600);
+  MintsText->text = fmt::format("{:02}", left / 60 % 60);
+  secondsText->text = fmt::format("{:02}", left % 60);
 }
 
 }  // namespace game

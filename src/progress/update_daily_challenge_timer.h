@@ -7,8 +7,8 @@
 namespace game {
 
 // The daily-challenge area: the challenge panel while today's challenge is open, the clock
-// panel once it is complete, by the stored flag. The clock shows the local time of day,
-// refreshed every second while the area is shown.
+// panel once it is complete, by the stored flag. The clock counts down the time left until the
+// next challenge (local midnight), refreshed every second while the area is shown.
 class UpdateDailyChallengeTimer : public engine::Behaviour {
  public:
   engine::GameObject* _ChallengePanel = nullptr;

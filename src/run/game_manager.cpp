@@ -15,6 +15,7 @@
 #include "platform/sdk/services.h"
 #include "progress/objective_manager.h"
 #include "progress/score_manager.h"
+#include "progress/settings_keys.h"
 #include "replay/run_recording.h"
 #include "run/player_save_me.h"
 #include "run/timer.h"
@@ -495,6 +496,7 @@ void _GameManager::Sound() {
 
 void _GameManager::SetSound(bool on) {
   _soundOn = on;
+  engine::Prefs().SetInt(keys::kSoundOn, on ? 1 : 0);
   Sound();
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
+#include "platform/sdk/localization.h"
 #include "platform/sdk/services.h"
 #include "progress/data_manager.h"
 #include "progress/score_manager.h"
@@ -52,7 +53,7 @@ void PlayerSaveMe::OnFrame() {
 void PlayerSaveMe::ShowSaveMePanel() {
   engine::GameTime().SetTimeScale(0.0f);
   _GameManager::Instance->_HudMenu->SetActive(false);
-  saveMeText->text = "Watch Rewarded Video and Revive?";
+  engine::SetWords(*saveMeText, "Watch Rewarded Video and Revive?");
   _SaveMePanel->SetActive(true);
   Buttons->SetActive(false);
   RewardedVideoButton->SetActive(true);
@@ -106,7 +107,7 @@ void PlayerSaveMe::RevivePlayer() {
 }
 
 void PlayerSaveMe::playDailyBonusVideo() {
-  panelLabelText->text = "Do You Want To Watch Rewarded Video?";
+  engine::SetWords(*panelLabelText, "Do You Want To Watch Rewarded Video?");
   okBtn->SetActive(false);
   yesBtn->SetActive(true);
   noBtn->SetActive(true);

@@ -2,6 +2,7 @@
 
 #include "frontend/sound_manager.h"
 #include "platform/core/runtime.h"
+#include "platform/sdk/localization.h"
 #include "platform/sdk/services.h"
 #include "progress/settings_keys.h"
 #include "runner/player_movement.h"
@@ -71,7 +72,7 @@ engine::Routine Timer::WaitTimer() {
     co_await engine::Wait(kStepSeconds);
   }
   _SoundManager::Instance->TickSound();  // before the text, in this variant
-  timerText->text = "Go!!";
+  engine::SetWords(*timerText, "Go!!");
   co_await engine::Wait(kStepSeconds);
   EndCountdown();
   PathManager::get->speed = PathManager::get->currentSpeed;
@@ -84,7 +85,7 @@ engine::Routine Timer::WaitTime() {
     _SoundManager::Instance->TickSound();
     co_await engine::Wait(kStepSeconds);
   }
-  timerText->text = "Go!!";
+  engine::SetWords(*timerText, "Go!!");
   _SoundManager::Instance->TickSound();  // after the text, in this variant
   co_await engine::Wait(kStepSeconds);
   EndCountdown();

@@ -98,10 +98,10 @@ GameObject& BuildPopup(engine::Scene& scene, GameObject& canvas) {
   Place(card, {0.5f, 0.5f}, {960.0f, 1300.0f});
   Background(card, kCard).sprite = "round";
   TextAt(card, "ui:title", "Your privacy", {0.5f, 0.9f}, {900.0f, 140.0f}, 84.0f, kGold);
+  // The notice in lines as wide as the card, as many as its words take.
   GameObject& holder = scene.CreateObject("ui:notice", &card);
-  holder.SetActive(false);
-  engine::Text& notice = Label(holder, Consent::kBuiltInNotice, 46.0f);
-  WrappedBlock(scene, card, notice, {0.5f, 0.64f}, {860.0f, 520.0f}, 9, 42.0f, 36);
+  Place(holder, {0.5f, 0.64f}, {860.0f, 520.0f});
+  Label(holder, Consent::kBuiltInNotice, 42.0f).align = engine::TextAlign::kLeft;
   BuildPopupControls(scene, card, callbacks);
   return popup;
 }

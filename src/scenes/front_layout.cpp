@@ -1,18 +1,24 @@
 #include "scenes/front_layout.h"
 
+#include <algorithm>
+
 #include "frontend/main_menu_script.h"
 #include "frontend/menu_screens.h"
 #include "platform/anim/animation_clip.h"
 #include "platform/core/runtime.h"
 #include "platform/core/scene.h"
+#include "platform/sdk/localization.h"
 #include "platform/ui/text_runs.h"
 #include "progress/settings_keys.h"
+#include "run/game_manager.h"
 #include "run/timer.h"
+#include "scenes/figures.h"
 #include "scenes/layout_kit.h"
 #include "scenes/ui_layers.h"
 #include "services/consent.h"
 #include "services/game_config.h"
 #include "services/gdrp_popup_callbacks.h"
+#include "store/character_selection.h"
 
 namespace game {
 
@@ -20,6 +26,20 @@ namespace front {
 
 using layout::Label;
 using layout::Place;
+
+namespace {
+
+// Han, kana and hangul take about two Latin letters' width.
+std::size_t Columns(char32_t c) {
+  return engine::ui::ScriptOf(c) == engine::ui::Script::kCjk ? 2 : 1;
+}
+std::size_t Columns(std::u32string_view text) {
+  std::size_t n = 0;
+  for (char32_t c : text) n += Columns(c);
+  return n;
+}
+
+}  // namespace
 
 std::vector<std::string> WrapLines(const std::string& text, std::size_t maxChars) {
   std::vector<std::string> lines;
@@ -30,14 +50,20 @@ std::vector<std::string> WrapLines(const std::string& text, std::size_t maxChars
     line.clear();
   };
   const auto placeWord = [&] {
-    while (word.size() > maxChars) {
+    while (Columns(word) > maxChars) {
       if (!line.empty()) endLine();
-      line = word.substr(0, maxChars);
-      word.erase(0, maxChars);
+      std::size_t cut = 0;
+      for (std::size_t columns = 0; cut < word.size(); ++cut) {
+        columns += Columns(word[cut]);
+        if (columns > maxChars) break;
+      }
+      cut = std::max<std::size_t>(cut, 1);
+      line = word.substr(0, cut);
+      word.erase(0, cut);
       endLine();
     }
     if (word.empty()) return;
-    if (!line.empty() && line.size() + 1 + word.size() > maxChars) endLine();
+    if (!line.empty() && Columns(line) + 1 + Columns(word) > maxChars) endLine();
     if (!line.empty()) line += U' ';
     line += word;
     word.clear();
@@ -67,12 +93,20 @@ void WrappedText::OnFrame() {
   first_ = false;
   shown_ = source->text;
   std::vector<std::string> wrapped = WrapLines(shown_, maxChars);
-  if (wrapped.size() > lines.size()) {
+  cut_ = wrapped.size() > lines.size();
+  if (cut_) {
     wrapped.resize(lines.size());
     wrapped.back() += "...";
   }
+  // The lines used sit in the middle of the block; each shows a piece of source's words.
+  const float step = 1.0f / static_cast<float>(lines.size());
+  const float skip = static_cast<float>(lines.size() - std::min(wrapped.size(), lines.size())) / 2;
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    lines[i]->text = i < wrapped.size() ? wrapped[i] : std::string();
+    engine::SetAsIs(*lines[i], i < wrapped.size() ? wrapped[i] : std::string());
+    if (auto* rt = lines[i]->gameObject().GetComponent<engine::RectTransform>()) {
+      const float y = 1.0f - step * (static_cast<float>(i) + 0.5f + skip);
+      rt->anchorMin.y = rt->anchorMax.y = y;
+    }
   }
 }
 
@@ -169,11 +203,11 @@ void BuildConsentScreen(engine::Scene& scene, GameObject& canvas) {
   Place(card, {0.5f, 0.57f}, {960.0f, kConsentCardHeight});
   Background(card, kCard).sprite = "round";
   consent.Heading = &TextAt(card, "Heading", "", {0.5f, 0.94f}, {900.0f, 130.0f}, 80.0f, kGold);
-  // mText holds the notice; the interface shows it as wrapped lines, as plain text.
+  // mText shows the notice in lines as wide as the card, as many as its words take.
   GameObject& holder = scene.CreateObject("mText", &card);
-  holder.SetActive(false);
-  consent.mText = &holder.AddComponent<engine::Text>();
-  WrappedBlock(scene, card, *consent.mText, {0.5f, 0.63f}, {860.0f, 640.0f}, 11, 42.0f, 36);
+  Place(holder, {0.5f, 0.63f}, {860.0f, 640.0f});
+  consent.mText = &Label(holder, "", 42.0f);
+  consent.mText->align = engine::TextAlign::kLeft;
   // Behind the buttons: the gold frame of the answer in force.
   GameObject& mark = scene.CreateObject("CurrentAnswerMark", &card);
   Place(mark, {0.5f, kLowestAnswer + 2.0f * kAnswerStep}, kAnswerSize);
@@ -199,7 +233,7 @@ void BuildConsentScreen(engine::Scene& scene, GameObject& canvas) {
   if (GameObject* menu = Named(scene, "_MainMenu")) {
     // In the top row between the coins and the sound switch.
     engine::Button& open = ButtonAt(*menu, "ui:Consent", "Consent", "MenuScreens", "OpenConsent",
-                                    {0.6f, 0.95f}, kBlue, {260.0f, 132.0f});
+                                    {0.6f, 0.95f}, kBlue, {330.0f, 132.0f});
     open.gameObject().GetComponent<engine::Text>()->fontSize = 54.0f;
   }
 }
@@ -240,14 +274,16 @@ void BuildMoreGames(engine::Scene& scene, GameObject& canvas, GameObject& menu) 
   const char* operations[] = {"SiblingGameOne", "SiblingGameTwo", "SiblingGameThree"};
   const char* names[] = {"Forest Hop", "Lake Sprint", "Hill Climb"};
   for (int i = 0; i < 3; ++i) {
-    ButtonAt(panel, std::string("ui:") + names[i], names[i], "MainMenuScript", operations[i],
-             {0.5f, 0.6f - 0.11f * static_cast<float>(i)}, kBlue);
+    engine::Button& game =
+        ButtonAt(panel, std::string("ui:") + names[i], "", "MainMenuScript", operations[i],
+                 {0.5f, 0.6f - 0.11f * static_cast<float>(i)}, kBlue);
+    LabelAsIs(game.gameObject(), names[i], 60.0f);  // a game's name, in every language
   }
   ButtonAt(panel, "ui:Back", "Back", "", "", {0.5f, 0.18f}, kRed).hide = &panel;
-  // Between the characters and the language buttons, above the title: wide enough for its
-  // words at a size that reads on a small phone.
+  // Right of the characters button, above the title, leaving a place before the language
+  // button: wide enough for its words at a size that reads on a small phone.
   engine::Button& open = ButtonAt(menu, "ui:More games", "More games", "MainMenuScript", "AdCaller",
-                                  {0.5f, 0.872f}, kBlue, {380.0f, 132.0f});
+                                  {0.42f, menu::kTopRow}, kBlue, {380.0f, 132.0f});
   open.gameObject().GetComponent<engine::Text>()->fontSize = 52.0f;
   open.show = &panel;
 }
@@ -273,6 +309,59 @@ void ListMenuScreens(engine::Scene& scene, MenuScreens& list) {
   }
 }
 
+// The menu's characters button wears the look the runner wears: its portrait's pieces (dress,
+// bodice, hair, face, crown, as the portrait draws them) are coloured again when it changes.
+class ChosenLookPortrait : public engine::Behaviour {
+ public:
+  const PlayerMaterial* material = nullptr;
+  std::vector<engine::Image*> pieces;
+
+ protected:
+  void OnFrame() override {
+    const int look = material->mainTexture();
+    const auto looks = PrincessLooks();
+    if (look == shown_ || look < 0 || static_cast<std::size_t>(look) >= looks.size()) return;
+    shown_ = look;
+    const PrincessLook& wear = looks[static_cast<std::size_t>(look)];
+    const glm::vec4 colours[] = {wear.dress, wear.bodice, wear.hair, glm::vec4(0.0f), wear.crown};
+    for (std::size_t i = 0; i < pieces.size() && i < std::size(colours); ++i) {
+      if (colours[i].a > 0.0f) pieces[i]->colour = colours[i];  // the face keeps its skin
+    }
+  }
+
+ private:
+  int shown_ = -1;
+};
+
+void DressCharactersButton(engine::Scene& scene) {
+  GameObject* button = Named(scene, "CharactersButton");
+  auto* selection = scene.FindObjectOfType<Character_Selection>(true);
+  if (button == nullptr || selection == nullptr || selection->CurrentPlayerActive == nullptr)
+    return;
+  auto& portrait = button->AddComponent<ChosenLookPortrait>();
+  portrait.material = selection->CurrentPlayerActive;
+  for (engine::Transform* child : button->transform().children()) {
+    if (child->gameObject().name() != "ui:portrait") continue;
+    if (auto* image = child->gameObject().GetComponent<engine::Image>())
+      portrait.pieces.push_back(image);
+  }
+}
+
+// What a player set stays set: the sound switch and the chosen look, from the first frame.
+void RestoreKeptChoices(engine::Scene& scene) {
+  if (auto* gm = scene.FindObjectOfType<_GameManager>(true)) {
+    gm->_soundOn = engine::Prefs().GetInt(keys::kSoundOn, 1) != 0;
+    if (GameObject* button = Named(scene, "SoundButton")) {
+      if (auto* toggle = button->GetComponent<engine::Toggle>()) toggle->isOn = gm->_soundOn;
+    }
+    if (gm->_SoundImage != nullptr)
+      gm->_SoundImage->sprite = gm->_soundOn ? gm->_SoundOnSprite : gm->_SoundOffSprite;
+  }
+  if (auto* selection = scene.FindObjectOfType<Character_Selection>(true))
+    selection->RestoreChoice();
+  DressCharactersButton(scene);
+}
+
 }  // namespace
 
 void BuildMenuScreens(engine::Scene& scene) {
@@ -282,6 +371,7 @@ void BuildMenuScreens(engine::Scene& scene) {
 void AddFrontLayout(engine::Scene& scene) {
   GameObject* canvas = Named(scene, "Canvas");
   if (canvas == nullptr) return;
+  RestoreKeptChoices(scene);
   if (auto* timer = scene.FindObjectOfType<Timer>(true)) LayOutGamePopup(scene, *timer);
   if (GameObject* question = Named(scene, "SettingsPopup")) SetLayer(*question, Layer::kOffers);
   BuildConsentScreen(scene, *canvas);

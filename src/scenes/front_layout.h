@@ -37,8 +37,9 @@ using ui_palette::kRed;
 const glm::vec4 kGrey{0.45f, 0.47f, 0.52f, 1.0f};  // a control that cannot be used yet
 const glm::vec4 kGold{1.0f, 0.84f, 0.30f, 1.0f};
 
-// Splits text into lines of at most maxChars characters at blanks (and at line breaks); a
-// longer word is cut. The interface draws each line as a label of its own.
+// Splits text into lines of at most maxChars columns at blanks (and at line breaks); a longer
+// word (a run of Han or kana, which has no blanks) is cut. A Han, kana or hangul character
+// takes two columns. The interface draws each line as a label of its own.
 std::vector<std::string> WrapLines(const std::string& text, std::size_t maxChars);
 
 // Shows the text of source as wrapped lines in the label children of this object, again
@@ -50,6 +51,8 @@ class WrappedText : public engine::Behaviour {
   std::size_t maxChars = 34;
 
   const engine::OperationTable& operations() const override;
+  // Whether the text had more lines than the labels, so its end is not shown.
+  bool cut() const { return cut_; }
 
  protected:
   void OnFrame() override;
@@ -57,6 +60,7 @@ class WrappedText : public engine::Behaviour {
  private:
   std::string shown_;
   bool first_ = true;
+  bool cut_ = false;
 };
 
 // A block of wrapped lines under parent, filling a box about anchor of size (reference

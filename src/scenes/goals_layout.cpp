@@ -6,6 +6,7 @@
 
 #include "platform/core/behaviour.h"
 #include "platform/core/runtime.h"
+#include "platform/sdk/localization.h"
 #include "platform/ui/text.h"
 #include "platform/ui/widgets.h"
 #include "progress/daily_challenge.h"
@@ -26,7 +27,7 @@ namespace {
 using engine::GameObject;
 using namespace layout;
 
-const glm::vec4 kCard{0.13f, 0.16f, 0.30f, 0.96f};
+const glm::vec4 kCard{0.13f, 0.16f, 0.30f, 1.0f};  // opaque: nothing under a screen shows
 const glm::vec4 kRow{0.20f, 0.25f, 0.45f, 1.0f};
 const glm::vec4 kArea{0.10f, 0.12f, 0.25f, 0.85f};
 using ui_palette::kBlue;
@@ -35,32 +36,37 @@ using ui_palette::kRed;
 const glm::vec4 kGold{1.0f, 0.84f, 0.30f, 1.0f};
 const glm::vec4 kPale{0.80f, 0.85f, 1.0f, 1.0f};
 
-// The descriptions, in the order of the objective list.
-constexpr std::array<const char*, ObjectiveManager::kObjectiveCount> kDescriptions{{
-    "Run 500 m",
-    "Collect 100 coins in a run",
-    "Score 25000 points",
-    "Run 1000 m",
-    "Collect 500 coins in a run",
-    "Score 50000 points",
-    "Run 2000 m",
-    "Take 2 magnets in a run",
-    "Take 2 red diamonds in a run",
-    "Collect 1000 coins in a run",
-    "Run 3000 m",
-    "Score 100000 points",
-    "Take 5 magnets in a run",
-    "Take 5 red diamonds in a run",
-    "Score 200000 points",
-    "Take 7 red diamonds in a run",
-    "Collect 1500 coins in a run",
-    "Run 4000 m",
-    "Take 7 magnets in a run",
-    "Score 400000 points",
-    "Take 10 red diamonds in a run",
-    "Collect 2000 coins in a run",
-    "Collect 2500 coins in a run",
-    "Take 10 magnets in a run",
+// The descriptions, in the order of the objective list: a phrase of the language table and
+// the amount in its place.
+struct Description {
+  const char* phrase;
+  int amount;
+};
+constexpr std::array<Description, ObjectiveManager::kObjectiveCount> kDescriptions{{
+    {"Run {} m", 500},
+    {"Collect {} coins in a run", 100},
+    {"Score {} points", 25000},
+    {"Run {} m", 1000},
+    {"Collect {} coins in a run", 500},
+    {"Score {} points", 50000},
+    {"Run {} m", 2000},
+    {"Take {} magnets in a run", 2},
+    {"Take {} red diamonds in a run", 2},
+    {"Collect {} coins in a run", 1000},
+    {"Run {} m", 3000},
+    {"Score {} points", 100000},
+    {"Take {} magnets in a run", 5},
+    {"Take {} red diamonds in a run", 5},
+    {"Score {} points", 200000},
+    {"Take {} red diamonds in a run", 7},
+    {"Collect {} coins in a run", 1500},
+    {"Run {} m", 4000},
+    {"Take {} magnets in a run", 7},
+    {"Score {} points", 400000},
+    {"Take {} red diamonds in a run", 10},
+    {"Collect {} coins in a run", 2000},
+    {"Collect {} coins in a run", 2500},
+    {"Take {} magnets in a run", 10},
 }};
 
 // The popup's two places on the canvas: above the top edge, and below the HUD's texts.
@@ -74,55 +80,58 @@ GameObject& MakePanel(engine::Scene& scene, const std::string& name, GameObject&
   return panel;
 }
 
-// Rows of the objectives screen: twelve a column from under the title down to the band where
-// the menu's native advertisement may show (its top is at 23 % of the height).
-constexpr float kFirstRow = 0.862f;
-constexpr float kRowStep = 0.0545f;
-constexpr glm::vec2 kRowSize{530.0f, 96.0f};
-// Descriptions in lines of at most this many characters, at a size still readable on a small
-// phone.
-constexpr std::size_t kLineChars = 18;
-constexpr float kLineSize = 42.0f;
+// Rows of the objectives screen: one column in a list that scrolls, from under the title down
+// to the band where the menu's native advertisement may show (its top is at 23 % of the
+// height), each wide enough for its description in two lines in every language.
+constexpr float kListTop = 0.885f;
+constexpr float kListBottom = 0.24f;
+constexpr float kRowStep = 150.0f;  // reference pixels
+constexpr glm::vec2 kRowSize{980.0f, 136.0f};
+constexpr float kLineSize = 46.0f;
 
 // One row: a display-only toggle whose second child holds the description (the managers read
-// it there); the row shows it wrapped over one or two lines. The row's number is kept but not
-// shown: there is no room for it at a readable size.
-engine::Toggle& BuildObjectiveRow(engine::Scene& scene, GameObject& screen, int i) {
-  const int column = i / 12;
-  const int row = i % 12;
-  GameObject& item = scene.CreateObject("Objective_" + std::to_string(i), &screen);
-  Place(item,
-        {0.25f + 0.5f * static_cast<float>(column), kFirstRow - kRowStep * static_cast<float>(row)},
-        kRowSize);
+// it there); the row shows it in one or two lines. The row's number is kept but not shown.
+engine::Toggle& BuildObjectiveRow(engine::Scene& scene, GameObject& list, int i) {
+  GameObject& item = scene.CreateObject("Objective_" + std::to_string(i), &list);
+  engine::RectTransform& rt = Rect(item);
+  rt.anchorMin = rt.anchorMax = {0.5f, 1.0f};
+  const float top = -kRowStep * static_cast<float>(i) - (kRowStep - kRowSize.y) / 2;
+  rt.offsetMin = {-kRowSize.x / 2, top - kRowSize.y};
+  rt.offsetMax = {kRowSize.x / 2, top};
   Picture(item, kRow, "round", true);
   auto& toggle = item.AddComponent<engine::Toggle>();
   toggle.isOn = false;
   toggle.interactable = false;  // ticked by completions, not by touch
   GameObject& number = scene.CreateObject("Number", &item);
   number.SetActive(false);
-  Label(number, std::to_string(i + 1), kLineSize, kPale);
+  LabelAsIs(number, std::to_string(i + 1), kLineSize, kPale);
   GameObject& description = scene.CreateObject("Description", &item);
   description.SetActive(false);
-  const std::string text = kDescriptions[static_cast<std::size_t>(i)];
-  engine::Text& source = Label(description, text, kLineSize);
-  const int lines =
-      static_cast<int>(std::min<std::size_t>(2, front::WrapLines(text, kLineChars).size()));
-  front::WrappedBlock(scene, item, source, {0.56f, 0.5f},
-                      {0.82f * kRowSize.x, (kLineSize + 4.0f) * static_cast<float>(lines)}, lines,
-                      kLineSize, kLineChars);
+  const Description& line = kDescriptions[static_cast<std::size_t>(i)];
+  engine::SetWordsOf(Label(description, "", kLineSize), line.phrase, line.amount);
+  // What shows: the same words, broken into lines as the box needs.
+  GameObject& shown = scene.CreateObject("ui:description", &item);
+  Stretch(shown, {0.14f, 0.04f}, {0.97f, 0.96f});
+  engine::Text& words = Label(shown, "", kLineSize);
+  words.align = engine::TextAlign::kLeft;
+  engine::SetWordsOf(words, line.phrase, line.amount);
   return toggle;
 }
 
-// The objectives screen: two columns of twelve rows, its Close at the top left, as the store's
-// Back, away from the advertisements at the foot of the screen.
+// The objectives screen: the list of rows under the title, its Close at the top left, as the
+// store's Back, away from the advertisements at the foot of the screen.
 GameObject& BuildObjectivesScreen(engine::Scene& scene, GameObject& canvas,
                                   ObjectiveManager& objectives) {
   GameObject& screen = MakePanel(scene, "ObjectivesScreen", canvas, Layer::kScreens);
   Stretch(screen, {0.0f, 0.0f}, {1.0f, 1.0f});
   Background(screen, kCard);
   TextAt(screen, "ui:title", "Objectives", {0.5f, 0.945f}, {440.0f, 120.0f}, 84.0f, kGold);
+  GameObject& list = scene.CreateObject("ui:list", &screen);
+  Stretch(list, {0.0f, kListBottom}, {1.0f, kListTop});
+  list.AddComponent<engine::ScrollView>().contentHeight =
+      kRowStep * static_cast<float>(ObjectiveManager::kObjectiveCount);
   for (int i = 0; i < ObjectiveManager::kObjectiveCount; ++i)
-    objectives._ListOfObjectives.push_back(&BuildObjectiveRow(scene, screen, i));
+    objectives._ListOfObjectives.push_back(&BuildObjectiveRow(scene, list, i));
   ButtonAt(screen, "ObjectivesClose", "Close", "", "", {0.15f, 0.945f}, kRed, {280.0f, 132.0f})
       .hide = &screen;
   return screen;
@@ -209,7 +218,7 @@ void BuildTimerPanel(engine::Scene& scene, GameObject& area, UpdateDailyChalleng
   GameObject& panel = scene.CreateObject("_TimerPanel", &area);
   panel.SetActive(false);
   Stretch(panel, {0.0f, 0.0f}, {1.0f, 1.0f});
-  TextAt(panel, "ui:caption", "Challenge done! New one tomorrow", {0.5f, 0.82f}, {860.0f, 80.0f},
+  TextAt(panel, "ui:caption", "Challenge done! The next one in", {0.5f, 0.82f}, {860.0f, 80.0f},
          48.0f, kGold);
   timer.hoursText = &TextAt(panel, "hoursText", "", {0.36f, 0.53f}, {120.0f, 90.0f}, 72.0f);
   TextAt(panel, "ui:colon", ":", {0.43f, 0.53f}, {40.0f, 90.0f}, 72.0f, kPale);
@@ -249,7 +258,8 @@ void BuildPopUp(engine::Scene& scene, GameObject& canvas, _DailyChallenge& daily
 }
 
 void AddMenuButton(GameObject& menu, GameObject& screen) {
-  ButtonAt(menu, "ObjectivesButton", "Objectives", "", "", {0.5f, 0.515f}, kBlue, {620.0f, 132.0f})
+  ButtonAt(menu, "ObjectivesButton", "Objectives", "", "", {menu::kColumn, menu::Row(3)}, kBlue,
+           menu::kWide)
       .show = &screen;
 }
 

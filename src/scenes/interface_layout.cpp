@@ -9,6 +9,7 @@
 #include "platform/anim/animation_clip.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/runtime.h"
+#include "platform/sdk/localization.h"
 #include "platform/ui/text.h"
 #include "platform/ui/widgets.h"
 #include "progress/data_manager.h"
@@ -26,7 +27,7 @@ namespace {
 using engine::GameObject;
 using namespace layout;
 
-const glm::vec4 kCard{0.13f, 0.16f, 0.30f, 0.92f};
+const glm::vec4 kCard{0.13f, 0.16f, 0.30f, 1.0f};  // opaque: nothing under a screen shows
 const glm::vec4 kShade{0.05f, 0.06f, 0.12f, 0.80f};
 const glm::vec4 kSaveMeShade{0.05f, 0.06f, 0.12f, 0.94f};
 using ui_palette::kBlue;
@@ -108,23 +109,13 @@ void AddSoundSwitch(engine::Scene& scene, GameObject& menu) {
   auto* gm = scene.FindObjectOfType<_GameManager>(true);
   if (gm == nullptr) return;
   GameObject& button = scene.CreateObject("SoundButton", &menu);
-  Place(button, {0.88f, 0.95f}, {150.0f, 150.0f});
+  Place(button, {0.88f, 0.955f}, {132.0f, 132.0f});
   gm->_SoundImage = &Background(button, kBlue);
   gm->_SoundImage->sprite = gm->_soundOn ? gm->_SoundOnSprite : gm->_SoundOffSprite;
   auto& toggle = button.AddComponent<engine::Toggle>();
   toggle.isOn = gm->_soundOn;
   toggle.onChange = {kGm, "SetSound", {}};
 }
-
-// The menu's rows, as fractions of the screen's height. Every control stays above the band
-// where a native advertisement shows at the foot of the menu (up to 23 %), which itself
-// stands above the banner.
-constexpr float kPlayRow = 0.435f;
-constexpr float kScoresRow = 0.355f;
-constexpr float kScreensRow = 0.275f;
-constexpr glm::vec2 kHalfButton{340.0f, 132.0f};
-constexpr float kLeftHalf = 0.33f;
-constexpr float kRightHalf = 0.67f;
 
 void LayOutMainMenu(engine::Scene& scene) {
   GameObject* menu = Named(scene, "_MainMenu");
@@ -141,13 +132,13 @@ void LayOutMainMenu(engine::Scene& scene) {
     object.GetComponent<engine::Text>()->fontSize = fontSize;
     return button;
   };
-  add({"Play", kGm, "PlayGame"}, {0.5f, kPlayRow}, {620.0f, 132.0f}, 64.0f).hide = menu;
-  add({"Leaderboard", "Timer", "LeaderBoardCallBack", kBlue}, {kLeftHalf, kScoresRow}, kHalfButton,
-      46.0f);
-  add({"Privacy", "Timer", "OnWithdrawButtonClicked", kBlue}, {kRightHalf, kScoresRow},
-      kHalfButton);
+  add({"Play", kGm, "PlayGame"}, {menu::kColumn, menu::Row(2)}, menu::kWide, 64.0f).hide = menu;
+  add({"Leaderboard", "Timer", "LeaderBoardCallBack", kBlue}, {menu::kLeftHalf, menu::Row(1)},
+      menu::kHalf, 44.0f);
+  add({"Privacy", "Timer", "OnWithdrawButtonClicked", kBlue}, {menu::kRightHalf, menu::Row(1)},
+      menu::kHalf);
   if (GameObject* stats = Named(scene, "StatsPanel"))
-    add({"Stats", "", "", kBlue}, {kLeftHalf, kScreensRow}, kHalfButton).show = stats;
+    add({"Stats", "", "", kBlue}, {menu::kLeftHalf, menu::Row(0)}, menu::kHalf).show = stats;
   if (GameObject* coins = Named(scene, "total_Coins_Text_MainMenu")) {
     // The player's coins at the top left, a coin and the count on a dark backing as in a run,
     // so the gold reads against a pale sky.
@@ -162,7 +153,7 @@ void LayOutMainMenu(engine::Scene& scene) {
     Background(coin, kGold, false).sprite = "coin";
   }
   if (GameObject* store = Named(scene, "StoreButton")) {
-    Place(*store, {kRightHalf, kScreensRow}, kHalfButton);
+    Place(*store, {menu::kRightHalf, menu::Row(0)}, menu::kHalf);
     Background(*store, kGold).sprite = "round";
     LabelKeeping(*store, "Store", 52.0f, kDarkOnGold);
   }
@@ -223,11 +214,11 @@ GameObject& MakePausePanel(engine::Scene& scene) {
 }
 
 void LayOutTexts(engine::Scene& scene, GameObject& panel, const std::vector<const char*>& names,
-                 float top = 0.62f) {
+                 float top = 0.62f, float height = 90.0f) {
   float y = top;
   for (const char* name : names) {
     if (GameObject* object = Named(scene, name)) {
-      Place(*object, {0.5f, y}, {900.0f, 90.0f});
+      Place(*object, {0.5f, y}, {900.0f, height});
       LabelKeeping(*object, "", 60.0f);
       y -= 0.05f;
     }
@@ -262,7 +253,7 @@ void LayOutRunEnd(engine::Scene& scene) {
     Title(scene, *over, "Game over", 0.745f, 88.0f);
     AddButtons(scene, *over,
                {{"Play again", kGm, "Restart"}, {"Main menu", kGm, "ReturnToMainMenu", kRed}},
-               0.46f, 0.08f, {620.0f, 140.0f});
+               0.46f, 0.086f, {620.0f, 140.0f});
     LayOutCaptioned(scene,
                     {{"scoreText_GO", "Score"},
                      {"Distancetext_GO", "Distance"},
@@ -277,7 +268,8 @@ void LayOutRunEnd(engine::Scene& scene) {
                {{"Revive (video)", "PlayerSaveMe", "PlayRewardedVideo"},
                 {"No thanks", "PlayerSaveMe", "NotRevive", kRed}},
                0.54f, 0.1f);
-    LayOutTexts(scene, *saveMe, {"saveMeText"}, 0.67f);
+    // Room for the question in two lines.
+    LayOutTexts(scene, *saveMe, {"saveMeText"}, 0.67f, 170.0f);
   }
   if (GameObject* timer = Named(scene, "timerText")) {
     Place(*timer, {0.5f, 0.6f}, {600.0f, 300.0f});
@@ -338,12 +330,15 @@ class StoreLabels : public engine::Behaviour {
  protected:
   void OnFrame() override {
     for (const Row& row : rows) {
-      row.text->text = *row.level >= 1.0f
-                           ? fmt::format("{:g} s - fully upgraded", *row.duration)
-                           : fmt::format("{:g} s - next: {} coins", *row.duration, *row.price);
+      if (*row.level >= 1.0f) {
+        engine::SetWordsOf(*row.text, "{} s - fully upgraded", fmt::format("{:g}", *row.duration));
+      } else {
+        engine::SetWordsOf(*row.text, "{} s - next: {} coins", fmt::format("{:g}", *row.duration),
+                           *row.price);
+      }
     }
     if (coins != nullptr && DataManager::data != nullptr)
-      coins->text = fmt::format("Coins: {}", DataManager::data->TotalCoins());
+      engine::SetWordsOf(*coins, "Coins: {}", DataManager::data->TotalCoins());
   }
 };
 
@@ -487,7 +482,7 @@ void LayOutPrompts(engine::Scene& scene) {
       MakeButton(*ok, {"OK", "", ""}, {0.5f, 0.32f}).hide = gdpr;
   }
   if (GameObject* confirm = Card(scene, "rewardedVideoCinfirmationPanel", "Free coins?", {})) {
-    LayOutTexts(scene, *confirm, {"panelLabelText"});
+    LayOutTexts(scene, *confirm, {"panelLabelText"}, 0.62f, 170.0f);
     if (GameObject* yes = Named(scene, "yesBtn"))
       MakeButton(*yes, {"Yes", "PlayerSaveMe", "YesBtn"}, {0.5f, 0.42f});
     if (GameObject* no = Named(scene, "noBtn"))

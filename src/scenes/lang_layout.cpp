@@ -36,7 +36,7 @@ namespace {
 using engine::GameObject;
 using namespace layout;
 
-const glm::vec4 kCard{0.13f, 0.16f, 0.30f, 0.96f};
+const glm::vec4 kCard{0.13f, 0.16f, 0.30f, 1.0f};  // opaque: nothing under a screen shows
 using ui_palette::kBlue;
 using ui_palette::kRed;
 const glm::vec4 kGold{1.0f, 0.84f, 0.30f, 1.0f};
@@ -314,6 +314,8 @@ void LayOutCharacterScreen(engine::Scene& scene) {
   if (GameObject* back = engine::FindByPath(*screen, "ui:Back")) LayOutBackButton(*back, 0.955f);
 }
 
+constexpr glm::vec2 kLanguageRow{470.0f, 132.0f};
+
 // Two columns of six under the panel's heading, above the band where the menu's native
 // advertisement may show; Back at the top left, as the store's.
 void LayOutLanguagePanel(engine::Scene& scene) {
@@ -329,9 +331,12 @@ void LayOutLanguagePanel(engine::Scene& scene) {
     if (row == nullptr) continue;
     const auto column = static_cast<float>(i / 6);
     const auto line = static_cast<float>(i % 6);
-    Place(*row, {0.26f + 0.48f * column, 0.82f - 0.09f * line}, {500.0f, 132.0f});
+    Place(*row, {0.265f + 0.47f * column, 0.82f - 0.09f * line}, kLanguageRow);
     Picture(*row, kBlue, "round", true);
-    LabelAsIs(*row, kOwnNames[i], 60.0f);
+    // The name in the part right of the toggle's box, which takes the row's left 0.7 heights.
+    GameObject& name = scene.CreateObject("ui:name", row);
+    Stretch(name, {kLanguageRow.y * 0.8f / kLanguageRow.x, 0.0f}, {0.97f, 1.0f});
+    LabelAsIs(name, kOwnNames[i], 56.0f);
   }
   if (GameObject* back = engine::FindByPath(*panel, "ui:Back")) {
     Place(*back, {0.15f, 0.945f}, {280.0f, 132.0f});
@@ -347,14 +352,14 @@ void AddMenuButtons(engine::Scene& scene) {
   if (menu == nullptr) return;
   if (GameObject* screen = Named(scene, "CharacterSelection")) {
     GameObject& open = scene.CreateObject("CharactersButton", menu);
-    Place(open, {0.12f, 0.87f}, {140.0f, 140.0f});
+    Place(open, {0.12f, menu::kTopRow}, {140.0f, 140.0f});
     Picture(open, {1.0f, 0.62f, 0.80f, 1.0f}, "round", true);
     open.AddComponent<engine::Button>().show = screen;
     DrawPortrait(scene, open, PrincessLooks()[0], 0.55f);
   }
   if (GameObject* panel = Named(scene, "LanguagePanel")) {
     GameObject& open = scene.CreateObject("LanguageButton", menu);
-    Place(open, {0.88f, 0.87f}, {140.0f, 140.0f});
+    Place(open, {0.88f, menu::kTopRow}, {140.0f, 140.0f});
     Picture(open, kBlue, "round", true);
     LabelAsIs(open, "A文", 54.0f);
     open.AddComponent<engine::Button>().show = panel;
@@ -432,8 +437,11 @@ void AddTutorialVolumes(PathManager& path, const ChunkContent& content) {
 }
 
 void AddLangLayout(engine::Scene& scene) {
-  // The pause menu's heading is the pause sign, which reads the same in every language.
+  // The pause sign and the game's name read the same in every language.
   if (engine::Text* title = FindLabel(scene, "PausePanel/ui:title")) engine::SetAsIs(*title, "II");
+  if (engine::Text* pause = FindLabel(scene, "PauseButton")) engine::SetAsIs(*pause, "II");
+  if (engine::Text* title = FindLabel(scene, "_MainMenu/ui:title"))
+    engine::SetAsIs(*title, "Meadow Dash");
   LayOutPrompts(scene);
   LayOutCharacterScreen(scene);
   LayOutLanguagePanel(scene);

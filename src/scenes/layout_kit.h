@@ -68,4 +68,21 @@ engine::GameObject& Hidden(engine::Scene& scene, const std::string& name,
 engine::GameObject& HiddenPanel(engine::Scene& scene, const std::string& name,
                                 engine::GameObject* parent);
 
+// The menu's grid, as fractions of the screen. Its buttons stand in a column left of the
+// middle, so that the waving princess has the right edge to herself, and above the band where
+// a native advertisement shows at the foot (up to 23 %). Rows are 158 apart for 132-high
+// buttons: 26 reference pixels (9 on a small phone) stay clear between them.
+namespace menu {
+constexpr float kColumn = 0.45f;  // the column's middle
+constexpr glm::vec2 kWide{640.0f, 132.0f};
+constexpr glm::vec2 kHalf{300.0f, 132.0f};
+constexpr float kLeftHalf = 0.295f;
+constexpr float kRightHalf = 0.605f;
+constexpr float kRowStep = 0.0825f;
+// Row 0 is the lowest: stats and store; 1 leaderboard and privacy; 2 play; 3 objectives.
+constexpr float Row(int fromBottom) { return 0.2725f + kRowStep * static_cast<float>(fromBottom); }
+// The second row from the top: characters, more games, a free place, languages.
+constexpr float kTopRow = 0.862f;
+}  // namespace menu
+
 }  // namespace game::layout

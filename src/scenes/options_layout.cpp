@@ -120,7 +120,7 @@ void AddOptionsLayout(engine::Scene& scene) {
   if (menu != nullptr && options->OptionsScreen != nullptr) {
     // Beside the language button, between it and More games.
     GameObject& open = scene.CreateObject("OptionsButton", menu);
-    Place(open, {0.745f, 0.87f}, {132.0f, 132.0f});
+    Place(open, {0.725f, menu::kTopRow}, {132.0f, 132.0f});
     Picture(open, kBlue, "round", true);
     LabelAsIs(open, "⚙", 74.0f);
     open.AddComponent<engine::Button>().show = options->OptionsScreen;

@@ -10,6 +10,7 @@
 #include "platform/app/files.h"
 #include "platform/core/log.h"
 #include "platform/physics/box_collider.h"
+#include "platform/sdk/localization.h"
 #include "platform/ui/text.h"
 #include "platform/ui/widgets.h"
 #include "run/game_manager.h"
@@ -344,7 +345,7 @@ void BindHud(engine::Scene& scene, const _GameManager& gm, _Player_PickUps& pick
   Picture(caption, {0.0f, 0.0f, 0.0f, 0.55f}, "round", false);
   pickUps.powerUpText = &Label(caption, "", 52.0f);
   GameObject& death = scene.CreateObject("DeathImage", gm._GameOver);
-  Stretch(death, {0.4f, 0.8f}, {0.6f, 0.9f});
+  Stretch(death, {0.34f, 0.8f}, {0.66f, 0.9f});  // wide enough for its caption
   pickUps.DeathImage = &death.AddComponent<engine::Image>();
   pickUps.DeathImage->raycastTarget = false;
   pickUps.deathSprites = {"death_hit", "death_water", "death_caught"};
@@ -391,7 +392,7 @@ void BuildStore(engine::Scene& scene, GameObject& canvas, const _GameManager& gm
     top -= 0.15f;
   }
   store._Store = &HiddenPanel(scene, "_Store", &screen);
-  store._Store->AddComponent<engine::Text>().text = "Not enough coins";
+  engine::SetWords(store._Store->AddComponent<engine::Text>(), "Not enough coins");
   GameObject& back = scene.CreateObject("StoreBack", &screen);
   Stretch(back, {0.05f, 0.9f}, {0.25f, 0.95f});
   back.AddComponent<StoreBackClick>();

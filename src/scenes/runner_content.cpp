@@ -133,10 +133,11 @@ engine::GameObject& BuildRunner(engine::Scene& scene, glm::vec3 checkPoint) {
 
 namespace {
 
-// On screen she stands right of the menu's buttons, her feet above the native advertisement's
-// band; she is drawn larger than the runner so that she reads at the menu's distance.
-constexpr glm::vec3 kMenuFigureAt{4.3f, 0.0f, -16.2f};
-constexpr float kMenuFigureScale = 1.75f;
+// On screen she stands at the right edge, clear of the menu's column of buttons, her feet
+// above the native advertisement's band; she is drawn larger than the runner so that she reads
+// at the menu's distance.
+constexpr glm::vec3 kMenuFigureAt{3.75f, 0.0f, -16.2f};
+constexpr float kMenuFigureScale = 1.5f;
 
 // Sits on the menu panel: the figure comes and goes with it.
 class MenuFigure : public engine::Behaviour {

@@ -7,6 +7,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
+#include "platform/sdk/localization.h"
 #include "platform/sdk/services.h"
 #include "services/ad_placement.h"
 #include "services/game_config.h"
@@ -89,7 +90,7 @@ void AdsUtility::showRewardedVideo(engine::Behaviour* callingScript) {
     ads.LoadRewardedVideo();
     log("Rewarded Button Clicked... NotRewardedVideoAvailable 4");
     engine::Vendor().CallStatic(fullClassName, "showToast",
-                                {"No Video is Availble, Please Try Later."});
+                                {engine::Words("No Video is Availble, Please Try Later.")});
     return;
   }
   if (callingScript != nullptr) {

@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include "platform/core/log.h"
+#include "platform/core/runtime.h"
+#include "progress/settings_keys.h"
 #include "services/custom_analytics.h"
 #include "services/ot_ads_manager.h"
 
@@ -34,6 +36,17 @@ void Character_Selection::CurrentPlayerSelected(int number) {
   }
   if (OTAdsManager* ads = OTAdsManager::Instance)
     ads->ShowIntertititalAds(AdPlacement::SelectionScene);
+  Wear(number);
+  engine::Prefs().SetInt(keys::kChosenCharacter, number);
+}
+
+// A launch starts in the look chosen last, without the choice's interstitial.
+void Character_Selection::RestoreChoice() {
+  const int kept = engine::Prefs().GetInt(keys::kChosenCharacter, -1);
+  if (kept >= 0 && kept < static_cast<int>(Colors.size())) Wear(kept);
+}
+
+void Character_Selection::Wear(int number) {
   _currentPlayerSelected = number;
   if (CurrentPlayerActive != nullptr)
     CurrentPlayerActive->SetMainTexture(Colors[static_cast<std::size_t>(number)]);

@@ -84,8 +84,9 @@ TEST_F(LocalizationScriptTest, TogglesSwitchedFromCodeNeverChangeTheLanguage) {
   EXPECT_EQ(TogglesOn(), std::vector<std::string>{"English"});
 }
 
-// Every label is set, on hidden panels too; labels outside the table keep their words.
-TEST_F(LocalizationScriptTest, EveryLabelOfTheTableIsSetAndOthersStayAsTheyAre) {
+// Every label is set, on hidden panels too; every other text set from a phrase follows the
+// language, and one the game wrote over keeps what it shows.
+TEST_F(LocalizationScriptTest, EveryLabelOfTheTableIsSetAndEveryOtherPhraseFollows) {
   script().OnValueChanged("Russian");
   for (const LocalizationScript::Label& label : script().labels()) {
     ASSERT_NE(label.text, nullptr) << label.field;
@@ -93,8 +94,15 @@ TEST_F(LocalizationScriptTest, EveryLabelOfTheTableIsSetAndOthersStayAsTheyAre) 
     EXPECT_NE(label.text->text, label.phrase) << label.field;
   }
   engine::GameObject* saveMe = Object("_SaveMePanel");
-  EXPECT_EQ(engine::FindByPath(*saveMe, "ui:title")->GetComponent<engine::Text>()->text,
-            "Save me?");
+  engine::Text& title = *engine::FindByPath(*saveMe, "ui:title")->GetComponent<engine::Text>();
+  EXPECT_EQ(title.text, "Спасти?");
+  title.text = "7";  // written over by the game
+  script().OnValueChanged("French");
+  EXPECT_EQ(title.text, "7");
+  EXPECT_EQ((*script().LabelField("_GameoverText"))->text, "Partie terminée");
+  engine::GameObject* play = Object("ui:Play");
+  ASSERT_NE(play, nullptr);
+  EXPECT_EQ(play->GetComponent<engine::Text>()->text, "Jouer");
 }
 
 TEST_F(LocalizationScriptTest, TheSnapshotNamesTheCurrentLanguage) {

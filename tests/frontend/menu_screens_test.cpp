@@ -5,8 +5,9 @@
 #include <string>
 
 #include "platform/ui/layout.h"
+#include "scenes/figures.h"
 #include "services/consent.h"
-#include "support/game_scene_fixture.h"
+#include "support/launch_fixture.h"
 
 namespace game::testing {
 namespace {
@@ -38,7 +39,8 @@ TEST_F(MenuScreensTest, TheBackKeyClosesTheScreenOpenOverTheMenuAndAsksNothing) 
        {Case{"ObjectivesButton", "ObjectivesScreen"}, Case{"ui:Privacy", "SettingsPopup"},
         Case{"ui:Stats", "StatsPanel"}, Case{"StoreButton", "StoreScreen"},
         Case{"ui:More games", "MoreGamesPanel"}, Case{"LanguageButton", "LanguagePanel"},
-        Case{"CharactersButton", "CharacterSelection"}, Case{"ui:Consent", "ConsentScreen"}}) {
+        Case{"CharactersButton", "CharacterSelection"}, Case{"ui:Consent", "ConsentScreen"},
+        Case{"OptionsButton", "OptionsScreen"}}) {
     SCOPED_TRACE(c.screen);
     PlayScript(std::string("tap ") + c.button + "\nframes 2");
     ASSERT_TRUE(Shown(&Named(c.screen)));
@@ -116,6 +118,67 @@ TEST_F(MenuScreensTest, TheConsentScreenFromTheMenuShowsBothAnswersWithTheOneInF
   EXPECT_TRUE(Shown(&screen));
   EXPECT_TRUE(marked("DeclineButton"));
   EXPECT_FALSE(marked("AcceptButton"));
+}
+
+// A screen over the menu hides it: each covers the whole interface with an opaque backing, so
+// that none of the menu's words or its daily clock shows through.
+TEST_F(MenuScreensTest, EveryScreenOverTheMenuCoversItWithAnOpaqueBacking) {
+  const auto* list = runtime_->scene()->FindObjectOfType<MenuScreens>(true);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->screens.size(), 11u);
+  for (const glm::vec2 screen : {glm::vec2(360.0f, 640.0f), glm::vec2(800.0f, 600.0f)}) {
+    const engine::UiRect canvas = engine::ui::CanvasRect(screen);
+    for (const MenuScreens::Screen& entry : list->screens) {
+      SCOPED_TRACE(entry.panel->name());
+      const auto* backing = entry.panel->GetComponent<engine::Image>();
+      ASSERT_NE(backing, nullptr);
+      EXPECT_EQ(backing->colour.a, 1.0f);
+      const engine::UiRect rect = engine::ui::RectOf(*entry.panel, screen);
+      EXPECT_EQ(rect.min, canvas.min);
+      EXPECT_EQ(rect.max, canvas.max);
+    }
+  }
+}
+
+class KeptChoicesTest : public LaunchTest {};
+
+// The chosen look and the sound switch outlive the launch: the next one starts with both, the
+// snapshot's character and the menu's characters button reading the kept look at once.
+TEST_F(KeptChoicesTest, TheChosenLookAndTheSoundSwitchAreKeptForTheNextLaunch) {
+  const auto snapshotCharacter = [&] {
+    PlayScript("snapshot");
+    return sink_.OfKind("snapshot").back()["character"].get<int>();
+  };
+  const auto buttonDress = [&] {
+    for (engine::Transform* child : Object("CharactersButton")->transform().children())
+      if (child->gameObject().name() == "ui:portrait")
+        return child->gameObject().GetComponent<engine::Image>()->colour;
+    return glm::vec4(-1.0f);
+  };
+  EXPECT_EQ(snapshotCharacter(), -1);
+  EXPECT_EQ(buttonDress(), PrincessLooks()[0].dress);
+  PlayScript(
+      "ads interstitial off\ntap CharactersButton\nframes 2\ntap Character2\nframes 2\n"
+      "tap ui:Back\nframes 2\ntap SoundButton\nframes 2");
+  EXPECT_EQ(buttonDress(), PrincessLooks()[2].dress);
+  EXPECT_FALSE(gm()._soundOn);
+  const int look = runtime_->prefs().GetInt("ChosenCharacter", -5);
+  const int sound = runtime_->prefs().GetInt("SoundOn", -5);
+  EXPECT_EQ(look, 2);
+  EXPECT_EQ(sound, 0);
+  Launch([&](engine::SettingsStore& prefs) {
+    prefs.SetInt("ChosenCharacter", look);
+    prefs.SetInt("SoundOn", sound);
+  });
+  EXPECT_EQ(snapshotCharacter(), 2);
+  EXPECT_EQ(buttonDress(), PrincessLooks()[2].dress);
+  EXPECT_FALSE(gm()._soundOn);
+  EXPECT_FALSE(Object("SoundButton")->GetComponent<engine::Toggle>()->isOn);
+  EXPECT_EQ(runtime_->audio().masterVolume(), 0.0f);
+  // A kept index that no button has (an older build's) leaves the material's own look.
+  Launch([](engine::SettingsStore& prefs) { prefs.SetInt("ChosenCharacter", 40); });
+  EXPECT_EQ(snapshotCharacter(), -1);
+  EXPECT_TRUE(gm()._soundOn);
 }
 
 }  // namespace

@@ -223,23 +223,23 @@ TEST_F(DailyChallengeTest, TheRewardIsTwoHundredOnALaunchThatBeganANewDayAndOneH
   EXPECT_EQ(game().score()._TotalCoins, 350);
 }
 
-TEST_F(DailyChallengeTest, TheClockShowsTheTimeOfDayEverySecondWhileTheAreaIsShown) {
+TEST_F(DailyChallengeTest, TheClockCountsDownToTheNextChallengeEverySecondWhileShown) {
   Store(kMarch1Day, 0, true);
-  Launch(kMarch1);
+  Launch(kMarch1);  // 09:05:07
   UpdateDailyChallengeTimer& area = game().area();
   auto clock = [&] {
     return area.hoursText->text + ":" + area.MintsText->text + ":" + area.secondsText->text;
   };
-  EXPECT_EQ(clock(), "9:5:7");
+  EXPECT_EQ(clock(), "14:54:53");
   game().Seconds(1.05);
-  EXPECT_EQ(clock(), "9:5:8");
+  EXPECT_EQ(clock(), "14:54:52");
   game().Seconds(2.0);
-  EXPECT_EQ(clock(), "9:5:10");
+  EXPECT_EQ(clock(), "14:54:50");
   game().gm()._MainMenu->SetActive(false);
   game().Seconds(3.0);
-  EXPECT_EQ(clock(), "9:5:10");  // stopped while hidden
+  EXPECT_EQ(clock(), "14:54:50");  // stopped while hidden
   game().gm()._MainMenu->SetActive(true);
-  EXPECT_EQ(clock(), "9:5:13");
+  EXPECT_EQ(clock(), "14:54:47");
 }
 
 // Offered for a completed challenge only, once per challenge, also after a restart.

@@ -338,7 +338,16 @@ TEST_F(InterfaceLayoutTest, ControlsAreLargeReadableAndClearOfTheAdsOnASmallPhon
       for (engine::GameObject* o = object; o != nullptr; o = o->parentObject())
         inPanel |= o == panel;
       if (!inPanel) continue;
-      const engine::UiRect rect = engine::ui::RectOf(*object, kPhone);
+      engine::UiRect rect = engine::ui::RectOf(*object, kPhone);
+      // In a list that scrolls, only what lies in the list's view shows.
+      bool hidden = false;
+      for (engine::GameObject* o = object->parentObject(); o != nullptr; o = o->parentObject()) {
+        if (o->GetComponent<engine::ScrollView>() == nullptr) continue;
+        const engine::UiRect view = engine::ui::RectOf(*o, kPhone);
+        rect = {glm::max(rect.min, view.min), glm::min(rect.max, view.max)};
+        hidden = rect.min.y >= rect.max.y;
+      }
+      if (hidden) continue;
       const auto* text = object->GetComponent<engine::Text>();
       if (text != nullptr && !text->text.empty()) {
         EXPECT_GE(text->fontSize * scale, 14.0f) << object->name();
@@ -355,8 +364,7 @@ TEST_F(InterfaceLayoutTest, ControlsAreLargeReadableAndClearOfTheAdsOnASmallPhon
       if (button != nullptr || toggle->interactable) {
         EXPECT_GE(rect.size().y, 44.0f) << object->name();
         for (const auto& [other, otherRect] : controls)
-          EXPECT_GE(Clearance(rect, otherRect), std::string(name) == "ConsentScreen" ? 8.0f : 0.0f)
-              << object->name() << " and " << other->name();
+          EXPECT_GE(Clearance(rect, otherRect), 8.0f) << object->name() << " and " << other->name();
         controls.emplace_back(object, rect);
       }
       EXPECT_GE(rect.min.y, banner) << object->name();

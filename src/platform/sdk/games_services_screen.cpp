@@ -4,6 +4,7 @@
 
 #include "platform/core/runtime.h"
 #include "platform/core/scene.h"
+#include "platform/sdk/localization.h"
 #include "platform/ui/text.h"
 #include "platform/ui/widgets.h"
 
@@ -75,14 +76,14 @@ void GamesServicesScreen::Build(Scene& scene, GameObject& canvas) {
   Place(back, {0.16f, 0.95f}, {300.0f, 150.0f});
   Paint(back, kBackButton).sprite = "round";
   auto& label = back.AddComponent<Text>();
-  label.text = "Back";
+  SetWords(label, "Back");
   label.fontSize = 60.0f;
   back.AddComponent<Button>().hide = &root;
   title_ = &Words(scene, root, std::string(kName) + ":title", {0.64f, 0.95f}, {640.0f, 150.0f},
                   84.0f, kGold, TextAlign::kCentre);
-  Words(scene, root, std::string(kName) + ":subtitle", {0.5f, 0.865f}, {1000.0f, 80.0f}, 48.0f,
-        kPale, TextAlign::kCentre)
-      .text = "Local player, on this device";
+  SetWords(Words(scene, root, std::string(kName) + ":subtitle", {0.5f, 0.865f}, {1000.0f, 80.0f},
+                 48.0f, kPale, TextAlign::kCentre),
+           "Local player, on this device");
   empty_ = &Words(scene, root, std::string(kName) + ":empty", {0.5f, 0.62f}, {960.0f, 200.0f},
                   52.0f, kPale, TextAlign::kCentre);
   root_ = &root;
@@ -102,9 +103,9 @@ void GamesServicesScreen::BuildRow(Scene& scene, int index) {
                   align);
   };
   RowView view{&row, cell("rank", 0.06f, 100.0f, 56.0f, kGold, TextAlign::kCentre),
-               cell("label", 0.32f, 380.0f, 48.0f, kPale, TextAlign::kLeft),
-               cell("value", 0.66f, 300.0f, 60.0f, glm::vec4(1.0f), TextAlign::kRight),
-               cell("note", 0.90f, 180.0f, 44.0f, kGold, TextAlign::kCentre)};
+               cell("label", 0.31f, 360.0f, 48.0f, kPale, TextAlign::kLeft),
+               cell("value", 0.635f, 250.0f, 60.0f, glm::vec4(1.0f), TextAlign::kRight),
+               cell("note", 0.875f, 230.0f, 44.0f, kGold, TextAlign::kCentre)};
   rows_.push_back(view);
 }
 
@@ -113,8 +114,9 @@ void GamesServicesScreen::Open(const std::string& title, const std::vector<Row>&
   if (!Runtime::Exists() || Runtime::Get().scene() == nullptr) return;
   Scene& scene = *Runtime::Get().scene();
   if (!root_ || root_->isDestroyed()) Build(scene, CanvasOf(scene));
-  title_->text = title;
-  empty_->text = rows.empty() ? emptyText : "";
+  // Title, notes and labels are phrases of the language table (a date is shown as it is).
+  SetWords(*title_, title);
+  SetWords(*empty_, rows.empty() ? emptyText : "");
   for (std::size_t i = 0; i < rows_.size(); ++i) {
     const RowView& view = rows_[i];
     const bool used = i < rows.size();
@@ -122,9 +124,9 @@ void GamesServicesScreen::Open(const std::string& title, const std::vector<Row>&
     if (!used) continue;
     const Row& row = rows[i];
     view.rank->text = row.rank;
-    view.label->text = row.label;
+    SetWords(*view.label, row.label);
     view.value->text = row.value;
-    view.note->text = row.marked ? row.note : "";
+    SetWords(*view.note, row.marked ? row.note : "");
     view.object->GetComponent<Image>()->colour = row.marked ? kMarkedShade : kRowShade;
   }
   // Shown again, it comes to the top of its layer.

@@ -87,10 +87,6 @@ namespace {
 constexpr const char32_t* kAccentedLower = U"àƀçďéƒĝĥîĵķľḿñöþǫŕšţüṽŵẋýž";
 constexpr const char32_t* kAccentedUpper = U"ÅƁÇĎÉƑĜĤÎĴĶĻṀÑÖÞǪŔŠŢÜṼŴẊÝŽ";
 
-bool IsVowel(char32_t c) {
-  return std::u32string_view(U"aeiouyAEIOUY").find(c) != std::u32string_view::npos;
-}
-
 }  // namespace
 
 std::string PseudoWords(std::string_view english) {
@@ -106,13 +102,16 @@ std::string PseudoWords(std::string_view english) {
     } else {
       out.push_back(c);
     }
-    // Vowels doubled: words grow as a translation's do, so they wrap where one would.
-    if (depth == 0 && IsVowel(c)) out.push_back(out.back());
     if (c == U'}' && depth > 0) --depth;
   }
-  // At least 40% longer than the English, brackets included.
-  const std::size_t wanted = text.size() + (text.size() * 2 + 4) / 5 + 1;
-  while (out.size() + 1 < wanted) out.push_back(U'~');
+  // At least 40% longer than the English, brackets included: the rest in a word of its own, as
+  // a translation's further words would be.
+  const std::size_t wanted = text.size() + (text.size() * 2 + 4) / 5;
+  // (in words of five, so that a line can break between them).
+  for (std::size_t run = 6; out.size() + 1 < wanted; ++run) {
+    out.push_back(run == 6 ? U' ' : U'~');
+    if (run == 6) run = 0;
+  }
   out.push_back(U']');
   return ui::EncodeUtf8(out);
 }

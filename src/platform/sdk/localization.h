@@ -61,8 +61,8 @@ class LocalLocalization : public Localization {
   mutable std::set<std::string, std::less<>> reported_;  // languages logged as without a table
 };
 
-// The pseudo-language's form of English words: about 40% longer, every letter accented, in
-// brackets; {} places are kept as they are.
+// The pseudo-language's form of English words: every letter accented, in brackets, and words
+// of tildes after them that make it 40% longer; {} places are kept as they are.
 std::string PseudoWords(std::string_view english);
 
 // ---- Shown words. Every text the interface shows in words is set from a phrase of the

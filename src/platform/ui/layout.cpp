@@ -1,6 +1,7 @@
 #include "platform/ui/layout.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 
@@ -30,6 +31,14 @@ float CanvasScale(glm::vec2 screen) {
   return std::min(screen.x / kReference.x, screen.y / kReference.y);
 }
 
+// A screen wider than the reference's shape (a landscape window) gets the portrait interface
+// in a centred column of that shape; the world is drawn on the whole screen behind it.
+UiRect CanvasRect(glm::vec2 screen) {
+  const float width = std::min(screen.x, screen.y * kReference.x / kReference.y);
+  const float left = std::floor((screen.x - width) / 2.0f);
+  return {{left, 0.0f}, {left + width, screen.y}};
+}
+
 namespace {
 
 UiRect Place(const UiRect& parent, const RectTransform& rt, float scale) {
@@ -42,7 +51,7 @@ UiRect Place(const UiRect& parent, const RectTransform& rt, float scale) {
 
 UiRect RectOf(const GameObject& object, glm::vec2 screen) {
   const GameObject* parent = object.parentObject();
-  UiRect rect = parent ? RectOf(*parent, screen) : UiRect{{0.0f, 0.0f}, screen};
+  UiRect rect = parent ? RectOf(*parent, screen) : CanvasRect(screen);
   const float scale = CanvasScale(screen);
   if (parent != nullptr) {
     if (const auto* scroll = parent->GetComponent<ScrollView>()) {
@@ -99,11 +108,13 @@ bool CatchesClicks(const GameObject& object) {
          object.GetComponent<Slider>() || object.GetComponent<ScrollView>();
 }
 
-// The control a hit element belongs to: itself or the nearest parent with one.
+// The control a hit element belongs to: itself or the nearest parent with one. A toggle that
+// only shows a state (not interactable) is no control, so a drag over it scrolls its list.
 GameObject* ControlOf(GameObject* hit) {
   for (GameObject* o = hit; o != nullptr; o = o->parentObject()) {
-    if (o->GetComponent<Button>() || o->GetComponent<Toggle>() || o->GetComponent<Slider>() ||
-        o->GetComponent<ScrollView>())
+    const auto* toggle = o->GetComponent<Toggle>();
+    if (o->GetComponent<Button>() || (toggle && toggle->interactable) ||
+        o->GetComponent<Slider>() || o->GetComponent<ScrollView>())
       return o;
   }
   return nullptr;

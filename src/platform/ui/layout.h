@@ -32,6 +32,10 @@ constexpr glm::vec2 kReference{1080.0f, 1920.0f};
 // Reference pixels to screen pixels: the canvas fits the screen.
 float CanvasScale(glm::vec2 screen);
 
+// The rectangle the interface is laid out in: the whole screen, or on a screen wider than the
+// reference's shape a centred column of that shape.
+UiRect CanvasRect(glm::vec2 screen);
+
 // The element's rectangle: anchors and offsets of each RectTransform up to the canvas (the
 // screen); an object without one fills its parent. A scroll view moves its children.
 UiRect RectOf(const GameObject& object, glm::vec2 screen);

@@ -36,4 +36,13 @@ class Text : public Component {
   std::string_view className() const override { return "Text"; }
 };
 
+// The words a picture of the interface carries on it, a phrase of the language table (the
+// pictures of the causes of a death); empty for the others.
+inline std::string_view SpriteCaption(std::string_view sprite) {
+  if (sprite == "death_hit") return "Bump!";
+  if (sprite == "death_water") return "Splash!";
+  if (sprite == "death_caught") return "Caught!";
+  return {};
+}
+
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -136,18 +137,19 @@ TEST_F(LocalLocalizationTest, APhraseATableLacksShowsItsEnglishWording) {
   EXPECT_TRUE(package.HasPhrase("Pseudo", "Home"));  // whatever English has
 }
 
-// The pseudo-language: every letter accented, at least 40% longer, in brackets, with the {}
-// places and what is not a letter left as they are.
+// The pseudo-language: every letter accented, in brackets, words of tildes making it at least
+// 40% longer, with the {} places and what is not a letter left as they are.
 TEST(PseudoWords, LengthensAccentsAndBracketsKeepingPlaces) {
   struct Case {
     const char* english;
     const char* pseudo;
   };
   const Case cases[] = {
-      {"Back", "[Ɓààçķ]"},
-      {"OK", "[ÖÖĶ]"},
-      {"Coins: {}", "[Çööîîñš: {}~]"},
-      {"{0} of {1} m", "[{0} ööƒ {1} ḿ~~~]"},
+      {"Back", "[Ɓàçķ]"},
+      {"OK", "[ÖĶ]"},
+      {"Coins: {}", "[Çöîñš: {} ~]"},
+      {"{0} of {1} m", "[{0} öƒ {1} ḿ ~~]"},
+      {"Take 10 red diamonds in a run", "[Ţàķé 10 ŕéď ďîàḿöñďš îñ à ŕüñ ~~~~~ ~~~]"},
       {"", "[]"},
   };
   for (const Case& c : cases) {
@@ -173,10 +175,11 @@ TEST_F(LocalLocalizationTest, AMissingFolderLeavesEveryPhraseEnglish) {
   EXPECT_TRUE(package.languages().empty());
 }
 
-// The shipped tables: the eleven languages, each with every phrase the interface asks for,
-// none left empty, and every one but English in words of its own.
-TEST(LocalizationData, ElevenLanguagesEachTranslateTheTwentyPhrases) {
-  const std::set<std::string> phrases = {
+// The shipped tables: the eleven languages, each translating every phrase English has and no
+// other, the design's twenty among them, none left empty, each with the same {} places as the
+// English wording, and every one but English mostly in words of its own.
+TEST(LocalizationData, ElevenLanguagesEachTranslateEveryPhrase) {
+  const std::set<std::string> twenty = {
       "Game Over",     "High Score",    "Score",       "Distance",        "Coins",
       "Restart",       "Home",          "Store",       "Resume",          "Back",
       "Upgrade",       "Total Coins",   "Total Games", "Total Distance",  "Highest Score",
@@ -188,27 +191,37 @@ TEST(LocalizationData, ElevenLanguagesEachTranslateTheTwentyPhrases) {
   engine::LocalLocalization package(folder);
   const auto names = package.languages();
   EXPECT_EQ(std::set<std::string>(names.begin(), names.end()), languages);
-  const auto keysOf = [&](const std::string& language) {
+  const auto read = [&](const std::string& language) {
     std::ifstream in(folder / (language + ".json"));
-    const nlohmann::json table = nlohmann::json::parse(in).at("phrases");
-    std::set<std::string> keys;
-    for (const auto& [english, text] : table.items()) keys.insert(english);
-    return keys;
+    const nlohmann::json document = nlohmann::json::parse(in);
+    std::map<std::string, std::string> table;
+    for (const auto& [key, text] : document.at("phrases").items())
+      table[key] = text.get<std::string>();
+    return table;
   };
-  // English has the twenty and the phrases of later screens; every language has the same.
-  const std::set<std::string> english = keysOf("English");
-  for (const std::string& phrase : phrases) EXPECT_TRUE(english.count(phrase)) << phrase;
+  const auto places = [](const std::string& words) {
+    std::size_t n = 0;
+    for (std::size_t at = words.find("{}"); at != std::string::npos; at = words.find("{}", at + 2))
+      ++n;
+    return n;
+  };
+  const auto english = read("English");
+  for (const std::string& phrase : twenty) EXPECT_TRUE(english.count(phrase)) << phrase;
   for (const std::string& language : languages) {
-    EXPECT_EQ(keysOf(language), english) << language;
-    package.SetCurrentLanguage(language);
+    const auto table = read(language);
+    std::set<std::string> keys, englishKeys;
+    for (const auto& [key, text] : table) keys.insert(key);
+    for (const auto& [key, text] : english) englishKeys.insert(key);
+    EXPECT_EQ(keys, englishKeys) << language;
     int own = 0;
-    for (const std::string& phrase : phrases) {
-      EXPECT_FALSE(package.Translate(phrase).empty()) << language << ": " << phrase;
-      own += package.Translate(phrase) != phrase ? 1 : 0;
+    for (const auto& [key, text] : table) {
+      EXPECT_FALSE(text.empty()) << language << ": " << key;
+      EXPECT_EQ(places(text), places(key)) << language << ": " << key << " -> " << text;
+      own += english.count(key) && english.at(key) != text ? 1 : 0;
     }
-    // A few words are the same in some languages ("Score", "Distance" in French).
+    // A few words are the same in some languages ("Score", "Distance", "OK" in French).
     if (language != "English") {
-      EXPECT_GE(own, 17) << language;
+      EXPECT_GE(own * 10, static_cast<int>(table.size()) * 8) << language;
     }
   }
 }

@@ -75,6 +75,32 @@ TEST_F(UiLayoutTest, TheCanvasScalesReferencePixelsToFitTheScreen) {
   EXPECT_FLOAT_EQ(engine::ui::CanvasScale({1920, 960}), 0.5f);
 }
 
+// A screen wider than a portrait phone lays the interface out in a centred column of the
+// reference's shape, and a click finds its buttons there; narrower screens use all of it.
+TEST_F(UiLayoutTest, ALandscapeScreenHasThePortraitInterfaceInACentredColumn) {
+  struct Case {
+    glm::vec2 screen;
+    float left;
+    float right;
+  };
+  for (const Case c : {Case{{1080, 1920}, 0, 1080}, Case{{800, 600}, 231, 568.5f},
+                       Case{{1920, 960}, 690, 1230}, Case{{400, 1920}, 0, 400}}) {
+    SCOPED_TRACE(c.screen.x);
+    const engine::UiRect rect = engine::ui::CanvasRect(c.screen);
+    EXPECT_FLOAT_EQ(rect.min.x, c.left);
+    EXPECT_FLOAT_EQ(rect.max.x, c.right);
+    EXPECT_FLOAT_EQ(rect.min.y, 0.0f);
+    EXPECT_FLOAT_EQ(rect.max.y, c.screen.y);
+  }
+  ButtonAt(*canvas, {0.0f, 0.5f});  // at the column's left edge, 100 x 50 about (690, 480)
+  const glm::vec2 wide{1920, 960};
+  pointer.Down(scene(), {700, 480}, wide);
+  EXPECT_TRUE(pointer.Up(scene(), {700, 480}, wide));
+  pointer.Down(scene(), {30, 480}, wide);  // the screen's own left edge
+  EXPECT_FALSE(pointer.Up(scene(), {30, 480}, wide));
+  EXPECT_EQ(clicker->hits, 1);
+}
+
 TEST_F(UiLayoutTest, AnchorsAndOffsetsPlaceAnElementInsideItsParent) {
   GameObject& panel = Element("panel", canvas, {0.5f, 0.5f}, {800, 1000});
   GameObject& child = Element("child", &panel, {1.0f, 0.0f}, {100, 200});

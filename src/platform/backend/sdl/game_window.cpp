@@ -92,6 +92,28 @@ void GameWindow::UpdateSize(Runtime& runtime) {
   runtime.app().SetScreenSize(std::max(1, width_), std::max(1, height_));
 }
 
+// Full screen is the window itself made borderless over the display: a full-screen request
+// that no window manager carries out would leave the window at its size while the game drew
+// for the whole display, cut off. Both ways the game draws at the size the window really has.
+void GameWindow::ToggleFullScreen(Runtime& runtime) {
+  if (fullScreen_) {
+    SDL_SetWindowBordered(window_, SDL_TRUE);
+    SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+    SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+  } else {
+    SDL_Rect bounds;
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetDisplayBounds(display, &bounds) != 0) return;
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    SDL_SetWindowBordered(window_, SDL_FALSE);
+    SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+    SDL_SetWindowSize(window_, bounds.w, bounds.h);
+  }
+  fullScreen_ = !fullScreen_;
+  UpdateSize(runtime);
+}
+
 void GameWindow::Attach(Runtime& runtime) {
   attached_ = true;
   runtime.app().SetDrawn(true);
@@ -133,10 +155,8 @@ void GameWindow::PumpEvents(Runtime& runtime) {
     if (event.type == SDL_QUIT) runtime.app().Quit();
     if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
       UpdateSize(runtime);
-    if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && !event.key.repeat) {
-      const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-      SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    }
+    if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && !event.key.repeat)
+      ToggleFullScreen(runtime);
     if (!watching_)
       input_->Handle(event, runtime, {static_cast<float>(windowW), static_cast<float>(windowH)});
   }

@@ -59,6 +59,7 @@ class GameWindow {
   std::string CaptureScaled(Runtime& runtime, const std::filesystem::path& path, float scale);
   static std::string WriteFrame(const std::filesystem::path& path, int width, int height);
   void UpdateSize(Runtime& runtime);
+  void ToggleFullScreen(Runtime& runtime);
   std::string PlayFree(Runtime& runtime, const ScriptDriverOptions& options);
   void ReportFrameTimes();
   void Pace();
@@ -73,6 +74,8 @@ class GameWindow {
   std::unique_ptr<DesktopNotifier> notifier_;  // null without a session bus
   int width_ = 0;                              // drawable pixels
   int height_ = 0;
+  bool fullScreen_ = false;          // F11: a borderless window over the whole display
+  SDL_Rect windowed_{};              // where the window was before full screen
   std::vector<float> frameTimes_;    // milliseconds, whole frames
   std::vector<float> runningTimes_;  // the same, of the frames drawn in a run, path moving
   std::vector<float> triangles_;     // triangles drawn in each running frame

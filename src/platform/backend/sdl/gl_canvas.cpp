@@ -179,29 +179,28 @@ UiRect Filled(UiRect rect, const Image& image) {
 namespace {
 
 // How a named sprite is drawn: a shape of the image's rectangle, with a fixed colour where
-// the picture has one of its own, and a caption.
+// the picture has one of its own; its caption is SpriteCaption's.
 struct SpriteLook {
   int shape;
   bool ownColour;
   glm::vec4 colour;
-  const char* caption;
 };
 
 const SpriteLook* LookOf(const std::string& sprite) {
   static const std::unordered_map<std::string, SpriteLook> kLooks = {
-      {"round", {kRounded, false, {}, ""}},
-      {"ring", {kRing, false, {}, ""}},
-      {"star", {kStar, false, {}, ""}},
-      {"coin", {kCircle, true, {1.0f, 0.80f, 0.15f, 1.0f}, ""}},
-      {"flag", {kPlain, false, {}, ""}},
-      {"circle", {kCircle, false, {}, ""}},
-      {"fillBarEmpty", {kRounded, false, {}, ""}},
-      {"fillBarCompleted", {kRounded, true, {1.0f, 0.84f, 0.30f, 1.0f}, ""}},
-      {"sound_on", {kRounded, false, {}, ""}},
-      {"sound_off", {kRounded, false, {}, ""}},
-      {"death_hit", {kCircle, true, {0.85f, 0.30f, 0.30f, 1.0f}, "Bump!"}},
-      {"death_water", {kCircle, true, {0.25f, 0.50f, 0.90f, 1.0f}, "Splash!"}},
-      {"death_caught", {kCircle, true, {0.55f, 0.36f, 0.20f, 1.0f}, "Caught!"}},
+      {"round", {kRounded, false, {}}},
+      {"ring", {kRing, false, {}}},
+      {"star", {kStar, false, {}}},
+      {"coin", {kCircle, true, {1.0f, 0.80f, 0.15f, 1.0f}}},
+      {"flag", {kPlain, false, {}}},
+      {"circle", {kCircle, false, {}}},
+      {"fillBarEmpty", {kRounded, false, {}}},
+      {"fillBarCompleted", {kRounded, true, {1.0f, 0.84f, 0.30f, 1.0f}}},
+      {"sound_on", {kRounded, false, {}}},
+      {"sound_off", {kRounded, false, {}}},
+      {"death_hit", {kCircle, true, {0.85f, 0.30f, 0.30f, 1.0f}}},
+      {"death_water", {kCircle, true, {0.25f, 0.50f, 0.90f, 1.0f}}},
+      {"death_caught", {kCircle, true, {0.55f, 0.36f, 0.20f, 1.0f}}},
   };
   const auto it = kLooks.find(sprite);
   return it == kLooks.end() ? nullptr : &it->second;
@@ -265,8 +264,8 @@ void GlRenderer::DrawImage(const Image& image, const UiRect& rect, float alpha, 
   if (look == nullptr) return;
   if (image.sprite == "sound_on" || image.sprite == "sound_off") {
     SoundIcon(rect, image.sprite == "sound_on", alpha);
-  } else if (look->caption[0] != '\0') {
-    Label(look->caption, rect.min, rect.max, rect.size().y * 0.28f, glm::vec4(1, 1, 1, alpha),
+  } else if (const std::string_view caption = SpriteCaption(image.sprite); !caption.empty()) {
+    Label(Words(caption), rect.min, rect.max, rect.size().y * 0.28f, glm::vec4(1, 1, 1, alpha),
           TextAlign::kCentre);
   }
 }
@@ -376,29 +375,36 @@ void GlRenderer::DrawFocusFrame(const UiRect& rect, float scale) {
   frame(width * 1.3f, width, {1.0f, 0.84f, 0.30f, 1.0f});
 }
 
-// Centred on the rectangle's height, placed on its width as aligned. Text wider than the
-// rectangle (less a small margin at the sides), or a size larger than its height, is drawn
-// again at the size that fits, so that it stays sharp; what still sticks out after hinting is
-// scaled down. The height is the size's, not the line's, whose box is taller than the letters
-// by as much as half of it in some scripts.
+// Centred on the rectangle's height, placed on its width as aligned, fitted (and broken into
+// lines) as FitText says. The height is the size's, not the line's, whose box is taller than
+// the letters by as much as half of it in some scripts.
 void GlRenderer::Label(const std::string& text, glm::vec2 min, glm::vec2 max, float pixels,
                        glm::vec4 colour, TextAlign align) {
-  const Texture* texture = TextTexture(text, pixels);
-  if (texture == nullptr) return;
-  const float room = std::max(1.0f, (max.x - min.x) * 0.94f);
-  const float fit = std::min(room / static_cast<float>(texture->width),
-                             std::max(1.0f, max.y - min.y) / std::max(1.0f, pixels));
-  if (fit < 1.0f) {
-    const Texture* smaller = TextTexture(text, std::floor(pixels * fit));
-    if (smaller != nullptr) texture = smaller;
+  const glm::vec2 box = max - min;
+  const std::string key =
+      fmt::format("{}\x1f{}\x1f{}\x1f{}\x1f{}", pixels, box.x, box.y, hanForms_, text);
+  auto cached = fitCache_.find(key);
+  if (cached == fitCache_.end()) {
+    constexpr std::size_t kMostFits = 4096;
+    if (fitCache_.size() >= kMostFits) fitCache_.clear();
+    const auto measure = [&](const std::string& line, float size) {
+      return text_.Measure(line, std::max(6, static_cast<int>(size + 0.5f)));
+    };
+    cached = fitCache_.emplace(key, FitText(measure, text, pixels, box)).first;
   }
-  glm::vec2 size(texture->width, texture->height);
-  if (size.x > room) size *= room / size.x;
-  glm::vec2 centre = (min + max) * 0.5f;
-  const float margin = ((max.x - min.x) - room) * 0.5f;
-  if (align == TextAlign::kLeft) centre.x = min.x + margin + size.x * 0.5f;
-  if (align == TextAlign::kRight) centre.x = max.x - margin - size.x * 0.5f;
-  TexturedQuad(centre - size * 0.5f, centre + size * 0.5f, colour, texture->id);
+  const FittedText& fitted = cached->second;
+  const float margin = ((max.x - min.x) - TextRoom(max.x - min.x)) * 0.5f;
+  const auto count = static_cast<float>(fitted.lines.size());
+  for (std::size_t i = 0; i < fitted.lines.size(); ++i) {
+    const Texture* texture = TextTexture(fitted.lines[i], fitted.renderPixels);
+    if (texture == nullptr) continue;
+    const glm::vec2 size = glm::vec2(texture->width, texture->height) * fitted.scale;
+    glm::vec2 centre = (min + max) * 0.5f;
+    centre.y += fitted.lineStep * ((count - 1.0f) * 0.5f - static_cast<float>(i));
+    if (align == TextAlign::kLeft) centre.x = min.x + margin + size.x * 0.5f;
+    if (align == TextAlign::kRight) centre.x = max.x - margin - size.x * 0.5f;
+    TexturedQuad(centre - size * 0.5f, centre + size * 0.5f, colour, texture->id);
+  }
 }
 
 const GlRenderer::Texture* GlRenderer::TextTexture(const std::string& text, float pixels) {

@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/backend/sdl/text_renderer.h"
 #include "platform/render/mesh_batch.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/shape_mesh.h"
@@ -125,6 +126,8 @@ class GlRenderer {
   GLuint white_ = 0;
   glm::vec2 screen_{1.0f};
   std::unordered_map<std::string, Texture> textCache_;
+  // How each text was fitted into its box (by size, box and words), let go when it grows large.
+  std::unordered_map<std::string, FittedText> fitCache_;
   std::array<std::vector<WorldDraw>, 3> passes_;  // opaque, backdrop, see-through
   // The unit shapes by Shape, to merge batches from; the batches by the MeshesKey of their
   // parts; an object's parts while they are collected.

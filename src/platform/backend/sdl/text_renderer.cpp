@@ -4,6 +4,7 @@
 #include <fribidi.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/log.h"
 
@@ -41,6 +42,114 @@ constexpr const char* kPatterns[] = {"Noto Sans:weight=bold",
 bool In(char32_t c, char32_t low, char32_t high) { return c >= low && c <= high; }
 
 }  // namespace
+
+namespace {
+
+constexpr float kLineStep = 1.15f;  // line to line, in font sizes
+constexpr float kSmallestWrapped = 6.0f;
+
+// The one-line fit of FitText.
+FittedText FitLine(const MeasureText& measure, const std::string& text, float pixels,
+                   glm::vec2 box) {
+  FittedText fitted{{text}, pixels, 1.0f, 0.0f, pixels};
+  glm::vec2 size = measure(text, pixels);
+  if (size.x <= 0.0f) return fitted;
+  const float room = TextRoom(box.x);
+  const float fit = std::min(room / size.x, std::max(1.0f, box.y) / std::max(1.0f, pixels));
+  if (fit < 1.0f) {
+    const float smaller = std::floor(pixels * fit);
+    const glm::vec2 again = measure(text, smaller);
+    if (again.x > 0.0f) {
+      size = again;
+      fitted.renderPixels = fitted.drawnPixels = smaller;
+    }
+  }
+  if (size.x > room) {
+    fitted.scale = room / size.x;
+    fitted.drawnPixels *= fitted.scale;
+  }
+  return fitted;
+}
+
+// Where a line may break: after a blank, and between two characters of scripts without blanks.
+std::vector<std::u32string> Words(const std::u32string& text) {
+  std::vector<std::u32string> words(1);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char32_t c = text[i];
+    if (c == U' ' || c == U'\t' || c == U'\r') {
+      if (!words.back().empty()) words.emplace_back();
+      continue;
+    }
+    if (c == U'\n') {  // a line break of its own
+      if (!words.back().empty()) words.emplace_back();
+      words.back() = U"\n";
+      words.emplace_back();
+      continue;
+    }
+    const bool wide = ui::ScriptOf(c) == ui::Script::kCjk;
+    if (wide && !words.back().empty() && ui::ScriptOf(words.back().back()) == ui::Script::kCjk)
+      words.emplace_back();
+    words.back().push_back(c);
+  }
+  if (words.back().empty()) words.pop_back();
+  return words;
+}
+
+// The words in lines no wider than room at that size, or nothing when one word alone is wider.
+std::vector<std::string> Wrap(const MeasureText& measure, const std::vector<std::u32string>& words,
+                              float pixels, float room) {
+  std::vector<std::string> lines;
+  std::u32string line;
+  for (const std::u32string& word : words) {
+    if (word == U"\n") {
+      lines.push_back(ui::EncodeUtf8(line));
+      line.clear();
+      continue;
+    }
+    std::u32string longer = line;
+    const bool join = !line.empty() && !(ui::ScriptOf(line.back()) == ui::Script::kCjk &&
+                                         ui::ScriptOf(word.front()) == ui::Script::kCjk);
+    if (join) longer += U' ';
+    longer += word;
+    if (measure(ui::EncodeUtf8(longer), pixels).x <= room) {
+      line = std::move(longer);
+      continue;
+    }
+    if (line.empty()) return {};
+    lines.push_back(ui::EncodeUtf8(line));
+    line = word;
+    if (measure(ui::EncodeUtf8(line), pixels).x > room) return {};
+  }
+  if (!line.empty()) lines.push_back(ui::EncodeUtf8(line));
+  return lines;
+}
+
+}  // namespace
+
+float TextRoom(float boxWidth) { return std::max(1.0f, boxWidth * 0.94f); }
+
+FittedText FitText(const MeasureText& measure, const std::string& text, float pixels,
+                   glm::vec2 box) {
+  const bool breaks = text.find('\n') != std::string::npos;
+  FittedText best = FitLine(measure, text, pixels, box);
+  if (best.drawnPixels >= pixels && !breaks) return best;
+  if (breaks) best.drawnPixels = 0.0f;  // a line break is kept however small that makes it
+  const std::vector<std::u32string> words = Words(ui::DecodeUtf8(text));
+  if (words.size() < 2) return best;
+  const float room = TextRoom(box.x);
+  // The largest size at which the words take no more lines than the box holds at that size.
+  for (std::size_t n = 2; n <= words.size(); ++n) {
+    const float tallest = std::floor(std::min(pixels, box.y / (kLineStep * static_cast<float>(n))));
+    if (tallest <= best.drawnPixels || tallest < kSmallestWrapped) break;
+    for (float size = tallest; size > best.drawnPixels && size >= kSmallestWrapped; --size) {
+      std::vector<std::string> lines = Wrap(measure, words, size, room);
+      if (lines.empty() || lines.size() > n) continue;
+      best = {std::move(lines), size, 1.0f, size * kLineStep, size};
+      break;
+    }
+  }
+  return best;
+}
 
 std::vector<int> BidiLevels(const std::u32string& text) {
   const auto n = static_cast<FriBidiStrIndex>(text.size());
@@ -153,6 +262,26 @@ SDL_Surface* TextRenderer::RenderPiece(const std::u32string& text, const Piece& 
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0);
   SDL_FreeSurface(surface);
   return rgba;
+}
+
+glm::vec2 TextRenderer::Measure(const std::string& text, int pixels) {
+  const std::u32string chars = ui::DecodeUtf8(text);
+  const std::vector<Piece> parts = Pieces(chars, ui::SplitRuns(chars, BidiLevels(chars)), pixels);
+  glm::vec2 size(0.0f);
+  for (const Piece& part : parts) {
+    TTF_Font* font = Font(part.slot, pixels);
+    if (font == nullptr) continue;
+    TTF_SetFontScriptName(font, ui::ScriptTag(part.run.script));
+    TTF_SetFontDirection(font, part.run.rightToLeft() ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+    const std::string utf8 = ui::EncodeUtf8(
+        std::u32string_view(chars).substr(part.run.begin, part.run.end - part.run.begin));
+    int w = 0;
+    int h = 0;
+    if (TTF_SizeUTF8(font, utf8.c_str(), &w, &h) != 0) continue;
+    size.x += static_cast<float>(w);
+    size.y = std::max(size.y, static_cast<float>(h));
+  }
+  return size;
 }
 
 TextImage TextRenderer::Render(const std::string& text, int pixels) {

@@ -3,6 +3,8 @@
 #include <SDL_ttf.h>
 
 #include <array>
+#include <functional>
+#include <glm/glm.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +33,8 @@ class TextRenderer {
 
   // White text of the given pixel size; empty when no font was found.
   TextImage Render(const std::string& text, int pixels);
+  // The size Render would give, without drawing.
+  glm::vec2 Measure(const std::string& text, int pixels);
 
   // The interface language by name: Han characters of a line without kana or hangul take its
   // forms (Japanese or Korean; Simplified Chinese otherwise). Returns the font slot it picks.
@@ -58,6 +62,24 @@ class TextRenderer {
   std::array<int, kSlots> sizes_{};        // the pixel size each is set to
   std::array<bool, kSlots> opened_{};
 };
+
+// How a text is fitted into a box. On one line at the asked size when it fits; a line wider
+// than the room (the box's width less a small margin at the sides), or a size taller than the
+// box, is drawn again at the size that fits, so that it stays sharp, and what still sticks out
+// after hinting is scaled down. When the box is tall enough for its words in more lines at a
+// larger size than that, they are broken into lines at blanks (and between Han, kana and
+// hangul, which have none). measure gives a line's rendered size at a pixel size.
+struct FittedText {
+  std::vector<std::string> lines;  // top to bottom
+  float renderPixels = 0.0f;       // the size they are rendered at
+  float scale = 1.0f;              // what the rendered lines are scaled by when drawn
+  float lineStep = 0.0f;           // pixels from one line's middle to the next one's
+  float drawnPixels = 0.0f;        // the font size that makes on screen
+};
+using MeasureText = std::function<glm::vec2(const std::string& line, float pixels)>;
+float TextRoom(float boxWidth);
+FittedText FitText(const MeasureText& measure, const std::string& text, float pixels,
+                   glm::vec2 box);
 
 // The bidi embedding level of each character of a paragraph whose base direction comes from
 // its first strong character.
