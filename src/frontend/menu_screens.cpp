@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "frontend/sound_manager.h"
 #include "platform/core/runtime.h"
 #include "platform/core/scene.h"
 #include "platform/ui/layout.h"
@@ -14,6 +15,14 @@ const engine::OperationTable& MenuScreens::operations() const {
       "MenuScreens", {{"OpenConsent", &MenuScreens::OpenConsent}});
   return table;
 }
+
+void MenuScreens::OnCreate() {
+  engine::ui::ClickListener() = [](engine::GameObject&) {
+    if (_SoundManager* sound = _SoundManager::Instance) sound->Play_ButtonClick_Sound();
+  };
+}
+
+void MenuScreens::OnDestroyed() { engine::ui::ClickListener() = nullptr; }
 
 void MenuScreens::OpenConsent() {
   if (auto* consent = gameObject().scene().FindObjectOfType<Consent>(true)) consent->OpenFromMenu();

@@ -11,7 +11,9 @@ namespace game {
 // games, the privacy question and popup, the consent screen, the quit question) and what the
 // back key does with them: it closes the topmost one as that screen's own close control
 // would, and leaves the key to the run manager (the quit question) only on the bare menu.
-// Made before the run manager, so that its frame hook sees the key first.
+// Made before the run manager, so that its frame hook sees the key first. It also gives every
+// control of the scene its click sound, played on the effects source, which the sound switch
+// mutes.
 class MenuScreens : public engine::Behaviour {
  public:
   struct Screen {
@@ -28,6 +30,8 @@ class MenuScreens : public engine::Behaviour {
   const Screen* Topmost() const;
 
  protected:
+  void OnCreate() override;
+  void OnDestroyed() override;
   void OnFrame() override;
 };
 

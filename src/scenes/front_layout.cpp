@@ -347,6 +347,49 @@ void DressCharactersButton(engine::Scene& scene) {
   }
 }
 
+// Under a video offer's button: when a tap found no video to play (the offer is still up),
+// "No video right now" shows for a while; the button stays, and a later tap tries again.
+class NoVideoNote : public engine::Behaviour {
+ public:
+  engine::GameObject* offer = nullptr;  // the panel the button sits on
+  engine::Text* note = nullptr;
+
+  const engine::OperationTable& operations() const override {
+    static const auto table = engine::OperationTable::Of<NoVideoNote>(
+        "NoVideoNote", {{"AfterTap", &NoVideoNote::AfterTap}, {"Hide", &NoVideoNote::Hide}});
+    return table;
+  }
+
+  void AfterTap() {
+    if (!offer->activeInHierarchy()) return;  // the video played and took the offer away
+    engine::SetWords(*note, "No video right now");
+    note->gameObject().SetActive(true);
+    CancelInvoke("Hide");
+    InvokeRealtime("Hide", kShownFor);
+  }
+  void Hide() { note->gameObject().SetActive(false); }
+
+ private:
+  static constexpr double kShownFor = 3.0;  // real time: the offers stop the game's clock
+};
+
+// at: where the words go on the offer's panel, in a free line under its buttons.
+void AddNoVideoNote(engine::Scene& scene, const char* panel, const char* button, glm::vec2 at) {
+  GameObject* offer = Named(scene, panel);
+  GameObject* control = offer != nullptr ? engine::FindByPath(*offer, button) : nullptr;
+  auto* tap = control != nullptr ? control->GetComponent<engine::Button>() : nullptr;
+  if (tap == nullptr) return;
+  GameObject& holder = scene.CreateObject("NoVideoNote", offer);
+  auto& note = holder.AddComponent<NoVideoNote>();
+  note.offer = offer;
+  GameObject& words = scene.CreateObject("ui:noVideo", &holder);
+  Place(words, at, {900.0f, 70.0f});
+  note.note = &Label(words, "No video right now", 52.0f, kGold);
+  words.SetActive(false);
+  // Found by class among the shown behaviours: only one offer is up at a time.
+  tap->alsoOnClick.push_back({"NoVideoNote", "AfterTap", {}});
+}
+
 // What a player set stays set: the sound switch and the chosen look, from the first frame.
 void RestoreKeptChoices(engine::Scene& scene) {
   if (auto* gm = scene.FindObjectOfType<_GameManager>(true)) {
@@ -372,6 +415,8 @@ void AddFrontLayout(engine::Scene& scene) {
   GameObject* canvas = Named(scene, "Canvas");
   if (canvas == nullptr) return;
   RestoreKeptChoices(scene);
+  AddNoVideoNote(scene, "popup2xLoading", "ui:Watch a video", {0.5f, 0.245f});
+  AddNoVideoNote(scene, "_SaveMePanel", "ui:Revive (video)", {0.5f, 0.37f});
   if (auto* timer = scene.FindObjectOfType<Timer>(true)) LayOutGamePopup(scene, *timer);
   if (GameObject* question = Named(scene, "SettingsPopup")) SetLayer(*question, Layer::kOffers);
   BuildConsentScreen(scene, *canvas);

@@ -277,15 +277,32 @@ void LayOutRunEnd(engine::Scene& scene) {
   }
 }
 
+// The stats' coin balance, beside the coins ever collected: the two differ by what the store
+// took and the daily rewards gave, so each says which it is.
+class BalanceLine : public engine::Behaviour {
+ protected:
+  void OnShown() override {
+    if (DataManager::data != nullptr)
+      gameObject().GetComponent<engine::Text>()->text =
+          std::to_string(DataManager::data->TotalCoins());
+  }
+};
+
 void LayOutStats(engine::Scene& scene) {
   GameObject* stats = Card(scene, "StatsPanel", "Your records", {});
   if (stats == nullptr) return;
-  LayOutCaptioned(scene, {{"TotalDistanceCovered", "Distance run"},
-                          {"Total_GamesPlayed", "Games played"},
-                          {"Total_Coins_stats", "Coins"},
-                          {"HighestScoreText", "Best score"},
-                          {"BestDistanceText", "Best distance"},
-                          {"highestCoinsText", "Most coins in a run"}});
+  GameObject& balance = scene.CreateObject("CoinsToSpend", stats);
+  balance.AddComponent<engine::Text>();
+  balance.AddComponent<BalanceLine>();
+  LayOutCaptioned(scene,
+                  {{"CoinsToSpend", "Coins to spend"},
+                   {"TotalDistanceCovered", "Distance run"},
+                   {"Total_GamesPlayed", "Games played"},
+                   {"Total_Coins_stats", "Coins collected"},
+                   {"HighestScoreText", "Best score"},
+                   {"BestDistanceText", "Best distance"},
+                   {"highestCoinsText", "Most coins in a run"}},
+                  0.645f);
   GameObject& close = scene.CreateObject("ui:Close", stats);
   // Above the native advertisement of menu pop-ups.
   MakeButton(close, {"Close", "", "", kRed}, {0.5f, 0.3f}).hide = stats;

@@ -209,7 +209,6 @@ constexpr LabelPlace kLabelPlaces[] = {
     {"_UpgrdeText", "StoreScreen/ui:title"},
     {"_StoreBack_button", "StoreBack"},
     {"_Store_TextButton", "StoreButton"},
-    {"_Total_Coins", "Total_Coins_stats/ui:caption"},
     {"_Total_Games_Played", "Total_GamesPlayed/ui:caption"},
     {"_Total_Distance_Covered", "TotalDistanceCovered/ui:caption"},
     {"_HIghestScore", "HighestScoreText/ui:caption"},

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "frontend/sound_manager.h"
+#include "platform/anim/animation_clip.h"
 #include "platform/ui/layout.h"
 #include "scenes/figures.h"
 #include "services/consent.h"
@@ -140,6 +142,55 @@ TEST_F(MenuScreensTest, EveryScreenOverTheMenuCoversItWithAnOpaqueBacking) {
   }
 }
 
+// Every control a player touches clicks: menu buttons, the store's upgrades, the sound switch;
+// with the switch off the click plays on the muted effects source and is not heard.
+TEST_F(MenuScreensTest, EveryControlClicksThroughTheSoundSwitch) {
+  const auto clicks = [&] {
+    int n = 0;
+    for (const auto& r : sink_.OfKind("sound"))
+      n += r["clip"] == "_buttonClickSound" && r["op"] == "oneshot" ? 1 : 0;
+    return n;
+  };
+  PlayScript(
+      "ads interstitial off\npref set TotalCoins int 5000\ntap ui:Stats\nframes 3\n"
+      "tap ui:Close\nframes 3\ntap StoreButton\nframes 3\ntap BuyShield\nframes 3");
+  EXPECT_EQ(clicks(), 4);
+  EXPECT_LT(runtime_->prefs().GetInt("TotalCoins"), 5000);  // the upgrade was bought
+  PlayScript("tap StoreBack\nframes 3\ntap SoundButton\nframes 3\ntap ui:Stats\nframes 3");
+  EXPECT_EQ(clicks(), 7);
+  const auto* effects = _SoundManager::Instance->_audioSource;
+  EXPECT_TRUE(effects->mute());
+  EXPECT_EQ(runtime_->audio().masterVolume(), 0.0f);
+  PlayScript("press _SoundManager.MenuSound\nframes 3");  // an operation, not a touch
+  EXPECT_EQ(clicks(), 7);
+}
+
+// A video offer tapped when no video is ready says so under its buttons and stays usable: a
+// tap once a video is ready plays it and the offer goes.
+TEST_F(MenuScreensTest, AVideoOfferWithNoVideoSaysSoAndStaysUsable) {
+  const auto noteShown = [&](const char* panel) {
+    for (engine::Transform* child : Named(panel).transform().children())
+      if (child->gameObject().name() == "NoVideoNote")
+        return Shown(engine::FindByPath(child->gameObject(), "ui:noVideo"));
+    return false;
+  };
+  PlayScript(
+      "ads interstitial off\nads rewarded off\ntap ui:Play\nframes 3\n"
+      "tap ui:Watch a video\nframes 3");
+  EXPECT_TRUE(Shown(gm().popup2xLoading));
+  EXPECT_TRUE(noteShown("popup2xLoading"));
+  PlayScript("wait 3.5");
+  EXPECT_FALSE(noteShown("popup2xLoading"));
+  PlayScript("ads rewarded on\nwait 0.5\ntap ui:Watch a video\nframes 3");
+  EXPECT_FALSE(Shown(gm().popup2xLoading));
+  EXPECT_FALSE(noteShown("popup2xLoading"));
+  // The save-me offer after a death, the same way.
+  PlayScript(std::string("ads rewarded off\nwait 9\npress PathManager.Destroy_All_activePaths\n") +
+             "contact hurdle\nwait 0.5\ntap ui:Revive (video)\nframes 3");
+  ASSERT_TRUE(Shown(&Named("_SaveMePanel")));
+  EXPECT_TRUE(noteShown("_SaveMePanel"));
+}
+
 class KeptChoicesTest : public LaunchTest {};
 
 // The chosen look and the sound switch outlive the launch: the next one starts with both, the
@@ -179,6 +230,37 @@ TEST_F(KeptChoicesTest, TheChosenLookAndTheSoundSwitchAreKeptForTheNextLaunch) {
   Launch([](engine::SettingsStore& prefs) { prefs.SetInt("ChosenCharacter", 40); });
   EXPECT_EQ(snapshotCharacter(), -1);
   EXPECT_TRUE(gm()._soundOn);
+}
+
+// The stats say which coins are which: the balance to spend beside the coins ever collected,
+// in the player's language.
+TEST_F(KeptChoicesTest, TheStatsTellTheCoinsToSpendFromTheCoinsCollected) {
+  struct Case {
+    const char* language;
+    const char* toSpend;
+    const char* collected;
+  };
+  for (const Case c : {Case{"English", "Coins to spend", "Coins collected"},
+                       Case{"German", "Münzen zum Ausgeben", "Gesammelte Münzen"}}) {
+    SCOPED_TRACE(c.language);
+    Launch(
+        [](engine::SettingsStore& prefs) {
+          prefs.SetInt("TotalCoins", 400);
+          prefs.SetInt("LTC", 200);
+        },
+        c.language);
+    PlayScript("ads interstitial off\ntap ui:Stats\nframes 3");
+    engine::GameObject* balance = Object("CoinsToSpend");
+    engine::GameObject* collected = Object("Total_Coins_stats");
+    ASSERT_TRUE(Shown(balance));
+    const auto caption = [](engine::GameObject* row) {
+      return engine::FindByPath(*row, "ui:caption")->GetComponent<engine::Text>()->text;
+    };
+    EXPECT_EQ(balance->GetComponent<engine::Text>()->text, "400");
+    EXPECT_EQ(collected->GetComponent<engine::Text>()->text, "200");
+    EXPECT_EQ(caption(balance), c.toSpend);
+    EXPECT_EQ(caption(collected), c.collected);
+  }
 }
 
 }  // namespace

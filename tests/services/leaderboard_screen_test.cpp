@@ -1,5 +1,5 @@
 // The menu's Leaderboard button as a player meets it: the provider's screen over everything,
-// the local best scores best first with the newest marked, closed by Back or the back key,
+// the local best scores best first with the best marked, closed by Back or the back key,
 // and no touch reaching the menu under it.
 #include <algorithm>
 #include <stdexcept>
@@ -48,14 +48,14 @@ class LeaderboardScreenTest : public testing::GameSceneTest {
   bool ScreenUp() { return games().screen().shown(); }
 };
 
-TEST_F(LeaderboardScreenTest, OpensOnTopWithTheScoresBestFirstAndTheNewestMarked) {
+TEST_F(LeaderboardScreenTest, OpensOnTopWithTheScoresBestFirstAndTheBestMarked) {
   for (long long score : {500LL, 900LL, 700LL}) games().ReportScore(kBoard, score);
   PlayScript("tap ui:Leaderboard\nframes 2");
   ASSERT_TRUE(ScreenUp());
   EXPECT_EQ(Panels().back(), GamesServicesScreen::kName);
   const std::vector<std::vector<std::string>> rows = {
-      {"1", "900", "2026-12-24", ""},
-      {"2", "700", "2026-12-24", "newest"},
+      {"1", "900", "2026-12-24", "your best"},
+      {"2", "700", "2026-12-24", ""},
       {"3", "500", "2026-12-24", ""},
   };
   for (int i = 0; i < 3; ++i) {

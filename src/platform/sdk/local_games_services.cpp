@@ -138,20 +138,16 @@ void LocalGamesServices::DoShowAchievements() {
   Log::Info("games services stand-in: achievements view shown");
 }
 
+// The game posts its best score after every run, so what arrives is the player's best each
+// time: the rows are her bests as they were reached, the top one marked as her best now.
 void LocalGamesServices::DoShowLeaderboard(std::string_view leaderboardId) {
   if (RefuseSignedOut("leaderboard view")) return;
-  const std::optional<std::int64_t> newest = newestScore(leaderboardId);
   std::vector<GamesServicesScreen::Row> rows;
-  bool marked = false;
   for (const ReceivedScore& r : scores(leaderboardId)) {
-    const bool isNewest = !marked && newest == r.score;
-    marked = marked || isNewest;
+    const bool best = rows.empty();
     rows.push_back(
-        {std::to_string(rows.size() + 1), r.date, std::to_string(r.score), "newest", isNewest});
+        {std::to_string(rows.size() + 1), r.date, std::to_string(r.score), "your best", best});
   }
-  // The newest run below every kept score is still shown, last.
-  if (newest && !marked)
-    rows.push_back({"", "latest run", std::to_string(*newest), "newest", true});
   screen_.Open("Leaderboard", rows, "No scores yet. Finish a run to post one.");
   Log::Info(fmt::format("games services stand-in: leaderboard {} shown", leaderboardId));
 }

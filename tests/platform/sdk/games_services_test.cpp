@@ -121,7 +121,7 @@ std::vector<std::string> ScreenRows(engine::Scene& scene) {
   return rows;
 }
 
-TEST_F(GamesServicesTest, KeepsTheTenBestScoresReceivedAndMarksTheNewest) {
+TEST_F(GamesServicesTest, KeepsTheTenBestScoresReceivedAndMarksTheBest) {
   struct Case {
     const char* name;
     std::vector<long long> reports;
@@ -134,13 +134,13 @@ TEST_F(GamesServicesTest, KeepsTheTenBestScoresReceivedAndMarksTheNewest) {
   const std::vector<Case> cases = {
       {"best first",
        {500, 900, 700},
-       {"1 900" + day + " ", "2 700" + day + " newest", "3 500" + day + " "}},
-      {"the same best again", {500, 500}, {"1 500" + day + " newest"}},
-      {"ten kept, a lower newest after them",
+       {"1 900" + day + " your best", "2 700" + day + " ", "3 500" + day + " "}},
+      {"the same best again", {500, 500}, {"1 500" + day + " your best"}},
+      {"ten kept, a lower one dropped",
        twelve,
-       {"1 1200" + day + " ", "2 1100" + day + " ", "3 1000" + day + " ", "4 900" + day + " ",
-        "5 800" + day + " ", "6 700" + day + " ", "7 600" + day + " ", "8 500" + day + " ",
-        "9 400" + day + " ", "10 300" + day + " ", " 50 latest run newest"}},
+       {"1 1200" + day + " your best", "2 1100" + day + " ", "3 1000" + day + " ",
+        "4 900" + day + " ", "5 800" + day + " ", "6 700" + day + " ", "7 600" + day + " ",
+        "8 500" + day + " ", "9 400" + day + " ", "10 300" + day + " "}},
   };
   runtime.app().clock().Set({2026, 12, 24, 9, 30, 0}, runtime.time().realtime());
   for (const Case& c : cases) {
