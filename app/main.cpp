@@ -346,6 +346,7 @@ int Main(int argc, char** argv) {
                    error.c_str());
       return kBadUsage;
     }
+    window->FixRenderScale(options.renderScale);
     return RunGame(options, script, played, trace.get(), window.get());
   } catch (const std::exception& error) {
     std::fprintf(stderr, "meadow-dash: internal failure: %s\n", error.what());

@@ -145,6 +145,15 @@ std::string CheckTracePath(const Options& o) {
          ", which keeps the player's files; write the trace outside it";
 }
 
+std::string CheckRenderScale(const std::string& text) {
+  if (text == "auto") return {};
+  float value = 0.0f;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec == std::errc() && ptr == end && value >= 0.5f && value <= 1.0f) return {};
+  return "expected auto or a scale from 0.5 to 1, got '" + text + "'";
+}
+
 void AddOptions(CLI::App& cli, Options& o, std::string& screen, std::uint64_t& seed,
                 std::string& date) {
   cli.add_flag("--headless", o.headless,
@@ -180,6 +189,13 @@ void AddOptions(CLI::App& cli, Options& o, std::string& screen, std::uint64_t& s
                  "clock then runs with real time")
       ->type_name("YYYY-MM-DDTHH:MM:SS")
       ->check(CLI::Validator(CheckDate, ""));
+  cli.add_option_function<std::string>(
+         "--render-scale",
+         [&o](const std::string& text) { o.renderScale = text == "auto" ? 0.0f : std::stof(text); },
+         "in the window, the world's size as a part of the screen's, 0.5 to 1; auto (default) "
+         "lowers it while frames run over their time")
+      ->type_name("S|auto")
+      ->check(CLI::Validator(CheckRenderScale, ""));
 }
 
 // What the outside services' stand-ins do.

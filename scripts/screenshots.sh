@@ -3,7 +3,8 @@
 # display (Xvfb, Mesa's software OpenGL) and writes the menu, a run, a run further on, the
 # save-me offer, game over and the store, then (tests/scripts/screenshots-bend.txt) a run the
 # autopilot plays through a left and a right bend, as PNGs into docs/screenshots/ (or OUT_DIR).
-# Re-run it whenever the look changes.
+# The world is drawn at full size (--render-scale 1), so the pictures do not depend on how
+# busy the machine is. Re-run it whenever the look changes.
 #   bash scripts/screenshots.sh BUILD_DIR [OUT_DIR] [WIDTHxHEIGHT]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -41,7 +42,7 @@ open(target, "w").writelines(lines)
 PY
   SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 timeout 300 \
     xvfb-run -a -s "-screen 0 ${screen}x24" \
-    "$bin" --scene game --seed 11 --screen "$size" --data-dir "$work/data-$name" \
+    "$bin" --scene game --seed 11 --render-scale 1 --screen "$size" --data-dir "$work/data-$name" \
     --script "$work/$name.txt" --trace "$work/$name.jsonl"
 }
 

@@ -37,6 +37,11 @@ class App {
   bool drawn() const { return drawn_; }
   void SetDrawn(bool drawn) { drawn_ = drawn; }
 
+  // How large the window draws the world, as a part of the screen's size (the interface is
+  // always at full size); 1 headless, where nothing is drawn.
+  float renderScale() const { return renderScale_; }
+  void SetRenderScale(float scale) { renderScale_ = scale; }
+
   int screenWidth() const { return screenWidth_; }
   int screenHeight() const { return screenHeight_; }
   void SetScreenSize(int width, int height) {
@@ -116,6 +121,7 @@ class App {
   TextRequestLimits textLimits_;
   bool quitRequested_ = false;
   bool screenNeverSleeps_ = false;
+  float renderScale_ = 1.0f;
   bool drawn_ = false;
   bool networkReachable_ = false;
   bool reducedMotion_ = false;

@@ -1,5 +1,6 @@
 #include "platform/render/shape_mesh.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <glm/glm.hpp>
@@ -60,6 +61,15 @@ std::vector<Vertex> Box() {
   return out;
 }
 
+// A coarser cut of a round shape lies inside the full one and looks smaller (an eye half sunk
+// in a head shrinks by more): its outline is widened to cover the area the full detail's does.
+float Widening(Rounds r) {
+  auto area = [](int segments) {
+    return static_cast<float>(segments) * std::sin(2.0f * kPi / static_cast<float>(segments));
+  };
+  return std::sqrt(area(RoundsOf(Detail::kFull).segments) / area(r.segments));
+}
+
 glm::vec3 SpherePoint(int i, int j, Rounds r) {
   const float theta = kPi * static_cast<float>(j) / r.rings;
   const float phi = 2.0f * kPi * static_cast<float>(i) / r.segments;
@@ -68,6 +78,7 @@ glm::vec3 SpherePoint(int i, int j, Rounds r) {
 
 std::vector<Vertex> Sphere(Rounds r) {
   std::vector<Vertex> out;
+  const float widen = Widening(r);
   for (int j = 0; j < r.rings; ++j) {
     for (int i = 0; i < r.segments; ++i) {
       auto corner = [&](int di, int dj) {
@@ -78,9 +89,9 @@ std::vector<Vertex> Sphere(Rounds r) {
       const auto a = corner(0, 0), b = corner(1, 0), c = corner(1, 1), d = corner(0, 1);
       // At the poles one of the band's two triangles has no area: it is left out.
       if (j > 0)
-        for (const auto& [p, uv] : {a, b, c}) Push(out, p * 0.5f, p, uv);
+        for (const auto& [p, uv] : {a, b, c}) Push(out, p * (0.5f * widen), p, uv);
       if (j < r.rings - 1)
-        for (const auto& [p, uv] : {a, c, d}) Push(out, p * 0.5f, p, uv);
+        for (const auto& [p, uv] : {a, c, d}) Push(out, p * (0.5f * widen), p, uv);
     }
   }
   return out;
@@ -97,8 +108,9 @@ std::vector<Vertex> Round(float topRadius, Rounds r) {
     const float slope = 0.5f - topRadius;
     const glm::vec3 n0 = glm::normalize(r0 + glm::vec3(0, slope, 0));
     const glm::vec3 n1 = glm::normalize(r1 + glm::vec3(0, slope, 0));
-    const glm::vec3 b0 = r0 * 0.5f - up, b1 = r1 * 0.5f - up;
-    const glm::vec3 t0 = r0 * topRadius + up, t1 = r1 * topRadius + up;
+    const float widen = Widening(r);
+    const glm::vec3 b0 = r0 * (0.5f * widen) - up, b1 = r1 * (0.5f * widen) - up;
+    const glm::vec3 t0 = r0 * (topRadius * widen) + up, t1 = r1 * (topRadius * widen) + up;
     const float u0 = static_cast<float>(i) / n, u1 = static_cast<float>(i + 1) / n;
     struct Corner {
       glm::vec3 p, n;
@@ -135,6 +147,19 @@ std::vector<Vertex> Triangles(Shape shape, Detail detail) {
 }
 
 }  // namespace
+
+Detail DetailFor(float pixelsAcross) {
+  if (pixelsAcross >= 32.0f) return Detail::kFull;
+  return pixelsAcross >= 12.0f ? Detail::kMedium : Detail::kLow;
+}
+
+// The shape's widest extent (its unit cube's longest axis after the matrix) over its distance.
+float PixelsAcross(const glm::mat4& model, glm::vec3 eye, float pixelsPerUnit) {
+  const float across = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                 glm::length(glm::vec3(model[2]))});
+  const float distance = std::max(glm::length(glm::vec3(model[3]) - eye), 1e-3f);
+  return across / distance * pixelsPerUnit;
+}
 
 ShapeMesh BuildShape(Shape shape, Detail detail) {
   ShapeMesh mesh;

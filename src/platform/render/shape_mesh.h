@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <vector>
 
 #include "platform/render/mesh_renderer.h"
@@ -27,9 +28,19 @@ struct ShapeMesh {
 };
 
 // How finely a round shape (sphere, cylinder, cone) is cut: boxes and planes are the same at
-// every detail. The renderer picks it by how large the shape is drawn.
+// every detail. The renderer picks it by how large the shape is drawn. The coarser cuts are
+// widened a little round y, so that they cover as much of the screen as the full one does.
 enum class Detail { kFull, kMedium, kLow };
 inline constexpr int kDetails = 3;
+
+// The detail a round shape is drawn at when it is this many pixels across on screen: the
+// fewer triangles the smaller, so that its outline stays within about a pixel of a circle.
+Detail DetailFor(float pixelsAcross);
+
+// About how many pixels across a unit shape placed by model is drawn, seen from eye, with
+// pixelsPerUnit the pixels a unit spans at a unit's distance (the view's height in pixels over
+// twice the tangent of half its field of view).
+float PixelsAcross(const glm::mat4& model, glm::vec3 eye, float pixelsPerUnit);
 
 // Each corner is stored once and shared by the triangles that meet there: software GL then
 // shades it once rather than once a triangle.

@@ -4,7 +4,9 @@
 
 #include <fmt/format.h>
 #include <array>
+#include <cmath>
 #include <glm/glm.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 #include <map>
 #include <string>
 #include <utility>
@@ -108,6 +110,36 @@ TEST(ShapeMeshTest, LowerDetailsHaveFewerTrianglesForRoundShapes) {
       EXPECT_LT(medium, full) << c.name;
       EXPECT_LT(low, medium) << c.name;
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A shape's detail follows how large it is drawn: an eye or a far coin a few pixels across is
+// cut coarsely, a body close up finely, and a long thin part by its longest side.
+TEST(ShapeMeshTest, DetailFollowsTheDrawnSize) {
+  // 960 pixels of height under a 60 degree view: about 831 pixels a unit at a unit away.
+  const float perUnit = 960.0f / (2.0f * std::tan(glm::radians(30.0f)));
+  struct Case {
+    const char* name;
+    glm::vec3 size;
+    float distance;
+    Detail want;
+  };
+  const Case cases[] = {
+      {"an eye near her", {0.06f, 0.06f, 0.06f}, 6.0f, Detail::kLow},
+      {"a coin far ahead", {0.6f, 0.1f, 0.6f}, 60.0f, Detail::kLow},
+      {"a coin half way", {0.6f, 0.1f, 0.6f}, 20.0f, Detail::kMedium},
+      {"her body", {0.5f, 0.9f, 0.5f}, 6.0f, Detail::kFull},
+      {"a thin tall stem", {0.05f, 2.0f, 0.05f}, 10.0f, Detail::kFull},
+  };
+  for (const Case& c : cases) {
+    const glm::mat4 model =
+        glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 0.0f, c.distance)), c.size);
+    const float pixels = engine::PixelsAcross(model, glm::vec3(0.0f), perUnit);
+    EXPECT_EQ(engine::DetailFor(pixels), c.want) << c.name << ": " << pixels << " pixels";
   }
 }
 

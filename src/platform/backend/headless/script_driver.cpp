@@ -437,6 +437,7 @@ void ScriptDriver::WriteSnapshot() {
   if (options_.gameSnapshot) options_.gameSnapshot(fields);
   fields["panels"] = ShownPanels(scene);
   fields["residentKb"] = ResidentKb();
+  fields["renderScale"] = TraceNumber(runtime_.app().renderScale());
   runtime_.trace().Emit("snapshot", fields);
 }
 

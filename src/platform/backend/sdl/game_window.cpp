@@ -69,6 +69,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(int width, int height, std::string&
   const int display = SDL_GetWindowDisplayIndex(window->window_);
   if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
     window->refreshRate_ = mode.refresh_rate;
+  window->scaleControl_ = RenderScaleControl(1000.0 / window->refreshRate_);
   window->text_ = std::make_unique<TextRenderer>();
   window->renderer_ = std::make_unique<GlRenderer>(*window->text_);
   window->audio_ = std::make_unique<MixerAudio>();
@@ -116,6 +117,7 @@ void GameWindow::ToggleFullScreen(Runtime& runtime) {
 
 void GameWindow::Attach(Runtime& runtime) {
   attached_ = true;
+  runtime.app().SetRenderScale(scaleControl_.scale());
   runtime.app().SetDrawn(true);
   runtime.app().SetCaptureHandler([this, &runtime](const std::filesystem::path& path, float scale) {
     return CaptureScaled(runtime, path, scale);
@@ -173,17 +175,38 @@ void GameWindow::Draw(Runtime& runtime) {
   if (!watching_) DrawAds(runtime);
 }
 
+namespace {
+
+double MsSince(std::uint64_t start) {
+  return 1000.0 * static_cast<double>(SDL_GetPerformanceCounter() - start) /
+         static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+}  // namespace
+
+// The render scale follows the frame's work up to the finished drawing, without the swap: where
+// vsync holds the swap, it would count the wait for the display as cost.
 void GameWindow::Present(Runtime& runtime) {
   Draw(runtime);
+  glFinish();
+  const double work = MsSince(frameStart_);
   SDL_GL_SwapWindow(window_);
-  const double ms = 1000.0 * static_cast<double>(SDL_GetPerformanceCounter() - frameStart_) /
-                    static_cast<double>(SDL_GetPerformanceFrequency());
+  const double ms = MsSince(frameStart_);
   frameTimes_.push_back(static_cast<float>(ms));
   if (running_ && running_()) {
     runningTimes_.push_back(static_cast<float>(ms));
     triangles_.push_back(static_cast<float>(renderer_->triangles()));
+    runningScales_.push_back(scaleControl_.scale());
   }
+  const float scale = scaleControl_.Update(work);
+  renderer_->SetWorldScale(scale);
+  runtime.app().SetRenderScale(scale);
   Pace();
+}
+
+void GameWindow::FixRenderScale(float scale) {
+  scaleControl_ = RenderScaleControl(1000.0 / refreshRate_, scale);
+  renderer_->SetWorldScale(scaleControl_.scale());
 }
 
 // Where vsync does not hold the swap (software GL, a virtual display, some drivers), frames
@@ -410,9 +433,10 @@ void GameWindow::ReportFrameTimes() {
   } else {
     line += fmt::format(
         "; running {} frames: p50 {:.2f} ms, p99 {:.2f} ms, max {:.2f} ms; triangles a running "
-        "frame p50 {:.0f}, max {:.0f}",
+        "frame p50 {:.0f}, max {:.0f}; render scale p50 {:g}, min {:g}",
         runningTimes_.size(), Percentile(runningTimes_, 0.5), Percentile(runningTimes_, 0.99),
-        Percentile(runningTimes_, 1.0), Percentile(triangles_, 0.5), Percentile(triangles_, 1.0));
+        Percentile(runningTimes_, 1.0), Percentile(triangles_, 0.5), Percentile(triangles_, 1.0),
+        Percentile(runningScales_, 0.5), Percentile(runningScales_, 0.0));
   }
   Log::Info(line + fmt::format("; peak memory {} MB", (PeakMemoryKb() + 512) / 1024));
   if (floorTimes_.empty()) return;

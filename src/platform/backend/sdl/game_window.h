@@ -11,6 +11,7 @@
 #include "platform/backend/headless/script.h"
 #include "platform/backend/headless/script_driver.h"
 #include "platform/backend/sdl/device_input.h"
+#include "platform/render/render_scale.h"
 
 namespace engine {
 class Runtime;
@@ -43,6 +44,9 @@ class GameWindow {
   // given). Returns the end reason, as the script driver does.
   std::string Play(Runtime& runtime, ScriptDriverOptions options,
                    const std::vector<ScriptCommand>* script);
+  // The world's render scale from kMin to 1 for the whole launch; 0 (the default) follows the
+  // frames' cost (RenderScaleControl).
+  void FixRenderScale(float scale);
   // Plays a recording in the window: every frame as it was recorded, drawn; the player's
   // input reaches nothing of the game, and no advertisement is drawn.
   std::string Replay(Runtime& runtime, ScriptDriverOptions options, const Recording& recording);
@@ -74,15 +78,17 @@ class GameWindow {
   std::unique_ptr<DesktopNotifier> notifier_;  // null without a session bus
   int width_ = 0;                              // drawable pixels
   int height_ = 0;
-  bool fullScreen_ = false;          // F11: a borderless window over the whole display
-  SDL_Rect windowed_{};              // where the window was before full screen
-  std::vector<float> frameTimes_;    // milliseconds, whole frames
-  std::vector<float> runningTimes_;  // the same, of the frames drawn in a run, path moving
-  std::vector<float> triangles_;     // triangles drawn in each running frame
-  std::vector<float> floorTimes_;    // milliseconds: clear and swap only
-  std::function<bool()> running_;    // whether a run is on (ScriptDriverOptions::running)
-  double refreshRate_ = 60.0;        // the display's frames a second (60 when it does not say)
-  std::uint64_t nextFrameAt_ = 0;    // performance counter at which the next frame may begin
+  bool fullScreen_ = false;           // F11: a borderless window over the whole display
+  SDL_Rect windowed_{};               // where the window was before full screen
+  std::vector<float> frameTimes_;     // milliseconds, whole frames
+  std::vector<float> runningTimes_;   // the same, of the frames drawn in a run, path moving
+  std::vector<float> triangles_;      // triangles drawn in each running frame
+  std::vector<float> runningScales_;  // the world's render scale in each running frame
+  std::vector<float> floorTimes_;     // milliseconds: clear and swap only
+  RenderScaleControl scaleControl_{1000.0 / 60.0};
+  std::function<bool()> running_;  // whether a run is on (ScriptDriverOptions::running)
+  double refreshRate_ = 60.0;      // the display's frames a second (60 when it does not say)
+  std::uint64_t nextFrameAt_ = 0;  // performance counter at which the next frame may begin
   std::uint64_t frameStart_ = 0;
   bool attached_ = false;
   bool watching_ = false;  // a replay plays: device input goes to no game control

@@ -23,93 +23,55 @@
 
 namespace engine::sdl {
 
-const char* const kCanvasVertex = R"(#version 330 core
-layout(location = 0) in vec2 aCorner;
-uniform vec4 uRect;
-uniform vec2 uScreen;
-out vec2 vUv;
-void main() {
-  vec2 p = mix(uRect.xy, uRect.zw, aCorner);
-  vUv = vec2(aCorner.x, 1.0 - aCorner.y);
-  gl_Position = vec4(p / uScreen * 2.0 - 1.0, 0.0, 1.0);
-})";
-
-// Shapes are cut out of the rectangle by distance, with a one-pixel soft edge: 0 the whole
-// rectangle, 1 rounded corners of uRadius pixels, 2 a circle, 3 a wedge that widens to the
-// right (a loudspeaker's cone), 4 a ring uRadius pixels thick, 5 a five-pointed star, 6 a
-// pennant that narrows to the right. A sweep below 1 keeps only that part of a turn, clockwise
-// from the top (a timer's draining ring).
-const char* const kCanvasFragment = R"(#version 330 core
-in vec2 vUv;
-uniform sampler2D uTexture;
-uniform vec4 uColour;
-uniform int uShape;
-uniform vec2 uSize;
-uniform float uRadius;
-uniform float uSweep;
-out vec4 fragColour;
-const float kTurn = 6.2831853;
-float Star(vec2 q, float r) {
-  float sector = kTurn / 5.0;
-  float a = abs(mod(atan(q.x, -q.y) + sector * 0.5, sector) - sector * 0.5);
-  vec2 f = length(q) * vec2(sin(a), cos(a));
-  vec2 tip = vec2(0.0, r);
-  vec2 inner = r * 0.45 * vec2(sin(sector * 0.5), cos(sector * 0.5));
-  vec2 n = normalize(vec2(tip.y - inner.y, inner.x));
-  return dot(f - tip, n);
+GlRenderer::QuadProgram GlRenderer::MakeQuadProgram(GLuint id) {
+  QuadProgram p;
+  p.id = id;
+  p.screen = At(id, "uScreen");
+  p.rect = At(id, "uRect");
+  p.colour = At(id, "uColour");
+  p.texture = At(id, "uTexture");
+  p.shape = At(id, "uShape");
+  p.size = At(id, "uSize");
+  p.radius = At(id, "uRadius");
+  p.sweep = At(id, "uSweep");
+  return p;
 }
-void main() {
-  vec4 colour = texture(uTexture, vUv) * uColour;
-  vec2 p = vUv * uSize;
-  vec2 half_size = uSize * 0.5;
-  if (uShape != 0) {
-    float d;
-    float r = min(half_size.x, half_size.y);
-    if (uShape == 1) {
-      vec2 q = abs(p - half_size) - (half_size - vec2(uRadius));
-      d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - uRadius;
-    } else if (uShape == 2) {
-      d = length(p - half_size) - r;
-    } else if (uShape == 3) {
-      d = abs(p.y - half_size.y) - half_size.y * (p.x / uSize.x);
-    } else if (uShape == 4) {
-      d = abs(length(p - half_size) - (r - uRadius * 0.5)) - uRadius * 0.5;
-    } else if (uShape == 5) {
-      d = Star(p - half_size, r);
-    } else {
-      d = abs(p.y - half_size.y) - half_size.y * (1.0 - p.x / uSize.x);
-    }
-    colour.a *= clamp(0.5 - d, 0.0, 1.0);
-  }
-  if (uSweep < 1.0) {
-    vec2 q = p - half_size;
-    float a = atan(q.x, -q.y) / kTurn;
-    if (a < 0.0) a += 1.0;
-    if (a > uSweep) colour.a = 0.0;
-  }
-  fragColour = colour;
-})";
+
+void GlRenderer::UseQuadProgram(const QuadProgram& program) {
+  if (quadProgram_ == &program) return;
+  glUseProgram(program.id);
+  glUniform2fv(program.screen, 1, glm::value_ptr(screen_));
+  glUniform1i(program.texture, 0);
+  quadProgram_ = &program;
+}
 
 void GlRenderer::BeginOverlay(int width, int height) {
   screen_ = {static_cast<float>(width), static_cast<float>(height)};
   glDisable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glUseProgram(canvasProgram_);
-  glUniform2fv(At(canvasProgram_, "uScreen"), 1, glm::value_ptr(screen_));
+  quadProgram_ = nullptr;
+  UseQuadProgram(plain_);
   glBindVertexArray(quad_.vao);
   glActiveTexture(GL_TEXTURE0);
 }
 
+// A quad with nothing cut out goes through the plain program: the other one would work out a
+// distance and a sweep for every pixel only to keep them all.
 void GlRenderer::TexturedQuad(glm::vec2 min, glm::vec2 max, glm::vec4 colour, GLuint texture,
                               int shape, float radius, float sweep) {
+  const bool plain = shape == 0 && sweep >= 1.0f;
+  UseQuadProgram(plain ? plain_ : canvas_);
+  const QuadProgram& p = *quadProgram_;
   glBindTexture(GL_TEXTURE_2D, texture);
-  glUniform4f(At(canvasProgram_, "uRect"), min.x, min.y, max.x, max.y);
-  glUniform4fv(At(canvasProgram_, "uColour"), 1, glm::value_ptr(colour));
-  glUniform1i(At(canvasProgram_, "uShape"), shape);
-  glUniform2f(At(canvasProgram_, "uSize"), max.x - min.x, max.y - min.y);
-  glUniform1f(At(canvasProgram_, "uRadius"), radius);
-  glUniform1f(At(canvasProgram_, "uSweep"), sweep);
+  glUniform4f(p.rect, min.x, min.y, max.x, max.y);
+  glUniform4fv(p.colour, 1, glm::value_ptr(colour));
+  if (!plain) {
+    glUniform1i(p.shape, shape);
+    glUniform2f(p.size, max.x - min.x, max.y - min.y);
+    glUniform1f(p.radius, radius);
+    glUniform1f(p.sweep, sweep);
+  }
   glDrawArrays(GL_TRIANGLES, 0, quad_.count);
   triangles_ += static_cast<std::size_t>(quad_.count / 3);
 }

@@ -14,6 +14,7 @@
 #include "platform/core/scene.h"
 #include "platform/render/mesh_batch.h"
 #include "platform/render/procedural_texture.h"
+#include "platform/render/shaders.h"
 #include "platform/render/shape_mesh.h"
 #include "platform/sdk/world_bend.h"
 #include "platform/ui/canvas_group.h"
@@ -25,70 +26,10 @@ namespace engine::sdl {
 
 namespace {
 
-// The bend matches WorldBend::Apply: sideways and down by the square of the distance ahead.
-// Light and fog are worked out per vertex: software GL pays for every fragment, and the
-// shapes are flat-faced or small enough that per-pixel light would look the same. A merged
-// batch carries each part's colour on its corners; a single shape's corners are white and it is
-// tinted by uColour (one vertex layout for both, so software GL builds one vertex stage). The
-// colour is lit before it is
-// handed on, and the fog rides with the texture coordinates: software GL sets up and
-// interpolates every output of every triangle, so there are two.
-constexpr const char* kWorldVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aColour;
-uniform mat4 uModel;
-uniform mat3 uNormal;
-uniform mat4 uViewProjection;
-uniform vec2 uBend;
-uniform vec3 uPivot;
-uniform float uBias;
-uniform float uBendScale;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColour;
-uniform vec3 uAmbient;
-uniform vec3 uEye;
-uniform vec2 uFog;
-uniform bool uFaceUv;
-uniform vec3 uUvSize;
-uniform vec2 uUvSpan;
-uniform bool uUnlit;
-uniform vec4 uColour;
-out vec4 vShade;  // the lit colour, and its alpha
-out vec3 vUvFog;  // the texture coordinates, and how far into the fog
-void main() {
-  vec4 world = uModel * vec4(aPosition, 1.0);
-  float d = max(0.0, world.z - uPivot.z - uBias);
-  world.xy += uBend * (d * d * uBendScale);
-  float diffuse = max(dot(normalize(uNormal * aNormal), -uLightDirection), 0.0);
-  vec3 light = uUnlit ? vec3(1.0) : uAmbient + uLightColour * diffuse;
-  vec4 colour = aColour * uColour;
-  vShade = vec4(colour.rgb * light, colour.a);
-  float fog = clamp((distance(world.xyz, uEye) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
-  vec3 n = abs(aNormal);
-  vec2 span = !uFaceUv ? uUvSpan
-              : n.x > 0.5 ? uUvSize.yz
-              : n.y > 0.5 ? uUvSize.zx
-                          : uUvSize.xy;
-  vUvFog = vec3(aUv * span, fog);
-  gl_Position = uViewProjection * world;
-})";
-
-constexpr const char* kWorldFragment = R"(#version 330 core
-in vec4 vShade;
-in vec3 vUvFog;
-uniform sampler2D uTexture;
-uniform vec3 uSky;
-out vec4 fragColour;
-void main() {
-  vec3 lit = texture(uTexture, vUvFog.xy).rgb * vShade.rgb;
-  fragColour = vec4(mix(lit, uSky, vUvFog.z), vShade.a);
-})";
-
 GLuint Compile(GLenum kind, const char* source) {
   GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &source, nullptr);
+  const char* parts[] = {kShaderPrelude, source};
+  glShaderSource(shader, 2, parts, nullptr);
   glCompileShader(shader);
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -173,20 +114,25 @@ std::array<glm::vec4, 6> ViewPlanes(const glm::mat4& vp) {
 }  // namespace
 
 GlRenderer::GlRenderer(TextRenderer& text) : text_(text) {
-  worldProgram_ = LinkProgram(kWorldVertex, kWorldFragment);
-  canvasProgram_ = LinkProgram(kCanvasVertex, kCanvasFragment);
+  worldProgram_ = LinkProgram(shaders::kWorldVertex, shaders::kWorldFragment);
+  canvas_ = MakeQuadProgram(LinkProgram(shaders::kCanvasVertex, shaders::kCanvasFragment));
+  plain_ = MakeQuadProgram(LinkProgram(shaders::kCanvasVertex, shaders::kPlainFragment));
   for (std::size_t s = 0; s < meshes_.size(); ++s) {
-    const ShapeMesh& shape = shapes_.emplace_back(BuildShape(static_cast<Shape>(s)));
-    std::vector<BatchVertex> white;
-    for (const Vertex& v : shape.vertices)
-      white.push_back({{v.px, v.py, v.pz}, {v.nx, v.ny, v.nz}, {v.u, v.v}, glm::vec4(1.0f)});
-    meshes_[s] = Upload(white.data(), white.size() * sizeof(BatchVertex), {3, 3, 2, 4});
-    glGenBuffers(1, &meshes_[s].ibo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, meshes_[s].ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(shape.indices.size() * sizeof(std::uint16_t)),
-                 shape.indices.data(), GL_STATIC_DRAW);
-    meshes_[s].count = static_cast<GLsizei>(shape.indices.size());
+    shapes_.push_back(BuildShape(static_cast<Shape>(s)));
+    for (std::size_t d = 0; d < kDetails; ++d) {
+      const ShapeMesh shape = BuildShape(static_cast<Shape>(s), static_cast<Detail>(d));
+      std::vector<BatchVertex> white;
+      for (const Vertex& v : shape.vertices)
+        white.push_back({{v.px, v.py, v.pz}, {v.nx, v.ny, v.nz}, {v.u, v.v}, glm::vec4(1.0f)});
+      Mesh& mesh = meshes_[s][d];
+      mesh = Upload(white.data(), white.size() * sizeof(BatchVertex), {3, 3, 2, 4});
+      glGenBuffers(1, &mesh.ibo);
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.ibo);
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                   static_cast<GLsizeiptr>(shape.indices.size() * sizeof(std::uint16_t)),
+                   shape.indices.data(), GL_STATIC_DRAW);
+      mesh.count = static_cast<GLsizei>(shape.indices.size());
+    }
   }
   for (std::string_view name : kProceduralTextures) {
     const TextureImage image = MakeProceduralTexture(name);
@@ -215,10 +161,13 @@ GlRenderer::GlRenderer(TextRenderer& text) : text_(text) {
 }
 
 GlRenderer::~GlRenderer() {
-  for (Mesh& mesh : meshes_) {
-    glDeleteBuffers(1, &mesh.ibo);
-    glDeleteBuffers(1, &mesh.vbo);
-    glDeleteVertexArrays(1, &mesh.vao);
+  FreeWorldTarget();
+  for (auto& details : meshes_) {
+    for (Mesh& mesh : details) {
+      glDeleteBuffers(1, &mesh.ibo);
+      glDeleteBuffers(1, &mesh.vbo);
+      glDeleteVertexArrays(1, &mesh.vao);
+    }
   }
   for (auto& [key, batches] : batches_) DeleteBatches(batches);
   glDeleteBuffers(1, &quad_.vbo);
@@ -227,24 +176,81 @@ GlRenderer::~GlRenderer() {
   for (auto& [name, id] : meshTextures_) glDeleteTextures(1, &id);
   glDeleteTextures(1, &white_);
   glDeleteProgram(worldProgram_);
-  glDeleteProgram(canvasProgram_);
+  glDeleteProgram(canvas_.id);
+  glDeleteProgram(plain_.id);
 }
 
 void GlRenderer::Draw(const Scene& scene, int width, int height) {
   ++frame_;
   triangles_ = 0;
-  glViewport(0, 0, width, height);
+  GLint shown = 0;  // the window's frame buffer, or a capture's
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &shown);
   const Camera* camera = scene.FindObjectOfType<Camera>();
   const glm::vec3 sky = camera ? camera->skyColour : glm::vec3(0.1f);
   glClearColor(sky.r, sky.g, sky.b, 1.0f);
+  const glm::ivec2 frame(width, height);
+  const glm::ivec2 world =
+      glm::max(glm::ivec2(1), glm::ivec2(glm::round(glm::vec2(frame) * worldScale_)));
+  const bool scaled = camera != nullptr && world != frame && BindWorldTarget(world);
+  if (!scaled && world == frame) FreeWorldTarget();
+  const glm::ivec2 drawn = scaled ? world : frame;
+  glViewport(0, 0, drawn.x, drawn.y);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (camera != nullptr) {
-    DrawSky(*camera, width, height);
-    DrawWorld(scene, static_cast<float>(width) / std::max(1, height));
+    DrawSky(*camera, drawn.x, drawn.y);
+    DrawWorld(scene, drawn);
+  }
+  if (scaled) {
+    // Stretched over the whole frame, which it covers: the frame needs no clear of its own.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, worldTarget_.frame);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(shown));
+    glBlitFramebuffer(0, 0, world.x, world.y, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(shown));
+    glViewport(0, 0, width, height);
   }
   BeginOverlay(width, height);
   DrawCanvas(scene, screen_);
   DropUnusedTextures();
+}
+
+// Bound for drawing at that size, made or remade as needed; false (and nothing bound) when
+// the GL cannot make it, and the world is then drawn at full size.
+bool GlRenderer::BindWorldTarget(glm::ivec2 size) {
+  if (noWorldTarget_) return false;
+  if (worldTarget_.frame != 0 && worldTarget_.size == size) {
+    glBindFramebuffer(GL_FRAMEBUFFER, worldTarget_.frame);
+    return true;
+  }
+  GLint shown = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &shown);
+  FreeWorldTarget();
+  WorldTarget& t = worldTarget_;
+  glGenFramebuffers(1, &t.frame);
+  glGenRenderbuffers(1, &t.colour);
+  glGenRenderbuffers(1, &t.depth);
+  glBindFramebuffer(GL_FRAMEBUFFER, t.frame);
+  glBindRenderbuffer(GL_RENDERBUFFER, t.colour);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.colour);
+  glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+  t.size = size;
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return true;
+  Log::Warning(fmt::format("renderer: no {}x{} frame buffer for the world; drawn at full size",
+                           size.x, size.y));
+  FreeWorldTarget();
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(shown));
+  noWorldTarget_ = true;
+  return false;
+}
+
+void GlRenderer::FreeWorldTarget() {
+  if (worldTarget_.frame == 0) return;
+  glDeleteRenderbuffers(1, &worldTarget_.depth);
+  glDeleteRenderbuffers(1, &worldTarget_.colour);
+  glDeleteFramebuffers(1, &worldTarget_.frame);
+  worldTarget_ = {};
 }
 
 // The sky fades from its top colour to the horizon's in bands, above where the horizon is drawn;
@@ -270,7 +276,8 @@ void GlRenderer::DrawSky(const Camera& camera, int width, int height) {
   }
 }
 
-void GlRenderer::DrawWorld(const Scene& scene, float aspect) {
+void GlRenderer::DrawWorld(const Scene& scene, glm::ivec2 size) {
+  const float aspect = static_cast<float>(size.x) / static_cast<float>(std::max(1, size.y));
   const Camera& camera = *scene.FindObjectOfType<Camera>();
   const WorldBend* bend = scene.FindObjectOfType<WorldBend>();
   glEnable(GL_DEPTH_TEST);
@@ -296,6 +303,10 @@ void GlRenderer::DrawWorld(const Scene& scene, float aspect) {
   glUniform3fv(At(worldProgram_, "uSky"), 1, glm::value_ptr(camera.skyColour));
   const glm::vec3 eye = camera.transform().position();
   glUniform3fv(At(worldProgram_, "uEye"), 1, glm::value_ptr(eye));
+  eye_ = eye;
+  pixelsPerUnit_ =
+      static_cast<float>(size.y) / (2.0f * std::tan(glm::radians(camera.fieldOfView) * 0.5f));
+  const glm::vec3 ahead = camera.transform().TransformDirection({0.0f, 0.0f, 1.0f});
   view_.planes = ViewPlanes(vp);
   view_.bend = bend ? bend->Drawn() : glm::vec2(0.0f);
   view_.pivot = bend ? bend->pivot : glm::vec3(0.0f);
@@ -321,14 +332,23 @@ void GlRenderer::DrawWorld(const Scene& scene, float aspect) {
     // changed later gives it new ones.
     if (fixed) {
       const glm::mat4 model = object->transform().localToWorld();
-      for (const BatchMesh& batch : BatchesOf(parts_).meshes)
-        passes_[static_cast<std::size_t>(batch.pass)].push_back({nullptr, &batch, model});
+      for (const BatchMesh& batch : BatchesOf(parts_).meshes) {
+        const float depth = glm::dot(glm::vec3(model * batch.bounds[3]) - eye, ahead);
+        passes_[static_cast<std::size_t>(batch.pass)].push_back({nullptr, &batch, model, depth});
+      }
       continue;
     }
     for (const MeshRenderer* mesh : parts_) {
-      if (mesh->enabled) passes_[static_cast<std::size_t>(PassOf(*mesh))].push_back({mesh});
+      if (!mesh->enabled) continue;
+      const glm::mat4 model = mesh->ModelMatrix();
+      const float depth = glm::dot(glm::vec3(model[3]) - eye, ahead);
+      passes_[static_cast<std::size_t>(PassOf(*mesh))].push_back({mesh, nullptr, model, depth});
     }
   }
+  // Near opaque shapes first: the depth test then spares software GL the shading of what lies
+  // behind them. Draws at the same depth keep their order.
+  std::stable_sort(passes_[0].begin(), passes_[0].end(),
+                   [](const WorldDraw& a, const WorldDraw& b) { return a.depth < b.depth; });
   DrawMeshes(passes_[0]);
   DrawMeshes(passes_[1]);
   // See-through shapes show their far side through the near one, as they always have.
@@ -451,7 +471,7 @@ void GlRenderer::DrawMeshes(const std::vector<WorldDraw>& draws) {
       continue;
     }
     const MeshRenderer* mesh = draw.mesh;
-    const glm::mat4 m = mesh->ModelMatrix();
+    const glm::mat4& m = draw.model;
     // Software GL would still set up every triangle of a shape out of sight.
     if (view_.Outside(m)) continue;
     const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(m)));
@@ -476,7 +496,9 @@ void GlRenderer::DrawMeshes(const std::vector<WorldDraw>& draws) {
       const glm::vec2 span = RoundSpan(mesh->shape, mesh->size) * mesh->textureScale;
       glUniform2fv(uvSpan, 1, glm::value_ptr(span));
     }
-    const Mesh& shape = meshes_[static_cast<std::size_t>(mesh->shape)];
+    const Mesh& shape =
+        meshes_[static_cast<std::size_t>(mesh->shape)]
+               [static_cast<std::size_t>(DetailFor(PixelsAcross(m, eye_, pixelsPerUnit_)))];
     glBindVertexArray(shape.vao);
     glDrawElements(GL_TRIANGLES, shape.count, GL_UNSIGNED_SHORT, nullptr);
     triangles_ += static_cast<std::size_t>(shape.count / 3);

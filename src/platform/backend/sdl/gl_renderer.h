@@ -38,7 +38,10 @@ class GlRenderer {
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;
 
+  // The world is drawn at the world scale (see RenderScaleControl) into a target of its own
+  // and stretched over the frame; the interface always at full size over it.
   void Draw(const Scene& scene, int width, int height);
+  void SetWorldScale(float scale) { worldScale_ = scale; }
   // Triangles handed to GL since the last Draw began: the world's and the interface's.
   std::size_t triangles() const { return triangles_; }
   // A filled rectangle in screen pixels (origin bottom left), for the ad placeholders.
@@ -71,8 +74,16 @@ class GlRenderer {
     int lastUse = 0;
   };
 
+  // A frame buffer the world is drawn into when it is drawn smaller than the frame.
+  struct WorldTarget {
+    GLuint frame = 0, colour = 0, depth = 0;
+    glm::ivec2 size{0};
+  };
+  bool BindWorldTarget(glm::ivec2 size);
+  void FreeWorldTarget();
+
   void DrawSky(const Camera& camera, int width, int height);
-  void DrawWorld(const Scene& scene, float aspect);
+  void DrawWorld(const Scene& scene, glm::ivec2 size);
   // A merged batch of a static object's shapes (see StaticMeshes), in the object's space.
   struct BatchMesh {
     Mesh mesh;
@@ -90,7 +101,8 @@ class GlRenderer {
   struct WorldDraw {
     const MeshRenderer* mesh = nullptr;
     const BatchMesh* batch = nullptr;
-    glm::mat4 model{1.0f};
+    glm::mat4 model{1.0f};  // the batch's object's, or the shape's own
+    float depth = 0.0f;     // how far ahead of the eye its middle is
   };
   void DrawMeshes(const std::vector<WorldDraw>& draws);
   const Batches& BatchesOf(const std::vector<const MeshRenderer*>& parts);
@@ -119,9 +131,23 @@ class GlRenderer {
 
   TextRenderer& text_;
   std::size_t hanForms_ = 0;  // the font slot of Han characters this frame (cache key)
+  // An interface program and its uniforms: the one that cuts shapes out, and the plain one
+  // for text and rectangles, which software GL runs far faster.
+  struct QuadProgram {
+    GLuint id = 0;
+    GLint screen = -1, rect = -1, colour = -1, texture = -1;
+    GLint shape = -1, size = -1, radius = -1, sweep = -1;
+  };
+  static QuadProgram MakeQuadProgram(GLuint id);
+  void UseQuadProgram(const QuadProgram& program);
+
   GLuint worldProgram_ = 0;
-  GLuint canvasProgram_ = 0;
-  std::array<Mesh, 5> meshes_{};
+  QuadProgram canvas_, plain_;
+  const QuadProgram* quadProgram_ = nullptr;  // in use since BeginOverlay
+  // The unit shapes by Shape, at each Detail.
+  std::array<std::array<Mesh, kDetails>, 5> meshes_{};
+  float pixelsPerUnit_ = 1.0f;  // drawn pixels across a unit at a unit's distance
+  glm::vec3 eye_{0.0f};
   Mesh quad_{};
   GLuint white_ = 0;
   glm::vec2 screen_{1.0f};
@@ -141,6 +167,9 @@ class GlRenderer {
   std::unordered_set<std::string> unknownTextures_;  // warned of once each
   int frame_ = 0;
   std::size_t triangles_ = 0;
+  float worldScale_ = 1.0f;
+  WorldTarget worldTarget_;
+  bool noWorldTarget_ = false;  // the GL could not make one: the world stays at full size
 };
 
 }  // namespace engine::sdl

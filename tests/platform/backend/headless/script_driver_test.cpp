@@ -291,9 +291,9 @@ TEST_F(ScriptDriverTest, SnapshotWritesSceneTimeScaleGameFieldsAndShownPanelsInS
   EXPECT_GT(record["residentKb"].get<long>(), 0);
   record.erase("t");
   record.erase("residentKb");
-  const engine::Json expected = {{"frame", 3},      {"kind", "snapshot"},
-                                 {"scene", "test"}, {"timeScale", 0.5},
-                                 {"coins", 5},      {"panels", {"_Menu", "_Hud"}}};
+  const engine::Json expected = {
+      {"frame", 3}, {"kind", "snapshot"},          {"scene", "test"}, {"timeScale", 0.5},
+      {"coins", 5}, {"panels", {"_Menu", "_Hud"}}, {"renderScale", 1.0}};
   EXPECT_EQ(record.dump(), expected.dump());  // the order of the fields too
 }
 
@@ -305,7 +305,8 @@ TEST_F(ScriptDriverTest, SnapshotWithoutGameFieldsHoldsTheEngineFields) {
   EXPECT_EQ(snapshots[0]["timeScale"], 1.0);
   EXPECT_EQ(snapshots[0]["panels"], engine::Json::array());
   EXPECT_GT(snapshots[0]["residentKb"].get<long>(), 0);
-  EXPECT_EQ(snapshots[0].size(), 7u);
+  EXPECT_EQ(snapshots[0]["renderScale"], 1.0);  // nothing is drawn headless
+  EXPECT_EQ(snapshots[0].size(), 8u);
 }
 
 TEST_F(ScriptDriverTest, QuitEndsTheScriptBeforeItsNextCommand) {
