@@ -181,8 +181,11 @@ class DailyRewardOffer : public engine::Behaviour {
   void ClaimReward() {
     if (!Offered()) return;
     engine::Prefs().SetString(keys::kDailyRewardClaimed, Claim());
+    const int before = DataManager::data->TotalCoins();
     _DailyChallenge::Instance->DailyChallengeReward();
     button->SetActive(false);
+    front::ShowToast(gameObject().scene(),
+                     engine::WordsOf("+{} coins", DataManager::data->TotalCoins() - before));
   }
 
  protected:

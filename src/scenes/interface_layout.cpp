@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/on_enable_disable_events.h"
 #include "platform/anim/animation_clip.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/runtime.h"
@@ -308,17 +309,6 @@ void LayOutStats(engine::Scene& scene) {
   MakeButton(close, {"Close", "", "", kRed}, {0.5f, 0.3f}).hide = stats;
 }
 
-// The ad cue of a panel that shows advertisements: called with true when the panel shows and
-// with false when it closes.
-class PanelAdCue : public engine::Behaviour {
- public:
-  std::string operation;
-
- protected:
-  void OnShown() override { engine::Invoke({kGm, operation, {}}, engine::OpArg(true)); }
-  void OnHidden() override { engine::Invoke({kGm, operation, {}}, engine::OpArg(false)); }
-};
-
 void BindAdCues(engine::Scene& scene) {
   const std::pair<const char*, const char*> cues[] = {
       {"PausePanel", "Show_Ads_PauseDialogue"},
@@ -327,8 +317,12 @@ void BindAdCues(engine::Scene& scene) {
       {"StatsPanel", "Show_Ads_PopUps"},
       {"CharacterSelection", "Show_Ads_PopUpsCharacterSelect"}};
   for (const auto& [panel, operation] : cues) {
-    if (GameObject* object = Named(scene, panel))
-      object->AddComponent<PanelAdCue>().operation = operation;
+    GameObject* object = Named(scene, panel);
+    if (object == nullptr) continue;
+    // The cue is called with true when the panel shows and with false when it closes.
+    auto& events = object->AddComponent<OnEnable_Disable_Events>();
+    events.onEnable = {{kGm, operation, engine::OpArg(true)}};
+    events.onDisable = {{kGm, operation, engine::OpArg(false)}};
   }
 }
 

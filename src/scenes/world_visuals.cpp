@@ -110,6 +110,24 @@ class WaterFlow : public engine::Behaviour {
   }
 };
 
+// A dark rim round the water: where it begins and ends reads against the path without its
+// blue (in grey, or to an eye that does not tell blue from the path's sand).
+void AddWaterEdges(engine::GameObject& water, glm::vec3 size) {
+  constexpr float kEnd = 0.7f, kSide = 0.3f, kKerb = 0.35f;  // the kerbs cover the sides' edge
+  const glm::vec4 rim{0.03f, 0.06f, 0.16f, 1.0f};
+  const int tiles = std::max(1, static_cast<int>(std::ceil(size.x / kWaterTile)));
+  const float tile = size.x / static_cast<float>(tiles);
+  for (const float end : {-1.0f, 1.0f}) {
+    Add(water, Shape::kPlane, rim, {end * (size.x - kEnd) / 2, 0.055f, 0}, {kEnd, 1, size.z});
+    // In tiles, as the surface, so that the sides follow the world's bend.
+    const float side = end * (size.z / 2 - kKerb - kSide / 2);
+    for (int i = 0; i < tiles; ++i) {
+      const float x = -size.x / 2 + tile * (static_cast<float>(i) + 0.5f);
+      Add(water, Shape::kPlane, rim, {x, 0.055f, side}, {tile, 1, kSide});
+    }
+  }
+}
+
 void DressWater(engine::GameObject& water) {
   const auto* volume = water.GetComponent<engine::BoxCollider>();
   const glm::vec3 size = volume != nullptr ? volume->size : glm::vec3(10, 1, 8);
@@ -122,6 +140,7 @@ void DressWater(engine::GameObject& water) {
     surface.texture = "water";
     surface.textureScale = 0.5f;
   }
+  AddWaterEdges(water, size);
   auto& flow = water.AddComponent<WaterFlow>();
   flow.length = size.x;
   for (float x = -size.x / 2; x < size.x / 2; x += kRippleGap) {
