@@ -60,12 +60,14 @@ std::uint64_t SeedFromClock() {
 constexpr int kScriptIdleMs = 5000;
 
 // Reads the rest of descriptor fd into text: at most engine::kMaxScriptBytes, never waiting
-// more than kScriptIdleMs for the next bytes. Returns "" or why not.
-std::string ReadAll(int fd, std::string& text) {
+// more than kScriptIdleMs for the next bytes (a regular file never makes a read wait, and is
+// read without asking: the browser build's file systems cannot be polled). Returns "" or why
+// not.
+std::string ReadAll(int fd, bool regularFile, std::string& text) {
   char buffer[65536];
   for (;;) {
     pollfd ready{fd, POLLIN, 0};
-    const int polled = ::poll(&ready, 1, kScriptIdleMs);
+    const int polled = regularFile ? 1 : ::poll(&ready, 1, kScriptIdleMs);
     if (polled < 0 && errno == EINTR) continue;
     if (polled < 0) return std::strerror(errno);
     if (polled == 0)
@@ -97,7 +99,7 @@ std::string ReadScript(const std::string& path, std::string& text) {
   } else if (S_ISDIR(info.st_mode)) {
     why = "it is a folder";
   } else {
-    why = ReadAll(fd, text);
+    why = ReadAll(fd, S_ISREG(info.st_mode), text);
   }
   if (!standardInput) ::close(fd);
   return why;
