@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 #include <vector>
 
 #include "platform/anim/clip_player.h"
+#include "platform/app/application.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/game_object.h"
 #include "platform/core/runtime.h"
@@ -210,8 +212,51 @@ bool DressWorldFigure(engine::GameObject& object) {
   return true;
 }
 
+// The rain she runs through: streaks falling around her and down the path ahead of the view,
+// drawn while the rain object is shown (it rides on her, so only in a run). Where each streak
+// starts is the picture's own business and is not drawn from the game's seeded draws.
+class RainFall : public engine::Behaviour {
+ public:
+  std::vector<engine::Transform*> drops;
+
+ protected:
+  void OnFrame() override {
+    const float fall = kFallSpeed * engine::GameTime().deltaTime();
+    for (engine::Transform* drop : drops) {
+      glm::vec3 p = drop->localPosition();
+      p.y -= fall;
+      if (p.y < 0.0f) p.y += kHeight;
+      drop->SetLocalPosition(p);
+    }
+  }
+
+ public:
+  static constexpr float kFallSpeed = 16.0f;
+  static constexpr float kHeight = 12.0f;
+};
+
+void DressRain(engine::GameObject& rain) {
+  constexpr int kDrops = 140;
+  const glm::vec4 streak{0.88f, 0.93f, 1.0f, 0.7f};
+  std::minstd_rand spread(20260301u);
+  std::uniform_real_distribution<float> x(-7.0f, 7.0f), y(0.0f, RainFall::kHeight), z(-8.0f, 30.0f);
+  auto& fall = rain.AddComponent<RainFall>();
+  for (int i = 0; i < kDrops; ++i) {
+    engine::GameObject& drop = rain.scene().CreateObject("RainDrop", &rain);
+    const float dx = x(spread), dy = y(spread), dz = z(spread);
+    drop.transform().SetLocalPosition({dx, dy, dz});
+    Add(drop, Shape::kBox, streak, {0, 0, 0}, {0.03f, 0.6f, 0.03f}).rotation = {0, 0, 8};
+    fall.drops.push_back(&drop.transform());
+  }
+}
+
 void AddWorldVisuals(engine::Scene& scene) {
   scene.CreateObject("DayLightTint").AddComponent<DayLightTint>();
+  if (!engine::Application().drawn()) return;
+  std::vector<engine::GameObject*> rains;
+  for (const auto& object : scene.objects())
+    if (object->name() == "Rain") rains.push_back(object.get());
+  for (engine::GameObject* rain : rains) DressRain(*rain);
 }
 
 }  // namespace game
