@@ -132,6 +132,9 @@ if ((release_built == 0)); then
   section "device input (release, Xvfb, xdotool)"
   bash scripts/device_input_check.sh build/release
   record "device input" $?
+  section "colour-vision check (release, Xvfb)"
+  bash scripts/colour_check.sh build/release
+  record "colour check" $?
 else
   results+=("skipped window check (the release build failed)")
 fi

@@ -1,5 +1,4 @@
 #include "progress/objective_manager.h"
-
 #include <algorithm>
 
 #include "platform/core/game_object.h"
@@ -83,18 +82,41 @@ void ObjectiveManager::UpdateObjective(int value, const std::string& kind) {
   isObjectiveClear = true;
 }
 
-// Slots go 0, 1, 2, then one completion is not shown, then 0 again; a shown slot stays shown.
+// The panel lists the clears of the run it ends: slots fill 0, 1, 2 from the run's start, in
+// the words of the objectives screen; a run's fourth and later clears are ticked but not shown.
 void ObjectiveManager::UpdateShowObjective(int value, const std::string& kind) {
-  if (index > 2) {
-    index = 0;
-    return;
-  }
+  if (index < 0 || index >= static_cast<int>(showUpToggle.size())) return;
   engine::Toggle* slot = showUpToggle[static_cast<std::size_t>(index)];
   slot->gameObject().SetActive(true);
   const auto texts = slot->gameObject().GetComponentsInChildren<engine::Text>(true);
-  if (!texts.empty()) engine::SetWordsOf(*texts.front(), "{} " + kind, value);
+  if (!texts.empty()) ShowDescription(*texts.front(), value, kind);
   slot->isOn = true;
   index += 1;
+}
+
+void ObjectiveManager::ShowDescription(engine::Text& line, int value,
+                                       const std::string& kind) const {
+  const auto found = std::find(_ObjectiveList.begin(), _ObjectiveList.end(), KeyOf(value, kind));
+  const engine::Text* words =
+      found == _ObjectiveList.end()
+          ? nullptr
+          : DescriptionText(static_cast<int>(found - _ObjectiveList.begin()));
+  if (words == nullptr) {
+    engine::SetAsIs(line, std::to_string(value) + " " + kind);
+  } else if (!words->phrase.empty()) {
+    engine::SetWords(line, words->phrase, words->phraseArgs);
+  } else {
+    engine::SetAsIs(line, words->text);
+  }
+}
+
+void ObjectiveManager::ClearShownObjectives() {
+  for (engine::Toggle* slot : showUpToggle) {
+    if (slot == nullptr) continue;
+    slot->isOn = false;
+    slot->gameObject().SetActive(false);
+  }
+  index = 0;
 }
 
 void ObjectiveManager::GameOver() {
@@ -121,11 +143,15 @@ std::vector<int> ObjectiveManager::CompletedIndexes() const {
   return done;
 }
 
-std::string ObjectiveManager::Description(int i) const {
-  if (i < 0 || static_cast<std::size_t>(i) >= _ListOfObjectives.size()) return {};
+const engine::Text* ObjectiveManager::DescriptionText(int i) const {
+  if (i < 0 || static_cast<std::size_t>(i) >= _ListOfObjectives.size()) return nullptr;
   const auto& children = _ListOfObjectives[static_cast<std::size_t>(i)]->transform().children();
-  if (children.size() < 2) return {};
-  const auto* text = children[1]->gameObject().GetComponent<engine::Text>();
+  if (children.size() < 2) return nullptr;
+  return children[1]->gameObject().GetComponent<engine::Text>();
+}
+
+std::string ObjectiveManager::Description(int i) const {
+  const engine::Text* text = DescriptionText(i);
   return text != nullptr ? text->text : std::string();
 }
 

@@ -5,13 +5,15 @@
 #include <vector>
 
 #include "platform/core/behaviour.h"
+#include "platform/ui/text.h"
 #include "platform/ui/widgets.h"
 
 namespace game {
 
 // The 24 objectives: each is completed once, by the first milestone whose key matches, and
-// stays complete. A completion ticks its toggle in the objectives list, shows a line in the
-// next slot of the run's objectives panel and marks the run as one that cleared an objective.
+// stays complete. A completion ticks its toggle in the objectives list, shows its description
+// in the next slot of the run's objectives panel (the run's first three) and marks the run as
+// one that cleared an objective.
 // The ticks are saved at game over ("OBJ") and restored when the manager is created.
 class ObjectiveManager : public engine::Behaviour {
  public:
@@ -28,7 +30,7 @@ class ObjectiveManager : public engine::Behaviour {
   // objective's description.
   std::vector<engine::Toggle*> _ListOfObjectives;
   std::array<engine::Toggle*, 3> showUpToggle{};  // the objectives panel's slots, a text inside
-  int index = 0;                                  // the next slot
+  int index = 0;                                  // the next slot of this run
   bool isObjectiveClear = false;                  // a completion since the last Reset
   std::vector<bool> isObjectiveComplete;          // working copy for loading and saving
 
@@ -41,6 +43,8 @@ class ObjectiveManager : public engine::Behaviour {
   void GameOver();
   // Clears isObjectiveClear; when a run starts, on restart and on revive.
   void Reset();
+  // A new run (not a revive): the panel's slots are emptied for this run's completions.
+  void ClearShownObjectives();
   std::vector<bool> GetObjectives() const;
   void SaveObjectives(const std::vector<bool>& flags);
 
@@ -48,6 +52,7 @@ class ObjectiveManager : public engine::Behaviour {
   std::vector<int> CompletedIndexes() const;
   // The description in the second child of objective i's toggle ("" when it has none).
   std::string Description(int i) const;
+  const engine::Text* DescriptionText(int i) const;
 
  protected:
   // Once, at creation: becomes Instance, builds the list and restores the ticks.
@@ -57,6 +62,7 @@ class ObjectiveManager : public engine::Behaviour {
  private:
   void BuildObjectiveList();
   void RestoreObjectives();
+  void ShowDescription(engine::Text& line, int value, const std::string& kind) const;
 };
 
 }  // namespace game

@@ -120,6 +120,7 @@ void _ScoreManager::RaiseMaxScore() {
     return;
   }
   if (!showMaxScorePopUp) return;
+  engine::SetWordsOf(*BestScoreText, "New best score: {}", _Score);
   BestScoreText->gameObject().SetActive(true);
   Invoke("SetActiveFalse", kBestScoreShown);
 }

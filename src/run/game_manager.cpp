@@ -257,6 +257,7 @@ void _GameManager::StartRunAfterLoading() {
   _Loading->SetActive(false);
   PathManager::get->Reset();
   ResetObjectives();
+  ClearShownObjectives();
   Sounds().Play_Gameplay_Sound();
   Sounds().Play_ButtonClick_Sound();
   if (TutorialManager* tutorial = TutorialManager::Instance) tutorial->StartTutorail();
@@ -384,6 +385,11 @@ void _GameManager::ResetObjectives() {
   if (ObjectiveManager* objectives = ObjectiveManager::Instance) objectives->Reset();
 }
 
+// A new run's objectives panel lists that run's clears only (a revive keeps the run's).
+void _GameManager::ClearShownObjectives() {
+  if (ObjectiveManager* objectives = ObjectiveManager::Instance) objectives->ClearShownObjectives();
+}
+
 bool _GameManager::ObjectivesCleared() const {
   return ObjectiveManager::Instance != nullptr && ObjectiveManager::Instance->isObjectiveClear;
 }
@@ -416,6 +422,7 @@ void _GameManager::RestartCallBackAfterLoading() {
   Sounds().Play_ButtonClick_Sound();
   StopPowerUps();
   ResetObjectives();
+  ClearShownObjectives();
   ColliderReset(false);
   player->transform().SetPosition(_CheckPoint->position());
   if (TutorialManager* tutorial = TutorialManager::Instance) tutorial->StartTutorail();

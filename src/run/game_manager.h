@@ -144,6 +144,7 @@ class _GameManager : public engine::Behaviour {
   void HideSaveMePanel();
   void StopPowerUps();
   void ResetObjectives();
+  void ClearShownObjectives();
   bool ObjectivesCleared() const;
   void SetTimeScale(float scale);
   static class _SoundManager& Sounds();

@@ -95,9 +95,11 @@ void PlayerMovement::Slide() {
 void PlayerMovement::ResetUnicornSlide() { unicornAnimations->Play("Running"); }
 void PlayerMovement::ResetSlide() { playerAnimations->SetBool("Slide", false); }
 
+// The rain is heard in a run only: its cycle goes on while she is hidden (the menu, a game
+// over), and her next show brings the sound back if it is still raining.
 void PlayerMovement::StartRain() {
   rain->SetActive(true);
-  rainSound->Play();
+  if (gameObject().activeInHierarchy()) rainSound->Play();
   Invoke("StopRain", WholeSeconds(20, 29));
 }
 
@@ -121,6 +123,11 @@ void PlayerMovement::GameOver() {
 void PlayerMovement::OnShown() {
   playerAnimations->SetBool("Die", true);
   Invoke("Reset", kDeathPose);
+  if (rain->activeSelf()) rainSound->Play();
+}
+
+void PlayerMovement::OnHidden() {
+  if (!gameObject().isDestroyed()) rainSound->Stop();
 }
 
 void PlayerMovement::Reset() { playerAnimations->SetBool("Die", false); }

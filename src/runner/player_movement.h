@@ -52,8 +52,11 @@ class PlayerMovement : public engine::Behaviour {
   // Registers the runner and starts the rain cycle.
   void OnCreate() override;
   void OnDestroyed() override;
-  // Every time her object is shown: the death pose for a moment.
+  // Every time her object is shown: the death pose for a moment, and the rain heard again if
+  // it rains.
   void OnShown() override;
+  // Hidden (the menu, a game over, an obstacle): the rain is not heard.
+  void OnHidden() override;
   // Every frame: hold, clamp, then steer.
   void OnFrame() override;
   // A "RainStopper" volume stops the rain at once.

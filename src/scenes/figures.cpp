@@ -381,6 +381,10 @@ void StandPrincess(PrincessFigure& figure, float armsOut, float wave) {
   Apply(figure, p);
 }
 
+void PosePrincess(PrincessFigure& figure, const std::string& state) {
+  Apply(figure, PoseOf(state, 0.0f));
+}
+
 void AddPrincessPose(GameObject& body, engine::MeshRenderer* shadow) {
   auto& pose = body.AddComponent<PrincessPose>();
   pose.figure = body.GetComponent<PrincessFigure>();

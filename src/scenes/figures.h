@@ -2,6 +2,7 @@
 
 #include <glm/glm.hpp>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -52,6 +53,11 @@ PrincessFigure& DressPrincessFigure(engine::GameObject& body);
 // A pose for the figure: standing, arms as given (degrees about z, out from her side).
 void StandPrincess(PrincessFigure& figure, float armsOut, float wave);
 
+// Holds her figure in the pose of one of the runner's animator states ("Run", "Jump",
+// "Slide", "Die"). The "Die" state also lowers her body by kDeathDrop: she lies on her back.
+void PosePrincess(PrincessFigure& figure, const std::string& state);
+inline constexpr float kDeathDrop = 0.6f;
+
 // In the window: poses her figure after the runner's animator (run, jump, slide and die), and
 // keeps her shadow on the ground under her.
 void AddPrincessPose(engine::GameObject& body, engine::MeshRenderer* shadow);
@@ -59,9 +65,9 @@ void AddPrincessPose(engine::GameObject& body, engine::MeshRenderer* shadow);
 // The bear chasing her: body, head with ears and snout, four legs, on a joint "BearFigure". In
 // the window it gallops, rears up and roars while its clip player plays "BearRoar", and its
 // figure is drawn at least kBearDrawnGap behind her: from the camera behind and above her, a
-// bear nearer than that would cover her feet and what she ran into.
+// bear nearer than that would cover her as she slides or lies where she fell.
 void DressBearFigure(engine::GameObject& bear, bool posed);
-inline constexpr float kBearDrawnGap = 5.0f;
+inline constexpr float kBearDrawnGap = 7.0f;
 // How far back along -z the figure is moved for a bear gap units behind her (0 from
 // kBearDrawnGap on).
 float BearFigureShift(float gap);

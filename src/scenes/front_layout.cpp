@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "frontend/auto_set_active.h"
 #include "frontend/main_menu_script.h"
 #include "frontend/menu_screens.h"
 #include "platform/anim/animation_clip.h"
@@ -40,6 +41,17 @@ std::size_t Columns(std::u32string_view text) {
 }
 
 }  // namespace
+
+engine::GameObject& ShowToast(engine::Scene& scene, const std::string& words) {
+  engine::GameObject& toast = scene.CreateObject("Toast", layout::Named(scene, "Canvas"));
+  SetLayer(toast, Layer::kQuit);
+  Place(toast, {0.5f, 0.6f}, {820.0f, 150.0f});
+  layout::Picture(toast, {0.05f, 0.06f, 0.12f, 0.92f}, "round", false);
+  layout::LabelAsIs(toast, words, 64.0f, kGold);
+  toast.AddComponent<AutoSetActive>();
+  engine::Runtime::Get().trace().Emit("toast", {{"text", words}});
+  return toast;
+}
 
 std::vector<std::string> WrapLines(const std::string& text, std::size_t maxChars) {
   std::vector<std::string> lines;

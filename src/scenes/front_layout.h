@@ -37,6 +37,11 @@ using ui_palette::kRed;
 const glm::vec4 kGrey{0.45f, 0.47f, 0.52f, 1.0f};  // a control that cannot be used yet
 const glm::vec4 kGold{1.0f, 0.84f, 0.30f, 1.0f};
 
+// A short message in the middle of the screen, over every screen, that hides itself a second
+// later (scaled time) by its AutoSetActive. words are shown as they are: set them from a
+// phrase (engine::Words).
+engine::GameObject& ShowToast(engine::Scene& scene, const std::string& words);
+
 // Splits text into lines of at most maxChars columns at blanks (and at line breaks); a longer
 // word (a run of Han or kana, which has no blanks) is cut. A Han, kana or hangul character
 // takes two columns. The interface draws each line as a label of its own.

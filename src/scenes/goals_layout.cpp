@@ -12,6 +12,7 @@
 #include "progress/daily_challenge.h"
 #include "progress/data_manager.h"
 #include "progress/objective_manager.h"
+#include "progress/score_manager.h"
 #include "progress/settings_keys.h"
 #include "progress/update_daily_challenge_timer.h"
 #include "run/game_manager.h"
@@ -69,8 +70,9 @@ constexpr std::array<Description, ObjectiveManager::kObjectiveCount> kDescriptio
     {"Take {} magnets in a run", 10},
 }};
 
-// The popup's two places on the canvas: above the top edge, and below the HUD's texts.
-constexpr glm::vec3 kPopUpHidden{0.0f, 1150.0f, 0.0f};
+// The popup's two places on the canvas: beyond the left edge, and below the HUD's texts. It
+// slides in from the side, so it never passes over the HUD's score, coins or pause button.
+constexpr glm::vec3 kPopUpHidden{-1200.0f, 450.0f, 0.0f};
 constexpr glm::vec3 kPopUpShown{0.0f, 450.0f, 0.0f};
 
 GameObject& MakePanel(engine::Scene& scene, const std::string& name, GameObject& parent,
@@ -137,23 +139,49 @@ GameObject& BuildObjectivesScreen(engine::Scene& scene, GameObject& canvas,
   return screen;
 }
 
-// The run's completions in three slots, each shown by its first completion.
+// The score of the run the panel ends, read when it shows.
+class RunScoreLine : public engine::Behaviour {
+ public:
+  engine::Text* value = nullptr;
+
+ protected:
+  void OnShown() override {
+    if (const _ScoreManager* score = _ScoreManager::Instance)
+      value->text = std::to_string(score->_Score);
+  }
+};
+
+void AddRunScore(GameObject& panel) {
+  GameObject& line = panel.scene().CreateObject("ui:runScore", &panel);
+  Place(line, {0.5f, 0.665f}, {800.0f, 100.0f});
+  GameObject& caption = panel.scene().CreateObject("ui:caption", &line);
+  Stretch(caption, {0.0f, 0.0f}, {0.5f, 1.0f});
+  Label(caption, "Score", 60.0f, kPale).align = engine::TextAlign::kRight;
+  GameObject& number = panel.scene().CreateObject("ui:value", &line);
+  Stretch(number, {0.55f, 0.0f}, {1.0f, 1.0f});
+  engine::Text& value = LabelAsIs(number, "0", 68.0f, kGold);
+  value.align = engine::TextAlign::kLeft;
+  panel.AddComponent<RunScoreLine>().value = &value;
+}
+
+// The run's clears in three slots, in the objectives screen's words, under the run's score.
 void BuildObjectivesPanel(engine::Scene& scene, GameObject& panel, ObjectiveManager& objectives) {
   SetLayer(panel, Layer::kResults);
   Stretch(panel, {0.0f, 0.0f}, {1.0f, 1.0f});
   Background(panel, kCard);
-  TextAt(panel, "ui:title", "Objectives cleared!", {0.5f, 0.75f}, {1000.0f, 200.0f}, 90.0f, kGold);
+  TextAt(panel, "ui:title", "Objectives cleared!", {0.5f, 0.76f}, {1000.0f, 200.0f}, 90.0f, kGold);
+  AddRunScore(panel);
   for (std::size_t i = 0; i < objectives.showUpToggle.size(); ++i) {
     GameObject& slot = scene.CreateObject("showUpToggle_" + std::to_string(i), &panel);
     slot.SetActive(false);
-    Place(slot, {0.5f, 0.62f - 0.08f * static_cast<float>(i)}, {800.0f, 130.0f});
+    Place(slot, {0.5f, 0.57f - 0.08f * static_cast<float>(i)}, {900.0f, 130.0f});
     Picture(slot, kRow, "round", true);
     auto& toggle = slot.AddComponent<engine::Toggle>();
     toggle.isOn = false;
     toggle.interactable = false;
     GameObject& text = scene.CreateObject("Text", &slot);
     Stretch(text, {0.18f, 0.0f}, {0.95f, 1.0f});
-    Label(text, "", 56.0f, glm::vec4(1.0f)).align = engine::TextAlign::kLeft;
+    Label(text, "", 48.0f, glm::vec4(1.0f)).align = engine::TextAlign::kLeft;
     objectives.showUpToggle[i] = &toggle;
   }
   engine::Button& again = ButtonAt(panel, "ui:Play again", "Play again", "", "", {0.5f, 0.3f},
@@ -181,8 +209,11 @@ class DailyRewardOffer : public engine::Behaviour {
   void ClaimReward() {
     if (!Offered()) return;
     engine::Prefs().SetString(keys::kDailyRewardClaimed, Claim());
+    const int before = DataManager::data->TotalCoins();
     _DailyChallenge::Instance->DailyChallengeReward();
     button->SetActive(false);
+    front::ShowToast(gameObject().scene(),
+                     engine::WordsOf("+{} coins", DataManager::data->TotalCoins() - before));
   }
 
  protected:
@@ -249,10 +280,11 @@ void BuildPopUp(engine::Scene& scene, GameObject& canvas, _DailyChallenge& daily
   down.transform().SetLocalPosition(kPopUpShown);
   GameObject& popUp = scene.CreateObject("popUpText", &canvas);
   SetLayer(popUp, Layer::kOffers);
-  Place(popUp, {0.5f, 0.5f}, {900.0f, 150.0f});
+  // Narrow enough to pass between the HUD's power-up timers on the right and the left edge.
+  Place(popUp, {0.5f, 0.5f}, {720.0f, 150.0f});
   Picture(popUp, kGreen, "round", false);
   popUp.transform().SetLocalPosition(kPopUpHidden);
-  daily.popUpText = &Label(popUp, "Daily challenge complete!", 60.0f);
+  daily.popUpText = &Label(popUp, "Daily challenge complete!", 50.0f);
   daily.Up = &up.transform();
   daily.Down = &down.transform();
 }

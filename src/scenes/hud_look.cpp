@@ -4,12 +4,14 @@
 #include <cmath>
 
 #include "pickups/player_pick_ups.h"
+#include "platform/anim/animation_clip.h"
 #include "platform/app/application.h"
 #include "platform/core/runtime.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/show_transition.h"
 #include "platform/ui/text.h"
 #include "scenes/figure_kit.h"
+#include "scenes/figures.h"
 #include "scenes/layout_kit.h"
 #include "scenes/ui_layers.h"
 #include "store/store_managers.h"
@@ -151,6 +153,81 @@ class DeathView : public engine::Behaviour {
   glm::quat restRotation_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
+// An obstacle hides the runner at once (that ends her power-ups), yet the player should see
+// where and how she fell: while the save-me offer is up over a hidden runner, her figure lies
+// where she was, in her death pose and her look of the moment.
+class FallenRunner : public engine::Behaviour {
+ public:
+  GameObject* offer = nullptr;
+  GameObject* runner = nullptr;
+  const PrincessFigure* look = nullptr;  // the runner's own figure, for its colours
+  GameObject* fallen = nullptr;          // the figure that lies in her place
+  PrincessFigure* figure = nullptr;
+
+ protected:
+  void OnFrame() override {
+    const bool down = offer != nullptr && offer->activeInHierarchy() && !runner->activeSelf();
+    if (down == fallen->activeSelf()) return;
+    if (down) LieDown();
+    fallen->SetActive(down);
+  }
+
+ private:
+  void LieDown() {
+    fallen->transform().SetPosition(runner->transform().position());
+    if (look != nullptr && look->pieces.size() == figure->pieces.size()) {
+      for (std::size_t i = 0; i < figure->pieces.size(); ++i)
+        figure->pieces[i].mesh->colour = look->pieces[i].mesh->colour;
+    }
+    PosePrincess(*figure, "Die");
+  }
+};
+
+// A tutorial prompt times itself out in play time, which stands still under the run's panels:
+// one still up when such a panel stops the game is put away, not left drawn beneath it.
+class PromptsUnderPanels : public engine::Behaviour {
+ public:
+  std::vector<GameObject*> prompts;
+  std::vector<GameObject*> panels;
+
+ protected:
+  void OnFrame() override {
+    if (engine::GameTime().timeScale() > 0.0f) return;
+    const bool covered = std::any_of(panels.begin(), panels.end(), [](const GameObject* panel) {
+      return panel->activeInHierarchy();
+    });
+    if (!covered) return;
+    for (GameObject* prompt : prompts)
+      if (prompt->activeSelf()) prompt->SetActive(false);
+  }
+};
+
+void AddPromptsUnderPanels(engine::Scene& scene) {
+  auto& cue = scene.CreateObject("PromptsUnderPanels").AddComponent<PromptsUnderPanels>();
+  for (const char* name : {"upArrow", "DownArrow", "LeftRight"})
+    if (GameObject* prompt = Named(scene, name)) cue.prompts.push_back(prompt);
+  for (const char* name :
+       {"_SaveMePanel", "_GameOver", "_ShowObjPanel", "PausePanel", "rateUsPanel"})
+    if (GameObject* panel = Named(scene, name)) cue.panels.push_back(panel);
+}
+
+void AddFallenRunner(engine::Scene& scene) {
+  GameObject* runner = Named(scene, "Princess");
+  GameObject* offer = Named(scene, "_SaveMePanel");
+  if (runner == nullptr || offer == nullptr) return;
+  GameObject& fallen = layout::Hidden(scene, "FallenPrincess", nullptr);
+  GameObject& body = scene.CreateObject("FallenBody", &fallen);
+  body.transform().SetLocalPosition({0.0f, -kDeathDrop, 0.0f});
+  auto& cue = scene.CreateObject("FallenRunner").AddComponent<FallenRunner>();
+  cue.figure = &DressPrincessFigure(body);
+  AddBlobShadow(fallen, {0.0f, 0.03f, -0.6f}, {0.95f, 1.9f});
+  cue.offer = offer;
+  cue.runner = runner;
+  cue.fallen = &fallen;
+  if (GameObject* own = engine::FindByPath(*runner, "Body"))
+    cue.look = own->GetComponent<PrincessFigure>();
+}
+
 void AddDeathFlash(engine::Scene& scene) {
   GameObject* canvas = Named(scene, "Canvas");
   if (canvas == nullptr) return;
@@ -202,6 +279,8 @@ void PowerUpTimers::OnFrame() {
     const bool show = running && left > 0.0f;
     if (!running && icon.startedAt >= 0.0 && !timed) icon.startedAt = -1.0;
     icon.ring->fillAmount = show ? std::clamp(left, 0.0f, 1.0f) : 0.0f;
+    if (magnetFill != nullptr && std::string_view(icon.name) == "magnet")
+      magnetFill->fillAmount = icon.ring->fillAmount;
     if (icon.icon->activeSelf() != show) icon.icon->SetActive(show);
   }
   Arrange();
@@ -222,6 +301,23 @@ void PowerUpTimers::Arrange() {
   }
 }
 
+// The magnet's bar stands right of the power bar, under the coins: a track, the magnet, and a
+// fill that runs down with the magnet's time.
+void DressMagnetBar(engine::Scene& scene, PowerUpTimers& timers) {
+  GameObject* bar = Named(scene, "magnetBar");
+  if (bar == nullptr) return;
+  layout::Stretch(*bar, {0.452f, 0.845f}, {0.748f, 0.879f});
+  layout::Picture(*bar, kIconBacking, "round", false);
+  GameObject& icon = scene.CreateObject("ui:icon", bar);
+  layout::Stretch(icon, {0.01f, -0.15f}, {0.2f, 1.15f});
+  DrawMagnet(icon);
+  engine::Image& fill =
+      Part(*bar, {0.22f, 0.22f}, {0.975f, 0.78f}, {0.9f, 0.2f, 0.2f, 1.0f}, "round");
+  fill.fillMethod = engine::FillMethod::kHorizontal;
+  fill.fillAmount = 0.0f;
+  timers.magnetFill = &fill;
+}
+
 void AddHudLook(engine::Scene& scene) {
   IconBeside(scene, "ScoreTextHud", "star", kGold);
   IconBeside(scene, "CoinsTextHud", "coin", kGold);
@@ -233,6 +329,7 @@ void AddHudLook(engine::Scene& scene) {
                     MakeTimerIcon(scene, *hud, "shield", DrawShield),
                     MakeTimerIcon(scene, *hud, "doubleCoins", DrawDoubleCoins),
                     MakeTimerIcon(scene, *hud, "magnet", DrawMagnet)};
+    DressMagnetBar(scene, timers);
   }
   // Every panel of the canvas but the HUD fades and slides in: those the managers hold and
   // the canvas's own top-level panels.
@@ -246,6 +343,8 @@ void AddHudLook(engine::Scene& scene) {
     const bool panel = !object->panelName().empty() || object->parentObject() == canvas;
     if (onCanvas && panel) object->AddComponent<engine::ShowTransition>();
   }
+  AddFallenRunner(scene);
+  AddPromptsUnderPanels(scene);
   if (engine::Application().drawn()) AddDeathFlash(scene);
 }
 

@@ -25,6 +25,7 @@ struct PowerUpTimerIcon {
 class PowerUpTimers : public engine::Behaviour {
  public:
   std::vector<PowerUpTimerIcon> icons;
+  engine::Image* magnetFill = nullptr;  // the magnet bar's fill: the part of its time left
 
  protected:
   void OnFrame() override;
@@ -35,10 +36,11 @@ class PowerUpTimers : public engine::Behaviour {
 };
 
 // The touches of the interface that tell a player what is what: icons beside the HUD's score,
-// coins and distance, the power-up timers, panels that fade and slide in, and (in the window)
-// a flash and a shake of the view at a death, and a view tilted up while the run's end panels
-// are up, so the place where she fell shows above the bear. Called once the interface is laid
-// out.
+// coins and distance, the power-up timers, the magnet's bar (a track, its time left, its
+// icon), the tutorial's prompts put away under the run's panels, her figure where she fell, panels
+// that fade and slide in, and (in the window) a flash and a shake of the view at a death, and a
+// view tilted up while the run's end panels are up, so the place where she fell shows above the
+// bear. Called once the interface is laid out.
 void AddHudLook(engine::Scene& scene);
 
 }  // namespace game

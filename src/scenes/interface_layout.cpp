@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/on_enable_disable_events.h"
 #include "platform/anim/animation_clip.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/runtime.h"
@@ -179,7 +180,7 @@ void LayOutHud(engine::Scene& scene, GameObject& pausePanel) {
                            {"CoinsTextHud", {0.6f, 0.955f}, 320.0f},
                            {"DistanceTextHud", {0.21f, 0.905f}, 400.0f},
                            {"DistancePopUp", {0.5f, 0.5f}, 520.0f},
-                           {"BestScoreText", {0.5f, 0.8f}, 520.0f}};
+                           {"BestScoreText", {0.5f, 0.765f}, 740.0f}};
   for (const auto& [name, anchor, width] : texts) {
     if (GameObject* object = Named(scene, name)) {
       Place(*object, anchor, {width, 90.0f});
@@ -188,11 +189,7 @@ void LayOutHud(engine::Scene& scene, GameObject& pausePanel) {
       if (object->parentObject() == hud) Background(*object, kHudBacking, false).sprite = "round";
     }
   }
-  if (GameObject* magnet = Named(scene, "magnetBar")) {
-    Place(*magnet, {0.5f, 0.87f}, {600.0f, 36.0f});
-    Background(*magnet, {0.9f, 0.2f, 0.2f, 1.0f}, false).fillMethod =
-        engine::FillMethod::kHorizontal;
-  }
+  // The bars under the texts are the HUD look's (scenes/hud_look.h).
 }
 
 // Not a panel the managers hold: the pause button opens it, its buttons close it.
@@ -272,7 +269,8 @@ void LayOutRunEnd(engine::Scene& scene) {
     LayOutTexts(scene, *saveMe, {"saveMeText"}, 0.67f, 170.0f);
   }
   if (GameObject* timer = Named(scene, "timerText")) {
-    Place(*timer, {0.5f, 0.6f}, {600.0f, 300.0f});
+    // Under her, over the ground she has passed: the path she will run stays in sight.
+    Place(*timer, {0.5f, 0.18f}, {600.0f, 300.0f});
     LabelKeeping(*timer, "", 220.0f, kGold).shadow = kTextShadow;
   }
 }
@@ -308,17 +306,6 @@ void LayOutStats(engine::Scene& scene) {
   MakeButton(close, {"Close", "", "", kRed}, {0.5f, 0.3f}).hide = stats;
 }
 
-// The ad cue of a panel that shows advertisements: called with true when the panel shows and
-// with false when it closes.
-class PanelAdCue : public engine::Behaviour {
- public:
-  std::string operation;
-
- protected:
-  void OnShown() override { engine::Invoke({kGm, operation, {}}, engine::OpArg(true)); }
-  void OnHidden() override { engine::Invoke({kGm, operation, {}}, engine::OpArg(false)); }
-};
-
 void BindAdCues(engine::Scene& scene) {
   const std::pair<const char*, const char*> cues[] = {
       {"PausePanel", "Show_Ads_PauseDialogue"},
@@ -327,8 +314,12 @@ void BindAdCues(engine::Scene& scene) {
       {"StatsPanel", "Show_Ads_PopUps"},
       {"CharacterSelection", "Show_Ads_PopUpsCharacterSelect"}};
   for (const auto& [panel, operation] : cues) {
-    if (GameObject* object = Named(scene, panel))
-      object->AddComponent<PanelAdCue>().operation = operation;
+    GameObject* object = Named(scene, panel);
+    if (object == nullptr) continue;
+    // The cue is called with true when the panel shows and with false when it closes.
+    auto& events = object->AddComponent<OnEnable_Disable_Events>();
+    events.onEnable = {{kGm, operation, engine::OpArg(true)}};
+    events.onDisable = {{kGm, operation, engine::OpArg(false)}};
   }
 }
 

@@ -252,7 +252,9 @@ void LayOutPrompts(engine::Scene& scene) {
   for (const auto& [name, size] : prompts) {
     GameObject* prompt = Named(scene, name);
     if (prompt == nullptr) continue;
-    Place(*prompt, {0.5f, 0.64f}, size);
+    // Low, over the ground behind her where the bear runs: the path ahead and the next
+    // hurdle stay in sight.
+    Place(*prompt, {0.5f, 0.165f}, size);
     if (GameObject* arrow = engine::FindByPath(*prompt, "ui:arrow")) Fill(*arrow);
   }
 }

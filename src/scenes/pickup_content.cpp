@@ -199,6 +199,9 @@ std::vector<std::string> FairnessProblems(const ChunkContent& content) {
 
 namespace {
 
+constexpr float kDiamondPulse = 1.25f;     // times its size, at the top of a pulse
+constexpr float kDiamondPulseTime = 0.5f;  // seconds from its size to the top
+
 engine::BoxCollider& AddVolume(GameObject& object, glm::vec3 size, glm::vec3 centre) {
   auto& volume = object.AddComponent<engine::BoxCollider>();
   volume.isTrigger = true;
@@ -228,7 +231,15 @@ engine::TemplateRef PowerUpTemplate(const std::string& tag, float size) {
   engine::ObjectTemplate item;
   item.name = tag;
   item.tag = tag;
-  item.build = [size](GameObject& object) { AddVolume(object, glm::vec3(size), glm::vec3(0.0f)); };
+  item.build = [size, tag](GameObject& object) {
+    AddVolume(object, glm::vec3(size), glm::vec3(0.0f));
+    // The red diamond, the one pickup that is kept, pulses to catch the eye.
+    if (tag == "BigDiamond") {
+      auto& pulse = object.AddComponent<Scaler>();
+      pulse.finalScale = kDiamondPulse;
+      pulse.time = kDiamondPulseTime;
+    }
+  };
   return engine::MakeTemplate(std::move(item));
 }
 
@@ -301,6 +312,12 @@ using namespace layout;
 constexpr glm::vec3 kBodySize{0.8f, 1.8f, 0.8f};  // the princess's volume, shared by the unicorn
 constexpr glm::vec3 kBoatSize{1.0f, 1.2f, 2.0f};
 
+// The HUD's row of bars, under the score, coins and distance.
+constexpr glm::vec2 kBarRowMin{0.025f, 0.845f};
+constexpr glm::vec2 kBarRowMax{0.748f, 0.879f};
+const glm::vec4 kTrack{0.08f, 0.10f, 0.22f, 0.85f};
+const glm::vec4 kFilling{0.45f, 0.85f, 1.0f, 1.0f};
+
 engine::Image& Bar(GameObject& object, float fill) {
   auto& image = object.AddComponent<engine::Image>();
   image.fillMethod = engine::FillMethod::kHorizontal;
@@ -331,10 +348,34 @@ void BindVisuals(engine::Scene& scene, GameObject& runner, const _GameManager& g
   pickUps._Star = &star;
 }
 
+// The power bar under the distance: a dark track, a coin saying what filling it earns (100
+// coins), the fill (the bar the pickups fill, which takes the tap), and once full a call to
+// tap it.
+void BindPowerBar(engine::Scene& scene, const _GameManager& gm, _Player_PickUps& pickUps) {
+  GameObject& track = scene.CreateObject("ui:powerBar", gm._HudMenu);
+  Stretch(track, kBarRowMin, {0.395f, kBarRowMax.y});
+  Picture(track, kTrack, "round", false);
+  GameObject& icon = scene.CreateObject("ui:icon", &track);
+  Stretch(icon, {0.015f, 0.08f}, {0.135f, 0.92f});
+  Picture(icon, {1.0f, 0.80f, 0.15f, 1.0f}, "coin", false);
+  GameObject& bar = scene.CreateObject("fillBarImage", &track);
+  Stretch(bar, {0.16f, 0.14f}, {0.975f, 0.86f});
+  pickUps.fillBarImage = &Bar(bar, 0.0f);
+  pickUps.fillBarImage->raycastTarget = true;
+  pickUps.fillBarImage->colour = kFilling;
+  pickUps.fillBarEmpty = "fillBarEmpty";
+  pickUps.fillBarCompleted = "fillBarCompleted";
+  pickUps.fillBarImage->sprite = pickUps.fillBarEmpty;
+  ButtonOn(bar, "_Player_PickUps", "TapToGetPower");
+  pickUps.BarCompleted = &HiddenPanel(scene, "BarCompleted", &bar);
+  Stretch(*pickUps.BarCompleted, {0.0f, 0.0f}, {1.0f, 1.0f});
+  Label(*pickUps.BarCompleted, "Tap!", 46.0f, {0.25f, 0.15f, 0.05f, 1.0f});
+}
+
 void BindHud(engine::Scene& scene, const _GameManager& gm, _Player_PickUps& pickUps) {
-  // Above the play area, under the HUD's top rows, on a backing that reads over the sky.
+  // Above the play area, under the HUD's bars, on a backing that reads over the sky.
   GameObject& caption = HiddenPanel(scene, "powerUpText", gm._HudMenu);
-  Stretch(caption, {0.22f, 0.826f}, {0.78f, 0.862f});
+  Stretch(caption, {0.22f, 0.793f}, {0.78f, 0.829f});
   Picture(caption, {0.0f, 0.0f, 0.0f, 0.55f}, "round", false);
   pickUps.powerUpText = &Label(caption, "", 52.0f);
   GameObject& death = scene.CreateObject("DeathImage", gm._GameOver);
@@ -342,15 +383,7 @@ void BindHud(engine::Scene& scene, const _GameManager& gm, _Player_PickUps& pick
   pickUps.DeathImage = &death.AddComponent<engine::Image>();
   pickUps.DeathImage->raycastTarget = false;
   pickUps.deathSprites = {"death_hit", "death_water", "death_caught"};
-  GameObject& bar = scene.CreateObject("fillBarImage", gm._HudMenu);
-  Stretch(bar, {0.03f, 0.86f}, {0.33f, 0.88f});
-  pickUps.fillBarImage = &Bar(bar, 0.0f);
-  pickUps.fillBarImage->raycastTarget = true;
-  pickUps.fillBarEmpty = "fillBarEmpty";
-  pickUps.fillBarCompleted = "fillBarCompleted";
-  pickUps.fillBarImage->sprite = pickUps.fillBarEmpty;
-  ButtonOn(bar, "_Player_PickUps", "TapToGetPower");
-  pickUps.BarCompleted = &HiddenPanel(scene, "BarCompleted", &bar);
+  BindPowerBar(scene, gm, pickUps);
 }
 
 struct UpgradeButton {

@@ -9,6 +9,7 @@
 #include "runner/player_movement.h"
 #include "runner/swipe_input.h"
 #include "scenes/figures.h"
+#include "world/scenery_behaviours.h"
 
 namespace game {
 
@@ -90,6 +91,8 @@ std::shared_ptr<const engine::AnimatorController> PrincessController() {
 engine::ClipPlayer& BuildUnicorn(engine::Scene& scene, engine::GameObject& runner) {
   engine::GameObject& unicorn = scene.CreateObject("Unicorn", &runner);
   unicorn.SetActive(false);
+  // A ride that ends mid-jump leaves no unicorn in the air for the next one.
+  unicorn.AddComponent<UnicornScript>();
   auto& clips = unicorn.AddComponent<engine::ClipPlayer>();
   clips.clips = {
       std::make_shared<engine::AnimationClip>(engine::AnimationClip{"jump", 1.0f, false, {}}),

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 #include <vector>
 
 #include "platform/anim/clip_player.h"
+#include "platform/app/application.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/game_object.h"
 #include "platform/core/runtime.h"
@@ -110,6 +112,24 @@ class WaterFlow : public engine::Behaviour {
   }
 };
 
+// A dark rim round the water: where it begins and ends reads against the path without its
+// blue (in grey, or to an eye that does not tell blue from the path's sand).
+void AddWaterEdges(engine::GameObject& water, glm::vec3 size) {
+  constexpr float kEnd = 0.7f, kSide = 0.3f, kKerb = 0.35f;  // the kerbs cover the sides' edge
+  const glm::vec4 rim{0.03f, 0.06f, 0.16f, 1.0f};
+  const int tiles = std::max(1, static_cast<int>(std::ceil(size.x / kWaterTile)));
+  const float tile = size.x / static_cast<float>(tiles);
+  for (const float end : {-1.0f, 1.0f}) {
+    Add(water, Shape::kPlane, rim, {end * (size.x - kEnd) / 2, 0.055f, 0}, {kEnd, 1, size.z});
+    // In tiles, as the surface, so that the sides follow the world's bend.
+    const float side = end * (size.z / 2 - kKerb - kSide / 2);
+    for (int i = 0; i < tiles; ++i) {
+      const float x = -size.x / 2 + tile * (static_cast<float>(i) + 0.5f);
+      Add(water, Shape::kPlane, rim, {x, 0.055f, side}, {tile, 1, kSide});
+    }
+  }
+}
+
 void DressWater(engine::GameObject& water) {
   const auto* volume = water.GetComponent<engine::BoxCollider>();
   const glm::vec3 size = volume != nullptr ? volume->size : glm::vec3(10, 1, 8);
@@ -122,6 +142,7 @@ void DressWater(engine::GameObject& water) {
     surface.texture = "water";
     surface.textureScale = 0.5f;
   }
+  AddWaterEdges(water, size);
   auto& flow = water.AddComponent<WaterFlow>();
   flow.length = size.x;
   for (float x = -size.x / 2; x < size.x / 2; x += kRippleGap) {
@@ -191,8 +212,51 @@ bool DressWorldFigure(engine::GameObject& object) {
   return true;
 }
 
+// The rain she runs through: streaks falling around her and down the path ahead of the view,
+// drawn while the rain object is shown (it rides on her, so only in a run). Where each streak
+// starts is the picture's own business and is not drawn from the game's seeded draws.
+class RainFall : public engine::Behaviour {
+ public:
+  std::vector<engine::Transform*> drops;
+
+ protected:
+  void OnFrame() override {
+    const float fall = kFallSpeed * engine::GameTime().deltaTime();
+    for (engine::Transform* drop : drops) {
+      glm::vec3 p = drop->localPosition();
+      p.y -= fall;
+      if (p.y < 0.0f) p.y += kHeight;
+      drop->SetLocalPosition(p);
+    }
+  }
+
+ public:
+  static constexpr float kFallSpeed = 16.0f;
+  static constexpr float kHeight = 12.0f;
+};
+
+void DressRain(engine::GameObject& rain) {
+  constexpr int kDrops = 140;
+  const glm::vec4 streak{0.88f, 0.93f, 1.0f, 0.7f};
+  std::minstd_rand spread(20260301u);
+  std::uniform_real_distribution<float> x(-7.0f, 7.0f), y(0.0f, RainFall::kHeight), z(-8.0f, 30.0f);
+  auto& fall = rain.AddComponent<RainFall>();
+  for (int i = 0; i < kDrops; ++i) {
+    engine::GameObject& drop = rain.scene().CreateObject("RainDrop", &rain);
+    const float dx = x(spread), dy = y(spread), dz = z(spread);
+    drop.transform().SetLocalPosition({dx, dy, dz});
+    Add(drop, Shape::kBox, streak, {0, 0, 0}, {0.03f, 0.6f, 0.03f}).rotation = {0, 0, 8};
+    fall.drops.push_back(&drop.transform());
+  }
+}
+
 void AddWorldVisuals(engine::Scene& scene) {
   scene.CreateObject("DayLightTint").AddComponent<DayLightTint>();
+  if (!engine::Application().drawn()) return;
+  std::vector<engine::GameObject*> rains;
+  for (const auto& object : scene.objects())
+    if (object->name() == "Rain") rains.push_back(object.get());
+  for (engine::GameObject* rain : rains) DressRain(*rain);
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "frontend/on_enable_disable_events.h"
 #include "frontend/sound_manager.h"
 #include "platform/anim/animation_clip.h"
 #include "platform/ui/layout.h"
@@ -189,6 +190,26 @@ TEST_F(MenuScreensTest, AVideoOfferWithNoVideoSaysSoAndStaysUsable) {
              "contact hurdle\nwait 0.5\ntap ui:Revive (video)\nframes 3");
   ASSERT_TRUE(Shown(&Named("_SaveMePanel")));
   EXPECT_TRUE(noteShown("_SaveMePanel"));
+}
+
+// The ad cue of a screen rides on its show and hide: the stats bring the menu's native ad up
+// and take it away when they close.
+TEST_F(MenuScreensTest, TheStatsScreensShowAndHideCueItsNativeAd) {
+  ASSERT_NE(Named("StatsPanel").GetComponent<OnEnable_Disable_Events>(), nullptr);
+  const auto calls = [&](const char* op) {
+    int n = 0;
+    for (const auto& r : sink_.OfKind("ad")) n += r["op"] == op ? 1 : 0;
+    return n;
+  };
+  PlayScript("ads interstitial off\nwait 0.5");
+  const int shown = calls("showNative");
+  const int hidden = calls("hideNative");
+  PlayScript("tap ui:Stats\nframes 3");
+  EXPECT_EQ(calls("showNative"), shown + 1);
+  EXPECT_EQ(sink_.OfKind("ad").back()["placement"], "MainMenu");
+  PlayScript("tap ui:Close\nframes 3");
+  EXPECT_GT(calls("hideNative"), hidden);
+  EXPECT_EQ(calls("showNative"), shown + 1);
 }
 
 class KeptChoicesTest : public LaunchTest {};

@@ -256,6 +256,11 @@ TEST_F(DailyChallengeTest, TheRewardButtonPaysOncePerCompletedChallenge) {
   game().Frames(1);
   EXPECT_EQ(game().data().TotalCoins(), 200);
   EXPECT_FALSE(RewardOffered());
+  // The reward says itself in a toast that goes a second later.
+  EXPECT_EQ(game().sink().OfKind("toast").back()["text"], "+200 coins");
+  EXPECT_TRUE(Shown(&game().Find("Toast")));
+  game().Seconds(1.1);
+  EXPECT_FALSE(Shown(&game().Find("Toast")));
   engine::Invoke({"DailyRewardOffer", "ClaimReward", {}});
   EXPECT_EQ(game().data().TotalCoins(), 200);
   Launch(kMarch1Evening);

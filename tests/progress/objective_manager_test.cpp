@@ -83,9 +83,9 @@ TEST_F(ObjectivesTest, FiveHundredMetresInTwoRunsCompleteTheObjectiveOnce) {
     game().Seconds(5.0);
   }
   EXPECT_EQ(objectives().CompletedIndexes(), std::vector<int>{0});
-  EXPECT_EQ(objectives().index, 1);
-  EXPECT_EQ(SlotText(0), "500 Distance");
-  EXPECT_FALSE(Slot(1).gameObject().activeSelf());
+  // The second run cleared nothing: its panel would list nothing.
+  EXPECT_EQ(objectives().index, 0);
+  for (int s = 0; s < 3; ++s) EXPECT_FALSE(Slot(s).gameObject().activeSelf()) << s;
 }
 
 TEST_F(ObjectivesTest, OneHundredFiftyCoinsCompleteObjectiveOneOnTheHundredthCoin) {
@@ -96,29 +96,42 @@ TEST_F(ObjectivesTest, OneHundredFiftyCoinsCompleteObjectiveOneOnTheHundredthCoi
   }
   EXPECT_EQ(objectives().CompletedIndexes(), std::vector<int>{1});
   EXPECT_EQ(objectives().index, 1);  // the later reports showed nothing more
-  EXPECT_EQ(SlotText(0), "100 Coins");
+  EXPECT_EQ(SlotText(0), "Collect 100 coins in a run");
   EXPECT_TRUE(Slot(0).isOn);
 }
 
-TEST_F(ObjectivesTest, FourCompletionsFillThreeSlotsAndSkipTheFourthTheFifthGoesToSlotZero) {
-  const std::vector<std::pair<int, std::string>> completions = {
-      {500, "Distance"}, {100, "Coins"}, {2, "Magnet"}, {2, "RedDiamond"}, {1000, "Distance"}};
-  const std::vector<int> indexAfter = {1, 2, 3, 0, 1};
-  for (std::size_t i = 0; i < completions.size(); ++i) {
-    objectives().UpdateObjective(completions[i].first, completions[i].second);
-    EXPECT_EQ(objectives().index, indexAfter[i]) << i;
-    if (i == 2) {
-      EXPECT_EQ(SlotText(0), "500 Distance");
-      EXPECT_EQ(SlotText(1), "100 Coins");
-      EXPECT_EQ(SlotText(2), "2 Magnet");
-    }
-    if (i == 3) {  // the fourth shows nowhere
-      for (int s = 0; s < 3; ++s) EXPECT_EQ(SlotText(s).find("RedDiamond"), std::string::npos);
-    }
-  }
-  EXPECT_EQ(SlotText(0), "1000 Distance");
-  for (int s = 0; s < 3; ++s) EXPECT_TRUE(Slot(s).gameObject().activeSelf()) << s;
+// The panel at a game over lists what that run cleared, in the objectives screen's words, with
+// the run's score: clears of earlier runs are gone, those before a revive stay, and a run's
+// fourth and fifth clears are ticked but find no slot.
+TEST_F(ObjectivesTest, ThePanelListsThisRunsClearsInTheScreensWordsWithItsScore) {
+  game().StartRun();
+  ReportMilestone(500, "Distance");
+  EndRun();
+  ASSERT_EQ(SlotText(0), "Run 500 m");
+  game().gm().Restart();
+  game().gm()._ShowObjPanel->SetActive(false);
+  game().gm().NoButtononLoadingFinal();
+  game().Seconds(5.1);
+  for (int s = 0; s < 3; ++s) EXPECT_FALSE(Slot(s).gameObject().activeSelf()) << s;
+  game().Seconds(6.0);
+  ReportMilestone(100, "Coins");
+  PlayerSaveMe::instance->ShowSaveMePanel();
+  game().gm().RevivePlayer();
+  game().Seconds(4.5);
+  for (const auto& [value, kind] : std::vector<std::pair<int, std::string>>{
+           {2, "Magnet"}, {2, "RedDiamond"}, {1000, "Distance"}})
+    ReportMilestone(value, kind);
+  game().score()._Score = 12345;
+  EndRun();
+  ASSERT_TRUE(Shown(game().gm()._ShowObjPanel));
+  EXPECT_EQ(SlotText(0), "Collect 100 coins in a run");
+  EXPECT_EQ(SlotText(1), "Take 2 magnets in a run");
+  EXPECT_EQ(SlotText(2), "Take 2 red diamonds in a run");
   EXPECT_EQ(objectives().CompletedIndexes(), (std::vector<int>{0, 1, 3, 7, 8}));
+  const auto texts = game().Find("ui:runScore").GetComponentsInChildren<engine::Text>(true);
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0]->text, "Score");
+  EXPECT_EQ(texts[1]->text, std::to_string(game().score()._Score));
 }
 
 TEST_F(ObjectivesTest, TheTicksSavedAtGameOverAreRestoredByTheNextLaunch) {

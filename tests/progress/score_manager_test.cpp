@@ -152,6 +152,10 @@ TEST_F(ScoreManagerTest, BestScorePopUpNeverInTheFirstRunThenOncePerRun) {
   NextRun();
   RunUntilTheBestIsBeaten();
   EXPECT_TRUE(bestScorePopUp().activeSelf());
+  // It says what it is, with the score that beat the best; the score goes on rising under it.
+  EXPECT_EQ(score().BestScoreText->text, "New best score: " + std::to_string(score()._Score));
+  Seconds(0.5);
+  EXPECT_EQ(score().BestScoreText->text, "New best score: " + std::to_string(score()._Score));
   NextRun();
   mark = sink_.records.size();
   RunUntilTheBestIsBeaten();

@@ -129,6 +129,26 @@ TEST_F(RunnerTest, RainStopperContactStopsTheRainAtOnce) {
   EXPECT_GE(sink_.Count("sound", "op", "stop"), 1);
 }
 
+// The rain is heard in runs only: a rain that starts while she is hidden (the menu after a run)
+// stays silent, her hiding silences one that falls, and her next show brings it back.
+TEST_F(RunnerTest, TheRainIsHeardOnlyWhileSheIsInARun) {
+  engine::AudioSource& sound = *runner().rainSound;
+  runner().StartRain();
+  EXPECT_TRUE(sound.isPlaying());
+  gm().player->SetActive(false);  // an obstacle, a game over, the way back to the menu
+  EXPECT_FALSE(sound.isPlaying());
+  runner().StopRain();
+  runner().StartRain();
+  EXPECT_TRUE(runner().rain->activeSelf());
+  EXPECT_FALSE(sound.isPlaying());
+  gm().player->SetActive(true);
+  EXPECT_TRUE(sound.isPlaying());
+  runner().StopRain();
+  gm().player->SetActive(false);
+  gm().player->SetActive(true);
+  EXPECT_FALSE(sound.isPlaying()) << "not raining";
+}
+
 // The rain's waits are whole seconds: it starts 17 to 24 s after creation (her first show),
 // stops 20 to 29 s later and starts again 22 to 29 s after that.
 TEST(RainCycle, WaitsAreWholeSecondsWithinTheirRanges) {

@@ -151,7 +151,8 @@ ScreenBox ScreenBoxOf(const engine::GameObject& object, const engine::Camera& ca
 
 // From the camera behind and above her, the bear is drawn below her on the screen: at the gaps
 // it is designed to come to (caught, the roar's reach after a game over, its start behind her,
-// falling back), galloping and reared up in its roar, its figure never overlaps hers.
+// falling back), galloping and reared up in its roar, its figure never overlaps hers, whether
+// she runs, slides or lies where she fell while the save-me offer is up.
 TEST_F(GameVisualsTest, TheBearIsNeverDrawnOverHer) {
   StartRun();
   engine::Scene& scene = *runtime_->scene();
@@ -161,8 +162,19 @@ TEST_F(GameVisualsTest, TheBearIsNeverDrawnOverHer) {
   ASSERT_NE(camera, nullptr);
   ASSERT_NE(bend, nullptr);
   ASSERT_NE(runner, nullptr);
-  const ScreenBox her = ScreenBoxOf(Named("Body"), *camera, *bend);
-  ASSERT_LT(her.min.y, her.max.y);
+  auto* figure = Named("Body").GetComponent<PrincessFigure>();
+  ASSERT_NE(figure, nullptr);
+  std::vector<std::pair<const char*, ScreenBox>> poses;
+  for (const char* state : {"Run", "Slide"}) {
+    PosePrincess(*figure, state);
+    poses.emplace_back(state, ScreenBoxOf(Named("Body"), *camera, *bend));
+  }
+  engine::GameObject& fallen = Named("FallenPrincess");
+  fallen.transform().SetPosition(runner->transform().position());
+  PosePrincess(*engine::FindByPath(fallen, "FallenBody")->GetComponent<PrincessFigure>(), "Die");
+  poses.emplace_back("fallen",
+                     ScreenBoxOf(*engine::FindByPath(fallen, "FallenBody"), *camera, *bend));
+  for (const auto& [pose, her] : poses) ASSERT_LT(her.min.y, her.max.y) << pose;
   for (const float gap : {0.0f, 3.0f, 4.0f, 6.0f}) {
     float galloping = 0.0f;
     for (const bool roaring : {false, true}) {
@@ -175,9 +187,11 @@ TEST_F(GameVisualsTest, TheBearIsNeverDrawnOverHer) {
       if (roaring) clips.Play("BearRoar");
       Seconds(1.0);  // eased into the pose
       const ScreenBox drawn = ScreenBoxOf(bear, *camera, *bend);
-      EXPECT_FALSE(drawn.Overlaps(her))
-          << "gap " << gap << (roaring ? " roaring" : " galloping") << ": bear top " << drawn.max.y
-          << ", her feet " << her.min.y;
+      for (const auto& [pose, her] : poses) {
+        EXPECT_FALSE(drawn.Overlaps(her))
+            << "gap " << gap << (roaring ? " roaring" : " galloping") << ", " << pose
+            << ": bear top " << drawn.max.y << ", her lowest " << her.min.y;
+      }
       EXPECT_GT(drawn.max.y, -1.0f) << "gap " << gap << ": the bear is out of sight";
       // Its roar is its clip player's: reared up, the head is higher than in the gallop.
       const float head =

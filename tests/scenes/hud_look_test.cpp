@@ -5,9 +5,13 @@
 #include <string>
 
 #include "pickups/player_pick_ups.h"
+#include "platform/anim/animation_clip.h"
 #include "platform/ui/show_transition.h"
 #include "platform/ui/widgets.h"
+#include "run/tutorial_manager.h"
+#include "scenes/figures.h"
 #include "scenes/layout_kit.h"
+#include "store/character_selection.h"
 #include "store/store_managers.h"
 #include "support/game_scene_fixture.h"
 
@@ -87,6 +91,55 @@ TEST_F(HudLookTest, ATimerWhoseTimeIsUpDoesNotStartAgain) {
   EXPECT_FALSE(Icon("booster").activeSelf());
 }
 
+// The magnet's bar is a track with the magnet on it and a fill that runs down with the
+// magnet's time; the power bar beside it fills on its own track with a coin for what it earns.
+TEST_F(HudLookTest, TheBarsHaveATrackAnIconAndAFillThatMoves) {
+  PlayScript(std::string(kScriptedRunStart) + "contact Magnet\nwait 2\n");
+  engine::GameObject& magnetBar = *gm().magnetBar;
+  ASSERT_TRUE(Shown(&magnetBar));
+  engine::Image* fill = nullptr;
+  for (auto* image : magnetBar.GetComponentsInChildren<engine::Image>(true))
+    if (image->fillMethod == engine::FillMethod::kHorizontal) fill = image;
+  ASSERT_NE(fill, nullptr);
+  ASSERT_NE(magnetBar.GetComponent<engine::Image>(), nullptr) << "its track";
+  const float magnet = Duration(&_StoreManagers::_MagnetsTime);
+  EXPECT_NEAR(fill->fillAmount, 1.0f - 2.0f / magnet, 0.02f);
+  PlayScript("wait 3\n");
+  EXPECT_NEAR(fill->fillAmount, 1.0f - 5.0f / magnet, 0.02f);
+  const engine::Image& power = *_Player_PickUps::pickUps->fillBarImage;
+  engine::GameObject* track = power.gameObject().parentObject();
+  ASSERT_NE(track, nullptr);
+  EXPECT_NE(track->GetComponent<engine::Image>(), nullptr) << "the power bar's track";
+  bool coin = false;
+  for (auto* image : track->GetComponentsInChildren<engine::Image>(true))
+    coin = coin || image->sprite == "coin";
+  EXPECT_TRUE(coin);
+  PlayScript("contact coin\nframes 1\ncontact coin\nframes 1\n");
+  EXPECT_FLOAT_EQ(power.fillAmount, 0.02f);
+}
+
+// A prompt up when the save-me offer or the pause panel opens is put away under it, though
+// time, which would time it out, stands still.
+TEST_F(HudLookTest, ATutorialPromptIsPutAwayUnderTheRunsPanels) {
+  PlayScript(kScriptedRunStart);
+  for (const char* panel : {"_SaveMePanel", "PausePanel"}) {
+    SCOPED_TRACE(panel);
+    TutorialManager::Instance->isTutorialPlay = true;
+    TutorialManager::Instance->JumpText();
+    engine::GameObject& prompt = TutorialManager::Instance->upArrow->gameObject();
+    Frames(1);
+    ASSERT_TRUE(Shown(&prompt));
+    Named(panel)->SetActive(true);
+    runtime_->time().SetTimeScale(0.0f);
+    Frames(1);
+    EXPECT_FALSE(prompt.activeSelf());
+    Named(panel)->SetActive(false);
+    runtime_->time().SetTimeScale(1.0f);
+    Frames(1);
+    EXPECT_FALSE(prompt.activeSelf());
+  }
+}
+
 // The run's panels come in with a transition; the HUD, under the finger all run, does not.
 TEST_F(HudLookTest, EveryPanelButTheHudFadesIn) {
   for (const char* name : {"_SaveMePanel", "_GameOver", "PausePanel", "StoreScreen"}) {
@@ -95,6 +148,30 @@ TEST_F(HudLookTest, EveryPanelButTheHudFadesIn) {
     EXPECT_NE(panel->GetComponent<engine::ShowTransition>(), nullptr) << name;
   }
   EXPECT_EQ(Named("_HudMenu")->GetComponent<engine::ShowTransition>(), nullptr);
+}
+
+// An obstacle hides her at once; while the offer is up her figure lies where she fell, in her
+// look, and goes when the revive brings her back.
+TEST_F(HudLookTest, WhileTheOfferIsUpSheLiesWhereSheFell) {
+  PlayScript(std::string(kScriptedRunStart) + "tilt 0.5 0 -1\nwait 0.3\ntilt 0 0 -1\n");
+  runtime_->scene()->FindObjectOfType<Character_Selection>(true)->CurrentPlayerSelected(2);
+  PlayScript("frames 2\ncontact hurdle\nframes 2\n");
+  engine::GameObject* fallen = Named("FallenPrincess");
+  ASSERT_NE(fallen, nullptr);
+  ASSERT_FALSE(gm().player->activeSelf());
+  ASSERT_TRUE(Shown(Named("_SaveMePanel")));
+  EXPECT_TRUE(Shown(fallen));
+  EXPECT_GT(fallen->transform().position().x, 0.3f) << "where she had steered to";
+  EXPECT_FLOAT_EQ(fallen->transform().position().z, -15.0f);
+  const auto* own = engine::FindByPath(*gm().player, "Body")->GetComponent<PrincessFigure>();
+  const auto* lying = engine::FindByPath(*fallen, "FallenBody")->GetComponent<PrincessFigure>();
+  ASSERT_EQ(own->pieces.size(), lying->pieces.size());
+  for (std::size_t i = 0; i < own->pieces.size(); ++i)
+    EXPECT_EQ(own->pieces[i].mesh->colour, lying->pieces[i].mesh->colour) << i;
+  EXPECT_NEAR(lying->root->transform().position().y, 0.25f, 0.01f) << "on the ground";
+  PlayScript("press PlayerSaveMe.PlayRewardedVideo\nwait 3.5\n");
+  EXPECT_TRUE(Shown(gm().player));
+  EXPECT_FALSE(fallen->activeSelf());
 }
 
 }  // namespace

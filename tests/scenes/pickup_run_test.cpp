@@ -4,8 +4,10 @@
 
 #include "platform/backend/headless/script.h"
 #include "platform/backend/headless/script_driver.h"
+#include "runner/player_movement.h"
 #include "scenes/pickup_content.h"
 #include "support/game_scene_fixture.h"
+#include "world/path_chunk.h"
 
 namespace game {
 namespace {
@@ -167,6 +169,36 @@ TEST_F(PickupRunTest, ATakenBoatIsBackASecondLaterForTheNextPass) {
   EXPECT_FALSE(boat->activeSelf());
   Seconds(0.7);
   EXPECT_TRUE(boat->activeSelf());
+}
+
+// The scene's small behaviours where its content needs them: the red diamond pulses, and a
+// unicorn ride that ends mid-jump leaves no unicorn in the air for the next ride.
+TEST_F(PickupRunTest, TheDiamondPulsesAndARideEndingMidJumpPutsTheUnicornAtRest) {
+  engine::TemplateRef diamond;
+  for (const auto& chunk : path().chunks) {
+    engine::GameObject& probe = runtime_->scene()->Instantiate(*chunk);
+    if (auto* p = probe.GetComponent<Path_Chunk>())
+      for (const engine::TemplateRef& item : p->powerUps)
+        if (item->tag == "BigDiamond") diamond = item;
+    runtime_->scene()->Destroy(probe);
+  }
+  ASSERT_TRUE(diamond);
+  engine::GameObject& gem = runtime_->scene()->Instantiate(*diamond);
+  Frames(1);
+  float largest = 0.0f;
+  for (int i = 0; i < 60; ++i) {
+    Frames(1);
+    largest = std::max(largest, gem.transform().localScale().x);
+  }
+  EXPECT_GT(largest, 1.15f);
+  EXPECT_LE(largest, 1.25f + 1e-3f);
+
+  PlayScript(std::string(kScriptedRunStart) + "contact Unicorn\nframes 2\nswipe up\nwait 0.3\n");
+  engine::GameObject& unicorn = *PlayerMovement::instance->unicorn;
+  ASSERT_GT(unicorn.transform().localPosition().y, 0.15f) << "in the air";
+  PlayScript("contact Back\nframes 2\n");
+  EXPECT_FALSE(unicorn.activeSelf());
+  EXPECT_EQ(unicorn.transform().localPosition(), glm::vec3(0.0f));
 }
 
 }  // namespace

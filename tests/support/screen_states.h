@@ -8,9 +8,11 @@
 #include "platform/core/game_object.h"
 #include "platform/core/runtime.h"
 #include "platform/core/scene.h"
+#include "platform/sdk/localization.h"
 #include "platform/sdk/services.h"
 #include "platform/ui/widgets.h"
 #include "progress/objective_manager.h"
+#include "progress/score_manager.h"
 #include "run/player_save_me.h"
 #include "run/timer.h"
 #include "scenes/front_layout.h"
@@ -104,7 +106,8 @@ inline std::vector<ScreenState> ScreenStates() {
          }
        }},
       // What the run fills in: the save-me question, the daily bonus question, the
-      // countdown's last word, the power-ups' captions and the cleared objectives.
+      // countdown's last word, the power-ups' captions, the best-score popup and the cleared
+      // objectives.
       {"run",
        [](engine::Runtime& runtime, const ScreenState::Visitor& visit) {
          runtime.LoadScene(BuildGameScene());
@@ -133,6 +136,11 @@ inline std::vector<ScreenState> ScreenStates() {
              pickUps->PowerUpTextShow(caption);
              look("power-up caption", "powerUpText");
            }
+         }
+         if (_ScoreManager* score = _ScoreManager::Instance) {
+           engine::GameObject& best = score->BestScoreText->gameObject();
+           engine::SetWordsOf(*score->BestScoreText, "New best score: {}", 412345);
+           screens::Showing(runtime, best, [&] { visit("best-score popup", best); });
          }
          if (engine::GameObject* cleared = Find(scene, "_ShowObjPanel")) {
            cleared->SetActive(true);
