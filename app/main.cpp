@@ -193,8 +193,7 @@ std::string PlayGame(engine::Runtime& runtime, const app::Options& options,
   driverOptions.seconds = options.seconds;
   driverOptions.gameSnapshot = game::WriteGameSnapshot;
   driverOptions.running = game::PathIsMoving;
-  if (replay != nullptr && window != nullptr)
-    return window->Replay(runtime, driverOptions, *replay);
+  if (replay != nullptr && window != nullptr) return window->Watch(runtime, driverOptions, *replay);
   if (replay != nullptr) return engine::ScriptDriver(runtime, driverOptions).Replay(*replay);
   if (window != nullptr)
     return window->Play(runtime, driverOptions,
@@ -203,9 +202,17 @@ std::string PlayGame(engine::Runtime& runtime, const app::Options& options,
   return options.scriptPath.empty() ? driver.RunWithoutScript() : driver.Run(script.commands);
 }
 
-int RunGame(const app::Options& options, const engine::ParsedScript& script,
-            const engine::Recording* replay, engine::TraceSink* sink,
-            engine::sdl::GameWindow* window) {
+// How a launch ended: its exit status, and the replay file the game asked to watch ("" for
+// none).
+struct LaunchEnd {
+  int status = 0;
+  std::string reason;
+  std::filesystem::path watch;
+};
+
+LaunchEnd RunGame(const app::Options& options, const engine::ParsedScript& script,
+                  const engine::Recording* replay, engine::TraceSink* sink,
+                  engine::sdl::GameWindow* window) {
   const std::uint64_t seed = options.seed.value_or(SeedFromClock());
   engine::Runtime runtime(seed);
   runtime.app().SetScreenSize(options.screenWidth, options.screenHeight);
@@ -242,7 +249,26 @@ int RunGame(const app::Options& options, const engine::ParsedScript& script,
   runtime.trace().Emit("end", {{"reason", reason}});
   // Unloading the scene comes after the last record.
   runtime.trace().SetSink(nullptr);
-  return status;
+  return {status, reason, runtime.app().replayRequest()};
+}
+
+// In the window, a replay the game asked for (a game over's Watch replay, the stats screen's
+// best run) takes the window; then the game starts again at its menu, a launch of its own
+// without a trace. Closing the window ends it all.
+int WatchFromTheGame(app::Options options, LaunchEnd end, engine::sdl::GameWindow& window) {
+  while (!end.watch.empty() && end.status == 0) {
+    app::Options watch;
+    watch.replayPath = end.watch.string();
+    std::optional<engine::Recording> replay;
+    if (!LoadReplay(watch, replay)) return end.status;
+    const LaunchEnd watched = RunGame(watch, {}, &*replay, nullptr, &window);
+    if (watched.status != 0 || watched.reason != "menu") return watched.status;
+    options.scene = "game";
+    options.seed.reset();
+    options.scriptPath.clear();
+    end = RunGame(options, {}, nullptr, nullptr, &window);
+  }
+  return end.status;
 }
 
 // One game per data folder: a second start on a folder in use says so and ends (in the
@@ -288,7 +314,7 @@ int Main(int argc, char** argv) {
     if (!trace) return std::fprintf(stderr, "meadow-dash: %s\n", error.c_str()), kBadUsage;
   }
   try {
-    if (options.headless) return RunGame(options, script, played, trace.get(), nullptr);
+    if (options.headless) return RunGame(options, script, played, trace.get(), nullptr).status;
     // Opened before the runtime and closed after it: its sound outlives every source.
     std::string error;
     auto window = engine::sdl::GameWindow::Open(options.screenWidth, options.screenHeight, error);
@@ -298,7 +324,8 @@ int Main(int argc, char** argv) {
       return kBadUsage;
     }
     window->FixRenderScale(options.renderScale);
-    return RunGame(options, script, played, trace.get(), window.get());
+    const LaunchEnd end = RunGame(options, script, played, trace.get(), window.get());
+    return WatchFromTheGame(options, end, *window);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "meadow-dash: internal failure: %s\n", error.what());
     return kInternalFailure;

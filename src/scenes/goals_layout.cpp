@@ -192,6 +192,9 @@ void BuildObjectivesPanel(engine::Scene& scene, GameObject& panel, ObjectiveMana
       ButtonAt(panel, "ui:Main menu", "Main menu", "", "", {0.5f, 0.2f}, kRed, {620.0f, 150.0f});
   menu.onClick = {"_GameManager", "ReturnToMainMenu", {}};
   menu.hide = &panel;
+  engine::Button& watch = ButtonAt(panel, "ui:Watch replay", "Watch replay", "", "", {0.5f, 0.39f},
+                                   kBlue, {620.0f, 120.0f});
+  watch.onClick = {"ReplayControls", "WatchLastRun", {}};
 }
 
 // The reward of a completed challenge, offered once per challenge: the claimed challenge is

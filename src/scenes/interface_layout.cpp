@@ -14,6 +14,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/widgets.h"
 #include "progress/data_manager.h"
+#include "replay/replay_controls.h"
 #include "run/game_manager.h"
 #include "scenes/lang_layout.h"
 #include "scenes/layout_kit.h"
@@ -248,9 +249,14 @@ constexpr float kRunEndBottom = 0.33f;
 void LayOutRunEnd(engine::Scene& scene) {
   if (GameObject* over = CardAbove(scene, "_GameOver", kRunEndBottom, kCard)) {
     Title(scene, *over, "Game over", 0.745f, 88.0f);
-    AddButtons(scene, *over,
-               {{"Play again", kGm, "Restart"}, {"Main menu", kGm, "ReturnToMainMenu", kRed}},
-               0.46f, 0.086f, {620.0f, 140.0f});
+    AddButtons(scene, *over, {{"Play again", kGm, "Restart"}}, 0.46f, 0.086f, {620.0f, 140.0f});
+    // The replay beside the way back, so the card keeps its height.
+    GameObject& watch = scene.CreateObject("ui:Watch replay", over);
+    MakeButton(watch, {"Watch replay", "ReplayControls", "WatchLastRun", kBlue}, {0.285f, 0.374f},
+               {440.0f, 140.0f});
+    GameObject& menu = scene.CreateObject("ui:Main menu", over);
+    MakeButton(menu, {"Main menu", kGm, "ReturnToMainMenu", kRed}, {0.715f, 0.374f},
+               {440.0f, 140.0f});
     LayOutCaptioned(scene,
                     {{"scoreText_GO", "Score"},
                      {"Distancetext_GO", "Distance"},
@@ -301,9 +307,23 @@ void LayOutStats(engine::Scene& scene) {
                    {"BestDistanceText", "Best distance"},
                    {"highestCoinsText", "Most coins in a run"}},
                   0.645f);
+  // Above the native advertisement of menu pop-ups, side by side.
+  GameObject& best = scene.CreateObject("ui:Watch the best run", stats);
+  MakeButton(best, {"Watch the best run", "ReplayControls", "WatchBestRun", kBlue}, {0.36f, 0.3f},
+             {560.0f, 140.0f});
   GameObject& close = scene.CreateObject("ui:Close", stats);
-  // Above the native advertisement of menu pop-ups.
-  MakeButton(close, {"Close", "", "", kRed}, {0.5f, 0.3f}).hide = stats;
+  MakeButton(close, {"Close", "", "", kRed}, {0.79f, 0.3f}, {300.0f, 140.0f}).hide = stats;
+}
+
+// The game over's and the stats screen's ways to their replays.
+void AddReplayControls(engine::Scene& scene) {
+  auto& controls = scene.CreateObject("ReplayControls").AddComponent<ReplayControls>();
+  for (const auto& object : scene.objects()) {
+    if (object->name() == "ui:Watch replay") controls.watchLastButtons.push_back(object.get());
+    if (object->name() == "ui:Watch the best run") controls.watchBestButton = object.get();
+  }
+  for (GameObject* button : controls.watchLastButtons) button->SetActive(false);
+  if (controls.watchBestButton != nullptr) controls.watchBestButton->SetActive(false);
 }
 
 void BindAdCues(engine::Scene& scene) {
@@ -522,6 +542,7 @@ void AddInterfaceLayout(engine::Scene& scene) {
   LayOutLoading(scene);
   LayOutPrompts(scene);
   LayOutStats(scene);
+  AddReplayControls(scene);
   LayOutStore(scene);
   AddLangLayout(scene);
   BindAdCues(scene);

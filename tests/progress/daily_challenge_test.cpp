@@ -198,6 +198,9 @@ TEST_F(DailyChallengeTest, ThePopUpSlidesInAfterASecondAndOutTwoSecondsLater) {
   const glm::vec3 up = daily().Up->position();
   const glm::vec3 down = daily().Down->position();
   auto at = [this] { return daily().popUpText->transform().position(); };
+  // From the side at one height, below the HUD's rows: it never passes over their controls.
+  EXPECT_FLOAT_EQ(up.y, down.y);
+  EXPECT_LT(up.x, down.x);
   ReportMilestone(500, "Distance");
   ASSERT_TRUE(daily().isChallengeComplete);
   game().Seconds(0.9);

@@ -28,6 +28,13 @@ class App {
   // The application quits at the end of the current frame.
   void Quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
+  // The game asks to watch a replay file: the launch ends (as a quit) and the window plays
+  // the file, then starts the game again at its menu.
+  void RequestReplay(std::filesystem::path file) {
+    replayRequest_ = std::move(file);
+    quitRequested_ = true;
+  }
+  const std::filesystem::path& replayRequest() const { return replayRequest_; }
 
   void SetScreenNeverSleeps(bool neverSleeps) { screenNeverSleeps_ = neverSleeps; }
   bool screenNeverSleeps() const { return screenNeverSleeps_; }
@@ -120,6 +127,7 @@ class App {
   SceneLoader scenes_;
   TextRequestLimits textLimits_;
   bool quitRequested_ = false;
+  std::filesystem::path replayRequest_;
   bool screenNeverSleeps_ = false;
   float renderScale_ = 1.0f;
   bool drawn_ = false;

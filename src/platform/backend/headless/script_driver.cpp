@@ -317,6 +317,7 @@ std::string ScriptDriver::Replay(const Recording& recording) {
   RecordedStep step;
   while (steps.Next(step)) {
     if (Stop stop = CheckStop(); stop != Stop::kNone) return ReasonOf(stop);
+    if (options_.stop && options_.stop()) return "stopped";
     if (step.isFrame) {
       RunRecordedFrame(step.frame);
     } else {

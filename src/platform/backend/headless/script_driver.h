@@ -36,6 +36,8 @@ struct ScriptDriverOptions {
   // Whether the game is in a run with the path moving, for the window's frame-time figures of
   // running frames; empty: the window counts none.
   std::function<bool()> running = nullptr;
+  // A replay stops before the next step once this says so (the window's way back).
+  std::function<bool()> stop = nullptr;
 };
 
 // Plays a parsed script against a runtime, frame by frame, as the headless backend: it writes

@@ -50,7 +50,12 @@ bool GameWindow::AdTouch(Runtime& runtime, glm::vec2 pixel) {
   const LocalAdMediation::Screen& screen = ads->screen();
   if (screen.interstitial.empty() && screen.rewarded.empty()) return false;
   const glm::vec2 size(static_cast<float>(width_), static_cast<float>(height_));
-  if (!screen.interstitial.empty() && CloseMark(size).Contains(pixel)) ads->CloseInterstitialNow();
+  if (!screen.interstitial.empty() && CloseMark(size).Contains(pixel)) {
+    RecordedEvent close;
+    close.kind = RecordedEvent::Kind::kAdClose;
+    runtime.recorder().Event(close);
+    ads->CloseInterstitialNow();
+  }
   return true;
 }
 

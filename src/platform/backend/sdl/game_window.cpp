@@ -159,8 +159,16 @@ void GameWindow::PumpEvents(Runtime& runtime) {
       UpdateSize(runtime);
     if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && !event.key.repeat)
       ToggleFullScreen(runtime);
-    if (!watching_)
-      input_->Handle(event, runtime, {static_cast<float>(windowW), static_cast<float>(windowH)});
+    const glm::vec2 window(static_cast<float>(windowW), static_cast<float>(windowH));
+    if (!watching_) input_->Handle(event, runtime, window);
+    if (watchScreen_ && event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT)
+      WatchPress({static_cast<float>(event.button.x), static_cast<float>(event.button.y)}, window);
+    if (watchScreen_ && event.type == SDL_KEYDOWN &&
+        (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_BACKSPACE))
+      watchBack_ = true;
+    if (watchScreen_ && event.type == SDL_MOUSEBUTTONDOWN &&
+        event.button.button == SDL_BUTTON_RIGHT)
+      watchCapture_ = true;
   }
   input_->EndFrame(runtime);
   if (notifier_) notifier_->Pump();
@@ -381,18 +389,6 @@ std::string GameWindow::Play(Runtime& runtime, ScriptDriverOptions options,
   }
   MeasureFloorFrames();
   ReportFrameTimes();
-  return reason;
-}
-
-std::string GameWindow::Replay(Runtime& runtime, ScriptDriverOptions options,
-                               const Recording& recording) {
-  if (!attached_) Attach(runtime);
-  watching_ = true;
-  options.beforeFrame = [&] { PumpEvents(runtime); };
-  options.render = [&] { Present(runtime); };
-  ScriptDriver driver(runtime, options);
-  std::string reason = driver.Replay(recording);
-  watching_ = false;
   return reason;
 }
 

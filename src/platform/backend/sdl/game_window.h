@@ -12,6 +12,7 @@
 #include "platform/backend/headless/script_driver.h"
 #include "platform/backend/sdl/device_input.h"
 #include "platform/render/render_scale.h"
+#include "platform/ui/layout.h"
 
 namespace engine {
 class Runtime;
@@ -47,9 +48,11 @@ class GameWindow {
   // The world's render scale from kMin to 1 for the whole launch; 0 (the default) follows the
   // frames' cost (RenderScaleControl).
   void FixRenderScale(float scale);
-  // Plays a recording in the window: every frame as it was recorded, drawn; the player's
-  // input reaches nothing of the game, and no advertisement is drawn.
-  std::string Replay(Runtime& runtime, ScriptDriverOptions options, const Recording& recording);
+  // The replay screen: the recording's run, from its first frame, at 1x, 2x or 4x under a bar
+  // showing where it is, until the player goes back to the menu ("menu") or closes the
+  // window ("quit"). What came before the run in the launch plays unseen. The player's input
+  // reaches nothing of the game, and no advertisement is drawn.
+  std::string Watch(Runtime& runtime, ScriptDriverOptions options, const Recording& recording);
 
  private:
   GameWindow() = default;
@@ -92,6 +95,20 @@ class GameWindow {
   std::uint64_t frameStart_ = 0;
   bool attached_ = false;
   bool watching_ = false;  // a replay plays: device input goes to no game control
+  // The replay screen's bar, in screen pixels (origin bottom left).
+  struct WatchBar {
+    UiRect whole, track, menu;
+    UiRect speeds[3];
+  };
+  WatchBar WatchBarAt() const;
+  void DrawWatchBar(double done);
+  void WatchPress(glm::vec2 windowPixel, glm::vec2 window);
+  int watchSpeed_ = 1;
+  bool watchBack_ = false;
+  bool watchScreen_ = false;   // the bar is up and hears the mouse
+  bool watchCapture_ = false;  // the secondary button asked for the frame as a picture
+  int watchCaptures_ = 0;
+  void PresentWatched(double done);
 };
 
 }  // namespace engine::sdl
