@@ -4,6 +4,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
+#include "platform/core/scene.h"
 #include "platform/sdk/services.h"
 
 namespace game {
@@ -81,6 +82,21 @@ engine::Text** LocalizationScript::LabelField(std::string_view name) {
   return nullptr;
 }
 
+void LocalizationScript::ApplyStored() {
+  if (engine::Prefs().HasKey(kCurrentLang))
+    engine::LocalizationPackage().SetCurrentLanguage(engine::Prefs().GetString(kCurrentLang));
+}
+
+bool LocalizationScript::RightToLeft(std::string_view language) { return language == "Arabic"; }
+
+void LocalizationScript::ApplyDirection(engine::Scene& scene) {
+  engine::GameObject* canvas = scene.Find("Canvas");
+  if (canvas == nullptr || !engine::Runtime::Exists()) return;
+  auto* direction = canvas->GetComponent<engine::InterfaceDirection>();
+  if (direction == nullptr) direction = &canvas->AddComponent<engine::InterfaceDirection>();
+  direction->rightToLeft = RightToLeft(engine::LocalizationPackage().currentLanguage());
+}
+
 void LocalizationScript::OnFirstFrame() {
   engine::Localization& package = engine::LocalizationPackage();
   engine::SettingsStore& prefs = engine::Prefs();
@@ -103,6 +119,7 @@ void LocalizationScript::OnValueChanged(std::string lang) {
 // Every other text of the scene set from a phrase follows the language too.
 void LocalizationScript::ChangeWords() {
   engine::RetranslateTexts(gameObject().scene());
+  ApplyDirection(gameObject().scene());
   for (const LabelRow& row : kLabels) {
     engine::Text* label = this->*row.member;
     if (label == nullptr) {

@@ -64,9 +64,18 @@ class LocalizationScript : public engine::Behaviour {
   engine::Text* BestStats = nullptr;
   engine::Text* CharactersText = nullptr;
 
-  std::string currentLang = "CurrentLang";  // the settings key of the chosen language
+  static constexpr const char* kCurrentLang = "CurrentLang";
+  std::string currentLang = kCurrentLang;  // the settings key of the chosen language
 
   const engine::OperationTable& operations() const override;
+
+  // The language stored under the default key, if any, made the package's current one: for
+  // the screens before the game scene (the boot scene's), which have no LocalizationScript.
+  static void ApplyStored();
+  // Whether the language reads right to left (Arabic).
+  static bool RightToLeft(std::string_view language);
+  // The scene's interface laid out in the reading direction of the current language.
+  static void ApplyDirection(engine::Scene& scene);
 
   // A language toggle switched on by the player, with its language's name.
   void OnValueChanged(std::string lang);

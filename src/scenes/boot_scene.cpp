@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "frontend/game_options.h"
+#include "frontend/localization_script.h"
 #include "frontend/start_banner_loader_scene.h"
 #include "platform/core/runtime.h"
 #include "platform/core/scene.h"
@@ -112,7 +113,10 @@ std::unique_ptr<engine::Scene> BuildBootScene() {
   auto scene = std::make_unique<engine::Scene>("boot");
   // The player's reduced motion, text size and keys hold from the first screen on.
   if (engine::Runtime::Exists()) GameOptions::ApplyStored();
+  // And the language chosen before: the loading screen and the consent popup speak it too.
+  if (engine::Runtime::Exists()) LocalizationScript::ApplyStored();
   GameObject& canvas = scene->CreateObject("Canvas");
+  LocalizationScript::ApplyDirection(*scene);
   scene->CreateObject("FocusNavigation").AddComponent<engine::ui::FocusNavigation>();
   StartBannerLoaderScene& loader = BuildLoadingScreen(*scene, canvas);
   loader.gdpr = &BuildPopup(*scene, canvas);

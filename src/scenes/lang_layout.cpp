@@ -438,6 +438,9 @@ void AddTutorialVolumes(PathManager& path, const ChunkContent& content) {
 }
 
 void AddLangLayout(engine::Scene& scene) {
+  // Over the running world the HUD keeps its places in a right-to-left language too.
+  for (const char* hud : {"_HudMenu", "timerText"})
+    if (GameObject* object = Named(scene, hud)) object->AddComponent<engine::LeftToRight>();
   // The pause sign and the game's name read the same in every language.
   if (engine::Text* title = FindLabel(scene, "PausePanel/ui:title")) engine::SetAsIs(*title, "II");
   if (engine::Text* pause = FindLabel(scene, "PauseButton")) engine::SetAsIs(*pause, "II");

@@ -1,10 +1,14 @@
 #include "frontend/localization_script.h"
 
+#include <fmt/format.h>
+
 #include <string>
 #include <vector>
 
 #include "platform/anim/animation_clip.h"
+#include "platform/ui/layout.h"
 #include "platform/ui/widgets.h"
+#include "scenes/front_layout.h"
 #include "support/launch_fixture.h"
 
 namespace game::testing {
@@ -55,7 +59,13 @@ TEST_F(LocalizationScriptTest, ANameOutsideTheElevenOrInOtherLetterCaseTurnsNoTo
     Launch(Stored(name));
     EXPECT_TRUE(TogglesOn().empty()) << name;
     EXPECT_EQ(package().currentLanguage(), name);
-    EXPECT_EQ(Label("_GameoverText"), "Game Over") << name;  // what the package returns
+    EXPECT_EQ(Label("_GameoverText"), "Game Over") << name;  // English, not the phrase key
+    EXPECT_EQ(Label("LifetimeStats"), "Lifetime Stats") << name;
+    EXPECT_EQ(runtime_->prefs().GetString("CurrentLang"), name);  // the stored value is kept
+    int logged = 0;
+    for (const std::string& text : sink_.LogTexts())
+      logged += text.find(fmt::format("'{}'", name)) != std::string::npos ? 1 : 0;
+    EXPECT_EQ(logged, 1) << name;
   }
 }
 
@@ -103,6 +113,46 @@ TEST_F(LocalizationScriptTest, EveryLabelOfTheTableIsSetAndEveryOtherPhraseFollo
   engine::GameObject* play = Object("ui:Play");
   ASSERT_NE(play, nullptr);
   EXPECT_EQ(play->GetComponent<engine::Text>()->text, "Jouer");
+}
+
+// The boot scene comes before the game scene's LocalizationScript, and speaks the stored
+// language all the same; a name without phrases shows English there too.
+TEST_F(LocalizationScriptTest, TheBootScreensSpeakTheStoredLanguage) {
+  const std::pair<const char*, const char*> cases[] = {{"German", "Wird geladen ..."},
+                                                       {"Klingon", "Loading..."}};
+  for (const auto& [stored, loading] : cases) {
+    Launch(Stored(stored), "French");
+    runtime_->LoadScene(BuildBootScene());
+    Frames(1);
+    EXPECT_EQ(package().currentLanguage(), stored);
+    engine::GameObject* text = Object("ui:loading");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetComponent<engine::Text>()->text, loading) << stored;
+  }
+}
+
+// Arabic reads right to left: captions go right of their numbers, the store's Back goes to
+// the right; the HUD keeps its places. Another language puts them back.
+TEST_F(LocalizationScriptTest, ArabicMirrorsTheScreensAndTheHudKeepsItsPlaces) {
+  constexpr glm::vec2 kPhone{360.0f, 640.0f};
+  const auto middle = [&](engine::GameObject* object) {
+    EXPECT_NE(object, nullptr);
+    if (object == nullptr) return 0.0f;
+    const engine::UiRect rect = engine::ui::RectOf(*object, kPhone);
+    return (rect.min.x + rect.max.x) / 2;
+  };
+  const auto caption = [&] {
+    return middle(engine::FindByPath(*Object("TotalDistanceCovered"), "ui:caption"));
+  };
+  const float hud = middle(Object("ScoreTextHud"));
+  EXPECT_LT(caption(), middle(Object("TotalDistanceCovered")));
+  EXPECT_LT(middle(Object("StoreBack")), kPhone.x / 2);
+  Launch(Stored("Arabic"));
+  EXPECT_GT(caption(), middle(Object("TotalDistanceCovered")));
+  EXPECT_GT(middle(Object("StoreBack")), kPhone.x / 2);
+  EXPECT_FLOAT_EQ(middle(Object("ScoreTextHud")), hud);
+  script().OnValueChanged("German");
+  EXPECT_LT(caption(), middle(Object("TotalDistanceCovered")));
 }
 
 TEST_F(LocalizationScriptTest, TheSnapshotNamesTheCurrentLanguage) {

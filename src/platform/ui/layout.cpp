@@ -49,6 +49,16 @@ UiRect Place(const UiRect& parent, const RectTransform& rt, float scale) {
 
 }  // namespace
 
+bool Mirrored(const GameObject& object) {
+  const GameObject* root = &object;
+  for (const GameObject* o = &object; o != nullptr; o = o->parentObject()) {
+    if (o->GetComponent<LeftToRight>() != nullptr) return false;
+    root = o;
+  }
+  const auto* direction = root->GetComponent<InterfaceDirection>();
+  return direction != nullptr && direction->rightToLeft;
+}
+
 UiRect RectOf(const GameObject& object, glm::vec2 screen) {
   const GameObject* parent = object.parentObject();
   UiRect rect = parent ? RectOf(*parent, screen) : CanvasRect(screen);
@@ -60,11 +70,16 @@ UiRect RectOf(const GameObject& object, glm::vec2 screen) {
     }
   }
   if (const auto* rt = object.GetComponent<RectTransform>()) {
+    const UiRect within = rect;
     rect = Place(rect, *rt, scale);
     // The transform's local x and y move the element, so that slides and tweens show.
     const glm::vec2 moved = glm::vec2(object.transform().localPosition()) * scale;
     rect.min += moved;
     rect.max += moved;
+    if (parent != nullptr && Mirrored(object)) {
+      const float sum = within.min.x + within.max.x;
+      rect = {{sum - rect.max.x, rect.min.y}, {sum - rect.min.x, rect.max.y}};
+    }
   }
   return rect;
 }

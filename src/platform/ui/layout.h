@@ -40,6 +40,11 @@ UiRect CanvasRect(glm::vec2 screen);
 // screen); an object without one fills its parent. A scroll view moves its children.
 UiRect RectOf(const GameObject& object, glm::vec2 screen);
 
+// Whether the element is laid out mirrored: its root's InterfaceDirection is right to left
+// and no LeftToRight is on it or above it. RectOf places it so, and its text aligned to one
+// side goes to the other.
+bool Mirrored(const GameObject& object);
+
 // Interactable: no canvas group above it says otherwise.
 bool Interactable(const GameObject& object);
 

@@ -86,6 +86,21 @@ class ScrollView : public Component {
   std::string_view className() const override { return "ScrollView"; }
 };
 
+// On the interface's root (the canvas): the reading direction of its language. Right to left
+// mirrors every element's place in its parent, and text aligned to one side goes to the other.
+class InterfaceDirection : public Component {
+ public:
+  bool rightToLeft = false;
+  std::string_view className() const override { return "InterfaceDirection"; }
+};
+
+// An element that keeps its places and alignment in a right-to-left interface, with everything
+// under it (the HUD over the running world).
+class LeftToRight : public Component {
+ public:
+  std::string_view className() const override { return "LeftToRight"; }
+};
+
 // The stacking layer of a top-level interface panel: a higher layer is drawn above a lower one
 // and takes the touches first; within one layer the panel shown last is on top. A panel
 // without one is in layer 0.

@@ -119,6 +119,32 @@ TEST_F(UiLayoutTest, AnchorsAndOffsetsPlaceAnElementInsideItsParent) {
   EXPECT_FLOAT_EQ(engine::ui::RectOf(child, kScreen).min.y, c.min.y - 20.0f);
 }
 
+// A right-to-left interface mirrors every place in its parent, clicks included; an element
+// that keeps its places (the HUD) keeps them with everything under it.
+TEST_F(UiLayoutTest, RightToLeftMirrorsPlacesButNotWhatKeepsThem) {
+  GameObject& panel = Element("panel", canvas, {0.25f, 0.5f}, {400, 1000});
+  GameObject& corner = Element("corner", &panel, {0.0f, 1.0f}, {100, 100});
+  GameObject& hud = Element("hud", canvas, {0.25f, 0.9f}, {400, 100});
+  GameObject& score = Element("score", &hud, {0.0f, 0.5f}, {100, 100});
+  ButtonAt(*canvas, {0.2f, 0.2f});  // 100 x 50 about (108, 192); mirrored about (432, 192)
+  const engine::UiRect before = engine::ui::RectOf(corner, kScreen);
+  const engine::UiRect hudBefore = engine::ui::RectOf(score, kScreen);
+  canvas->AddComponent<engine::InterfaceDirection>().rightToLeft = true;
+  hud.AddComponent<engine::LeftToRight>();
+  EXPECT_TRUE(engine::ui::Mirrored(corner));
+  EXPECT_FALSE(engine::ui::Mirrored(score));
+  const engine::UiRect p = engine::ui::RectOf(panel, kScreen);
+  EXPECT_FLOAT_EQ(p.min.x, 540.0f - 135.0f - 100.0f);  // mirrored about the screen's middle
+  const engine::UiRect after = engine::ui::RectOf(corner, kScreen);
+  EXPECT_FLOAT_EQ(after.max.x, p.max.x + 25.0f);  // at the panel's right edge now
+  EXPECT_FLOAT_EQ(after.min.x, 540.0f - before.max.x);
+  EXPECT_FLOAT_EQ(after.min.y, before.min.y);
+  EXPECT_EQ(engine::ui::RectOf(score, kScreen).min, hudBefore.min);
+  EXPECT_FALSE(Click({108, 192}));
+  EXPECT_TRUE(Click({432, 192}));
+  EXPECT_EQ(clicker->hits, 1);
+}
+
 TEST_F(UiLayoutTest, AClickRunsTheButtonsOperationAndOnlyInsideIt) {
   ButtonAt(*canvas, {0.5f, 0.5f});  // 100 x 50 screen pixels about (270, 480)
   EXPECT_TRUE(Click({300, 500}));

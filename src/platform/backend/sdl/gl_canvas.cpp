@@ -129,9 +129,14 @@ void GlRenderer::DrawCanvas(const Scene& scene, glm::vec2 screen) {
 namespace {
 
 // The part of rect a fill amount keeps.
-UiRect Filled(UiRect rect, const Image& image) {
+// Mirrored, a horizontal fill grows from the right.
+UiRect Filled(UiRect rect, const Image& image, bool mirrored) {
   const float f = std::clamp(image.fillAmount, 0.0f, 1.0f);
-  if (image.fillMethod == FillMethod::kHorizontal) rect.max.x = rect.min.x + rect.size().x * f;
+  if (image.fillMethod == FillMethod::kHorizontal && mirrored) {
+    rect.min.x = rect.max.x - rect.size().x * f;
+  } else if (image.fillMethod == FillMethod::kHorizontal) {
+    rect.max.x = rect.min.x + rect.size().x * f;
+  }
   if (image.fillMethod == FillMethod::kVertical) rect.max.y = rect.min.y + rect.size().y * f;
   return rect;
 }
@@ -174,18 +179,25 @@ UiRect Square(const UiRect& rect, float side) {
   return {centre - side * 0.5f, centre + side * 0.5f};
 }
 
+// A point of a picture drawn in box, left for right when mirrored.
+glm::vec2 Across(const UiRect& box, glm::vec2 point, bool mirrored) {
+  return mirrored ? glm::vec2(box.min.x + box.max.x - point.x, point.y) : point;
+}
+
 }  // namespace
 
 void GlRenderer::SoundIcon(const UiRect& rect, bool on, float alpha) {
   const UiRect box = Square(rect, std::min(rect.size().x, rect.size().y) * 0.7f);
   const glm::vec2 size = box.size();
   const glm::vec4 ink(1.0f, 1.0f, 1.0f, alpha);
-  const glm::vec2 body = box.min + size * glm::vec2(0.05f, 0.35f);
-  Rect(body, body + size * glm::vec2(0.2f, 0.3f), ink);
-  const glm::vec2 cone = box.min + size * glm::vec2(0.2f, 0.15f);
-  TexturedQuad(cone, cone + size * glm::vec2(0.3f, 0.7f), ink, white_, kWedge);
-  const glm::vec2 mark = box.min + size * glm::vec2(0.52f, 0.0f);
-  Label(on ? ")))" : "x", mark, box.max, size.y * 0.55f, ink, TextAlign::kCentre);
+  // Mirrored in a right-to-left interface: the sound goes out to the left.
+  const auto at = [&](glm::vec2 f) { return Across(box, box.min + size * f, mirrored_); };
+  const glm::vec2 body = at({0.05f, 0.35f}), bodyEnd = at({0.25f, 0.65f});
+  Rect(glm::min(body, bodyEnd), glm::max(body, bodyEnd), ink);
+  TexturedQuad(at({0.2f, 0.15f}), at({0.5f, 0.85f}), ink, white_, kWedge);
+  const glm::vec2 mark = at({0.52f, 0.0f}), markEnd = at({1.0f, 1.0f});
+  Label(on ? (mirrored_ ? "(((" : ")))") : "x", glm::min(mark, markEnd), glm::max(mark, markEnd),
+        size.y * 0.55f, ink, TextAlign::kCentre);
 }
 
 // A gold coin: a darker rim round a paler face with a raised mark.
@@ -205,14 +217,16 @@ void GlRenderer::CoinIcon(const UiRect& rect, glm::vec4 colour) {
 void GlRenderer::FlagIcon(const UiRect& rect, glm::vec4 colour) {
   const UiRect box = Square(rect, std::min(rect.size().x, rect.size().y));
   const glm::vec2 size = box.size();
-  Rect(box.min + size * glm::vec2(0.18f, 0.05f), box.min + size * glm::vec2(0.28f, 0.95f), colour);
-  TexturedQuad(box.min + size * glm::vec2(0.28f, 0.45f), box.min + size * glm::vec2(0.9f, 0.95f),
-               colour, white_, kPennant);
+  // Mirrored in a right-to-left interface: the flag flies to the left.
+  const auto at = [&](glm::vec2 f) { return Across(box, box.min + size * f, mirrored_); };
+  const glm::vec2 pole = at({0.18f, 0.05f}), poleEnd = at({0.28f, 0.95f});
+  Rect(glm::min(pole, poleEnd), glm::max(pole, poleEnd), colour);
+  TexturedQuad(at({0.28f, 0.45f}), at({0.9f, 0.95f}), colour, white_, kPennant);
 }
 
 void GlRenderer::DrawImage(const Image& image, const UiRect& rect, float alpha, float shade) {
   const SpriteLook* look = image.sprite.empty() ? nullptr : LookOf(image.sprite);
-  const UiRect filled = Filled(rect, image);
+  const UiRect filled = Filled(rect, image, mirrored_);
   glm::vec4 colour = look != nullptr && look->ownColour ? look->colour : image.colour;
   colour = glm::vec4(glm::vec3(colour) * shade, colour.a * alpha);
   if (image.sprite == "coin") return CoinIcon(rect, colour);
@@ -305,6 +319,7 @@ void GlRenderer::DrawElement(const GameObject& object, glm::vec2 screen) {
   rect.min += look.shift;
   rect.max += look.shift;
   const float alpha = look.alpha;
+  mirrored_ = ui::Mirrored(object);
   if (image != nullptr) DrawImage(*image, rect, alpha, look.shade);
   if (slider != nullptr) DrawSlider(*slider, rect, alpha);
   if (toggle != nullptr &&
@@ -313,13 +328,15 @@ void GlRenderer::DrawElement(const GameObject& object, glm::vec2 screen) {
   }
   if (text != nullptr && !text->text.empty()) {
     const float pixels = text->fontSize * scale;
+    TextAlign align = text->align;
+    if (mirrored_ && align != TextAlign::kCentre)
+      align = align == TextAlign::kLeft ? TextAlign::kRight : TextAlign::kLeft;
     if (text->shadow.a > 0.0f) {
       const glm::vec2 drop = glm::vec2(1.0f, -1.0f) * std::max(1.0f, pixels * 0.045f);
       Label(text->text, rect.min + drop, rect.max + drop, pixels,
-            text->shadow * glm::vec4(1, 1, 1, alpha), text->align);
+            text->shadow * glm::vec4(1, 1, 1, alpha), align);
     }
-    Label(text->text, rect.min, rect.max, pixels, text->colour * glm::vec4(1, 1, 1, alpha),
-          text->align);
+    Label(text->text, rect.min, rect.max, pixels, text->colour * glm::vec4(1, 1, 1, alpha), align);
   }
   if (&object == ui::FocusedControl()) DrawFocusFrame(rect, scale);
 }

@@ -131,6 +131,7 @@ class GlRenderer {
 
   TextRenderer& text_;
   std::size_t hanForms_ = 0;  // the font slot of Han characters this frame (cache key)
+  bool mirrored_ = false;     // the element drawn now is mirrored (a right-to-left interface)
   // An interface program and its uniforms: the one that cuts shapes out, and the plain one
   // for text and rectangles, which software GL runs far faster.
   struct QuadProgram {

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <utility>
 
 #include "platform/core/log.h"
 
@@ -12,20 +14,24 @@ namespace engine::sdl {
 
 namespace {
 
-// The font file fontconfig picks for a pattern such as "Noto Sans Arabic".
-std::string FindFont(const char* pattern) {
+// The font file fontconfig picks for a pattern such as "Noto Sans Arabic", and the face in it:
+// a collection holds several (the CJK one a face per language, each with its own forms).
+std::pair<std::string, long> FindFont(const char* pattern) {
   FcPattern* query = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
   FcConfigSubstitute(nullptr, query, FcMatchPattern);
   FcDefaultSubstitute(query);
   FcResult result;
   FcPattern* match = FcFontMatch(nullptr, query, &result);
   std::string file;
+  int face = 0;
   FcChar8* path = nullptr;
-  if (match && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch)
+  if (match && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) {
     file = reinterpret_cast<const char*>(path);
+    if (FcPatternGetInteger(match, FC_INDEX, 0, &face) != FcResultMatch) face = 0;
+  }
   if (match) FcPatternDestroy(match);
   FcPatternDestroy(query);
-  return file;
+  return {file, face};
 }
 
 constexpr const char* kPatterns[] = {"Noto Sans:weight=bold",
@@ -170,7 +176,7 @@ std::vector<int> BidiLevels(const std::u32string& text) {
 TextRenderer::TextRenderer() {
   if (TTF_WasInit() == 0 && TTF_Init() != 0) Log::Warning("text: cannot start SDL_ttf");
   FcInit();
-  for (std::size_t i = 0; i < kSlots; ++i) files_[i] = FindFont(kPatterns[i]);
+  for (std::size_t i = 0; i < kSlots; ++i) std::tie(files_[i], faces_[i]) = FindFont(kPatterns[i]);
   if (files_[0].empty()) Log::Warning("text: fontconfig found no Noto Sans; labels are blank");
 }
 
@@ -187,8 +193,10 @@ TextRenderer::~TextRenderer() {
 TTF_Font* TextRenderer::Font(std::size_t index, int pixels) {
   if (!opened_[index]) {
     opened_[index] = true;
-    const std::string& file = files_[index].empty() ? files_[0] : files_[index];
-    fonts_[index] = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), pixels);
+    const bool own = !files_[index].empty();
+    const std::string& file = own ? files_[index] : files_[0];
+    const long face = own ? faces_[index] : faces_[0];
+    fonts_[index] = file.empty() ? nullptr : TTF_OpenFontIndex(file.c_str(), pixels, face);
     sizes_[index] = pixels;
   }
   TTF_Font* font = fonts_[index];
@@ -202,6 +210,13 @@ std::size_t TextRenderer::SetLanguage(std::string_view language) {
              : language == "Korean" ? std::size_t{kKorean}
                                     : static_cast<std::size_t>(ui::Script::kCjk);
   return hanSlot_;
+}
+
+std::pair<std::string, long> TextRenderer::HanFace(std::string_view language) {
+  const std::size_t kept = hanSlot_;
+  const std::size_t slot = SetLanguage(language);
+  hanSlot_ = kept;
+  return {files_[slot], faces_[slot]};
 }
 
 // Which forms the line's Han characters take: Japanese with kana, Korean with hangul, else

@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/text_runs.h"
@@ -35,9 +36,12 @@ class TextRenderer {
   TextImage Render(const std::string& text, int pixels);
   // The size Render would give, without drawing.
   glm::vec2 Measure(const std::string& text, int pixels);
+  // The face each language's Han characters are drawn from: its file and its index there.
+  std::pair<std::string, long> HanFace(std::string_view language);
 
   // The interface language by name: Han characters of a line without kana or hangul take its
-  // forms (Japanese or Korean; Simplified Chinese otherwise). Returns the font slot it picks.
+  // forms (Japanese or Korean; Simplified Chinese otherwise), from the face of the CJK
+  // collection fontconfig names for it. Returns the font slot it picks.
   std::size_t SetLanguage(std::string_view language);
 
  private:
@@ -57,6 +61,7 @@ class TextRenderer {
   std::size_t CjkSlot(const std::u32string& text) const;
 
   std::array<std::string, kSlots> files_;  // font file of each slot
+  std::array<long, kSlots> faces_{};       // and the face in it
   std::size_t hanSlot_ = static_cast<std::size_t>(ui::Script::kCjk);
   std::array<TTF_Font*, kSlots> fonts_{};  // opened at first use, at any size
   std::array<int, kSlots> sizes_{};        // the pixel size each is set to
