@@ -8,8 +8,9 @@ class ScrollView;
 
 namespace game {
 
-// Carries a scroll range for its scroll view; no operation uses it, and showing the object
-// changes nothing.
+// Carries a scroll range for its scroll view, as fractions of how far the list can scroll
+// (0 its top, 1 its end). Whenever its object is shown the list starts at startValue, so a
+// list opened again starts at its top rather than where it was left.
 class AutoScrollView : public engine::Behaviour {
  public:
   engine::ScrollView* _bar = nullptr;
@@ -17,6 +18,10 @@ class AutoScrollView : public engine::Behaviour {
   float endValue = 1.0f;
 
   const engine::OperationTable& operations() const override;
+
+ protected:
+  // At once, whenever the behaviour becomes active and enabled.
+  void OnShown() override;
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "frontend/auto_scroll_view.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/runtime.h"
 #include "platform/sdk/localization.h"
@@ -130,8 +131,10 @@ GameObject& BuildObjectivesScreen(engine::Scene& scene, GameObject& canvas,
   TextAt(screen, "ui:title", "Objectives", {0.5f, 0.945f}, {440.0f, 120.0f}, 84.0f, kGold);
   GameObject& list = scene.CreateObject("ui:list", &screen);
   Stretch(list, {0.0f, kListBottom}, {1.0f, kListTop});
-  list.AddComponent<engine::ScrollView>().contentHeight =
-      kRowStep * static_cast<float>(ObjectiveManager::kObjectiveCount);
+  auto& scroll = list.AddComponent<engine::ScrollView>();
+  scroll.contentHeight = kRowStep * static_cast<float>(ObjectiveManager::kObjectiveCount);
+  // Opened again, the list starts at its top.
+  list.AddComponent<AutoScrollView>()._bar = &scroll;
   for (int i = 0; i < ObjectiveManager::kObjectiveCount; ++i)
     objectives._ListOfObjectives.push_back(&BuildObjectiveRow(scene, list, i));
   ButtonAt(screen, "ObjectivesClose", "Close", "", "", {0.15f, 0.945f}, kRed, {280.0f, 132.0f})

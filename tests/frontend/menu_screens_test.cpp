@@ -212,6 +212,18 @@ TEST_F(MenuScreensTest, TheStatsScreensShowAndHideCueItsNativeAd) {
   EXPECT_EQ(calls("showNative"), shown + 1);
 }
 
+// The objectives list, scrolled down and closed, starts at its top when opened again.
+TEST_F(MenuScreensTest, TheObjectivesListOpensAgainAtItsTop) {
+  PlayScript("ads interstitial off\ntap ObjectivesButton\nframes 3");
+  auto* list = Named("ui:list").GetComponent<engine::ScrollView>();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->scroll, 0.0f);
+  list->scroll = 500.0f;  // where a finger left it
+  PlayScript("tap ObjectivesClose\nframes 3\ntap ObjectivesButton\nframes 3");
+  EXPECT_TRUE(Shown(&Named("ObjectivesScreen")));
+  EXPECT_EQ(list->scroll, 0.0f);
+}
+
 class KeptChoicesTest : public LaunchTest {};
 
 // The chosen look and the sound switch outlive the launch: the next one starts with both, the
