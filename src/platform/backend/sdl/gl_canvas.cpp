@@ -107,10 +107,11 @@ bool ClipOf(const GameObject& object, glm::vec2 screen, UiRect& clip) {
 
 }  // namespace
 
-void GlRenderer::DrawCanvas(const Scene& scene, glm::vec2 screen) {
-  hanForms_ = text_.SetLanguage(LocalizationPackage().currentLanguage());
+void GlRenderer::DrawCanvas(const std::vector<GameObject*>& order, const GameObject* skip,
+                            glm::vec2 screen) {
   bool scissor = false;
-  for (const GameObject* object : ui::DrawOrder(scene)) {
+  for (const GameObject* object : order) {
+    if (object == skip) continue;
     UiRect clip;
     const bool clipped = ClipOf(*object, screen, clip);
     if (clipped) {
@@ -304,6 +305,34 @@ ElementLook ElementLookOf(const GameObject& object, float scale, double now) {
 }
 
 }  // namespace
+
+glm::vec4 GlRenderer::BottomShade(const std::vector<GameObject*>& order, glm::vec2 screen,
+                                  const GameObject*& element) const {
+  element = nullptr;
+  const double now = CoreRuntime::Exists() ? GameTime().realtime() : 0.0;
+  const float scale = ui::CanvasScale(screen);
+  for (const GameObject* object : order) {
+    const Image* image = object->GetComponent<Image>();
+    const bool draws = image != nullptr || object->GetComponent<Text>() != nullptr ||
+                       object->GetComponent<Slider>() != nullptr;
+    if (!draws) continue;
+    const ElementLook look = ElementLookOf(*object, scale, now);
+    if (look.alpha <= 0.0f) continue;
+    UiRect clip;
+    const UiRect rect = ui::RectOf(*object, screen);
+    const bool plain =
+        image != nullptr && image->sprite.empty() && image->fillMethod == FillMethod::kNone &&
+        object->GetComponent<Text>() == nullptr && object->GetComponent<Slider>() == nullptr &&
+        object->GetComponent<Toggle>() == nullptr && !ClipOf(*object, screen, clip);
+    const bool whole = look.shift == glm::vec2(0.0f) && look.shade == 1.0f && rect.min.x <= 0.0f &&
+                       rect.min.y <= 0.0f && rect.max.x >= screen.x && rect.max.y >= screen.y;
+    const float alpha = plain ? image->colour.a * look.alpha : 0.0f;
+    if (!plain || !whole || alpha >= 1.0f) return glm::vec4(0.0f);
+    element = object;
+    return glm::vec4(glm::vec3(image->colour), alpha);
+  }
+  return glm::vec4(0.0f);
+}
 
 void GlRenderer::DrawElement(const GameObject& object, glm::vec2 screen) {
   const Image* image = object.GetComponent<Image>();
