@@ -2,10 +2,16 @@
 // script.
 #include <fmt/format.h>
 
+#include <fcntl.h>
 #include <malloc.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -51,15 +57,51 @@ std::uint64_t SeedFromClock() {
       std::chrono::duration_cast<std::chrono::microseconds>(now).count());
 }
 
-// Reads the whole file ("-" is standard input); on failure returns why.
+// A script from a pipe (or a terminal) must arrive without a pause this long.
+constexpr int kScriptIdleMs = 5000;
+
+// Reads the rest of descriptor fd into text: at most engine::kMaxScriptBytes, never waiting
+// more than kScriptIdleMs for the next bytes. Returns "" or why not.
+std::string ReadAll(int fd, std::string& text) {
+  char buffer[65536];
+  for (;;) {
+    pollfd ready{fd, POLLIN, 0};
+    const int polled = ::poll(&ready, 1, kScriptIdleMs);
+    if (polled < 0 && errno == EINTR) continue;
+    if (polled < 0) return std::strerror(errno);
+    if (polled == 0)
+      return fmt::format(
+          "nothing more came for {} s and it did not end (a pipe whose writer "
+          "stays open?)",
+          kScriptIdleMs / 1000);
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (n < 0) return std::strerror(errno);
+    if (n == 0) return "";
+    if (text.size() + static_cast<std::size_t>(n) > engine::kMaxScriptBytes)
+      return fmt::format("it is longer than {} bytes", engine::kMaxScriptBytes);
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
+}
+
+// Reads the whole script ("-" is standard input); on failure returns why. A file is opened
+// without waiting for a pipe's writer, and read as ReadAll reads.
 std::string ReadScript(const std::string& path, std::string& text) {
-  std::FILE* file = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return std::strerror(errno);
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
-  const bool failed = std::ferror(file) != 0;
-  if (file != stdin) std::fclose(file);
-  return failed ? std::strerror(errno) : "";
+  const bool standardInput = path == "-";
+  const int fd =
+      standardInput ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return std::strerror(errno);
+  struct stat info {};
+  std::string why;
+  if (fstat(fd, &info) != 0) {
+    why = std::strerror(errno);
+  } else if (S_ISDIR(info.st_mode)) {
+    why = "it is a folder";
+  } else {
+    why = ReadAll(fd, text);
+  }
+  if (!standardInput) ::close(fd);
+  return why;
 }
 
 // Reads and parses the script; on failure prints why and returns false.
@@ -211,10 +253,12 @@ struct LaunchEnd {
 };
 
 LaunchEnd RunGame(const app::Options& options, const engine::ParsedScript& script,
-                  const engine::Recording* replay, engine::TraceSink* sink,
+                  const engine::Recording* replay, engine::TraceWriter* sink,
                   engine::sdl::GameWindow* window) {
   const std::uint64_t seed = options.seed.value_or(SeedFromClock());
   engine::Runtime runtime(seed);
+  // A trace that can no longer be written ends the game: what it plays would go unrecorded.
+  if (sink != nullptr) sink->SetFailureHandler([&runtime] { runtime.app().Quit(); });
   runtime.app().SetScreenSize(options.screenWidth, options.screenHeight);
   if (options.date) runtime.app().clock().Set(*options.date, runtime.time().realtime());
   // Headless runs stay off the network unless a script switches it on.
@@ -249,6 +293,11 @@ LaunchEnd RunGame(const app::Options& options, const engine::ParsedScript& scrip
   runtime.trace().Emit("end", {{"reason", reason}});
   // Unloading the scene comes after the last record.
   runtime.trace().SetSink(nullptr);
+  if (sink != nullptr) sink->SetFailureHandler(nullptr);
+  if (sink != nullptr && !sink->failure().empty()) {
+    std::fprintf(stderr, "meadow-dash: %s\n", sink->failure().c_str());
+    return {status == 0 ? kBadUsage : status, "trace", {}};
+  }
   return {status, reason, runtime.app().replayRequest()};
 }
 
@@ -338,6 +387,9 @@ int main(int argc, char** argv) {
   // The game allocates on its main thread; the software renderer's many worker threads would
   // otherwise each get an allocator arena of their own, whose memory stays with the process.
   mallopt(M_ARENA_MAX, 4);
+  // A reader of the trace (or of the log) that goes away is a write error to report, not a
+  // signal that ends the game without a word.
+  std::signal(SIGPIPE, SIG_IGN);
   // Whatever escapes ends the game with a message and status 1, never an abort.
   try {
     return Main(argc, argv);

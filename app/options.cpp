@@ -3,16 +3,22 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+
+#include "platform/prefs/data_folder.h"
 
 namespace app {
 
 namespace {
 
 constexpr int kMaxScreenSide = 16384;
+// Longer than any run is played, and small enough that frame counts made from it stay exact.
+constexpr double kMaxSeconds = 1e7;
+constexpr int kMaxFps = 1000;
 
 constexpr const char* kFooter =
     "This build:\n"
@@ -73,16 +79,17 @@ std::string CheckSeconds(const std::string& text) {
   double value = 0.0;
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (ec == std::errc() && ptr == end && value >= 0.0 && std::isfinite(value)) return {};
-  return "expected a number of seconds (0 or more), got '" + text + "'";
+  if (ec == std::errc() && ptr == end && value >= 0.0 && value <= kMaxSeconds) return {};
+  return "expected a number of seconds from 0 to 10000000, got '" + text + "'";
 }
 
 std::string CheckFps(const std::string& text) {
   int value = 0;
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (ec == std::errc() && ptr == end && value > 0) return {};
-  return "expected a whole number of frames per second above 0, got '" + text + "'";
+  if (ec == std::errc() && ptr == end && value > 0 && value <= kMaxFps) return {};
+  return "expected a whole number of frames per second from 1 to " + std::to_string(kMaxFps) +
+         ", got '" + text + "'";
 }
 
 std::string CheckSeed(const std::string& text) {
@@ -93,9 +100,49 @@ std::string CheckSeed(const std::string& text) {
   return "expected a whole number from 0 to 18446744073709551615, got '" + text + "'";
 }
 
+// A year is left after the latest date, so that the clock running on and the reminders due
+// days later stay dates the game can write and read back.
 std::string CheckDate(const std::string& text) {
-  if (engine::ParseLocalDateTime(text)) return {};
-  return "expected a local date and time YYYY-MM-DDTHH:MM:SS, got '" + text + "'";
+  const auto date = engine::ParseLocalDateTime(text);
+  if (date && date->year >= 1970 && date->year <= 9998) return {};
+  return "expected a local date and time YYYY-MM-DDTHH:MM:SS from 1970-01-01T00:00:00 to "
+         "9998-12-31T23:59:59, got '" +
+         text + "'";
+}
+
+namespace fs = std::filesystem;
+
+// Whether path lies in folder, or is it, both taken through their links.
+bool Inside(const fs::path& path, const fs::path& folder) {
+  std::error_code error;
+  const fs::path resolved = fs::weakly_canonical(fs::absolute(path, error), error);
+  const fs::path within = fs::weakly_canonical(fs::absolute(folder, error), error);
+  if (resolved.empty() || within.empty()) return false;
+  auto mismatch = std::mismatch(within.begin(), within.end(), resolved.begin(), resolved.end());
+  return mismatch.first == within.end();
+}
+
+// The trace is written from its start: aimed at the script it would overwrite the script,
+// and aimed into the data folder (or at one of its files by another name) the player's files.
+std::string CheckTracePath(const Options& o) {
+  if (o.tracePath.empty() || o.tracePath == "-") return {};
+  std::error_code error;
+  const auto quoted = [](const fs::path& path) { return "'" + path.string() + "'"; };
+  if (!o.scriptPath.empty() && o.scriptPath != "-" &&
+      fs::equivalent(o.tracePath, o.scriptPath, error)) {
+    return "--trace " + quoted(o.tracePath) +
+           " is the script itself; writing the trace would "
+           "overwrite it";
+  }
+  const fs::path folder = o.dataDir.empty() ? engine::DefaultDataFolder() : fs::path(o.dataDir);
+  if (folder.empty()) return {};
+  bool isDataFile = Inside(o.tracePath, folder);
+  for (const auto& entry : fs::directory_iterator(folder, error)) {
+    isDataFile = isDataFile || fs::equivalent(o.tracePath, entry.path(), error);
+  }
+  if (!isDataFile) return {};
+  return "--trace " + quoted(o.tracePath) + " is in the data folder " + quoted(folder) +
+         ", which keeps the player's files; write the trace outside it";
 }
 
 std::string CheckRenderScale(const std::string& text) {
@@ -202,6 +249,10 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
   if (cli.count("--seed") > 0) options.seed = seed;
   if (cli.count("--date") > 0) options.date = engine::ParseLocalDateTime(date);
   ReadScreen(screen, options.screenWidth, options.screenHeight);
+  if (const std::string why = CheckTracePath(options); !why.empty()) {
+    std::fprintf(stderr, "meadow-dash: %s\n", why.c_str());
+    return 2;
+  }
   return std::nullopt;
 }
 

@@ -1,6 +1,7 @@
 // Cost of the settings store's writes on the disk that holds the build folder: a frame's
 // writes share one synced transaction, and the game-over frame writes about fifteen keys.
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -71,6 +72,37 @@ void BM_StoreWritesCommittedEach(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * writes);
 }
 BENCHMARK(BM_StoreWritesCommittedEach)->Arg(15)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+
+// A frame's 15 writes while another program holds the database's write lock: the commit
+// gives up after its short wait and the writes wait for the next frame, so this is what a
+// frame pays while the lock is held (it was half a second before commits stopped waiting
+// for the lock). The counter says how many commits reached the file: none.
+void BM_StoreCommitWhileBusy(benchmark::State& state) {
+  engine::Log::SetEchoToStderr(false);
+  BenchFolder folder;
+  CountingSink sink;
+  engine::Trace trace;
+  trace.SetSink(&sink);
+  auto store = engine::SqliteStore::Open(folder.path());
+  store->SetTrace(&trace);
+  store->SetInt("key0", 0);
+  store->Commit();
+  sqlite3* other = nullptr;
+  sqlite3_open((folder.path() / "settings.db").c_str(), &other);
+  if (sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    state.SkipWithError("could not take the write lock");
+  }
+  const long long before = sink.stores;
+  int value = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < 15; ++i) store->SetInt("key" + std::to_string(i), ++value);
+    store->Commit();
+  }
+  state.counters["committed"] = static_cast<double>(sink.stores - before);
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+}
+BENCHMARK(BM_StoreCommitWhileBusy)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
 
 void Frames(engine::Runtime& runtime, int n) {
   for (int i = 0; i < n; ++i) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -44,7 +45,7 @@ class Bytes {
 
 // The harness's trace writer, writing into nothing: every record is serialised as in a run.
 inline engine::TraceWriter NullTrace() {
-  return engine::TraceWriter(std::fopen("/dev/null", "w"), true);
+  return engine::TraceWriter(::open("/dev/null", O_WRONLY | O_CLOEXEC), true, "/dev/null");
 }
 
 // A folder of its own in shared memory (syncs cost nothing there), emptied on entry and

@@ -109,5 +109,147 @@ if lost:
 PY
 done
 
+# --- Pipes, folders and links in place of the game's files ----------------------------------
+
+smoke=(--seed 7 --script tests/scripts/smoke.txt)
+outside="$work/outside"
+
+# fresh NAME: an empty data folder $work/NAME, and a folder $outside with a file and a database
+# a link could lead to.
+fresh() {
+  data="$work/$1"
+  rm -rf "$data" "$outside"
+  mkdir -p "$data" "$outside"
+  echo keep >"$outside/file"
+  python3 -c "import sqlite3; c = sqlite3.connect('$outside/settings.db'); c.execute('CREATE TABLE entries(key TEXT PRIMARY KEY, type INTEGER NOT NULL, value BLOB)'); c.commit()"
+  sha_outside="$(cat "$outside"/* | sha1sum)"
+}
+untouched() {
+  [[ "$(cat "$outside"/* | sha1sum)" == "$sha_outside" ]] || fail "$1: a file outside the data folder changed"
+  [[ ! -e "$outside/created" ]] || fail "$1: a dangling link made its target"
+}
+
+for name in settings.db notifications.json analytics.jsonl; do
+  fresh "pipe-$name"
+  mkfifo "$data/$name"
+  check "pipe-$name" 0 "'?$data/$name'? is not a regular file" "$bin" --headless "${smoke[@]}" --data-dir "$data"
+done
+
+for name in settings.db notifications.json.tmp analytics.jsonl; do
+  for target in file created; do
+    fresh "link-$name-$target"
+    linked="$target"
+    [[ $name == settings.db && $target == file ]] && linked=settings.db
+    ln -s "$outside/$linked" "$data/$name"
+    case $name in
+      settings.db) said="settings.db is a symbolic link" ;;
+      analytics.jsonl) said="analytics.jsonl' is a symbolic link" ;;
+      *) said="" ;;  # the temporary file is made afresh: the link is removed, not followed
+    esac
+    check "link-$name-$target" 0 "$said" "$bin" --headless "${smoke[@]}" --data-dir "$data"
+    untouched "link-$name-$target"
+  done
+done
+
+# Content files: a pipe or a folder in the place of one, and a herd that asks for 10^8 animals.
+run_in() {  # run_in FOLDER NAME STATUS PATTERN ARGS...: a case run from FOLDER
+  local folder="$1"
+  shift
+  pushd "$folder" >/dev/null && check "$@"
+  popd >/dev/null
+}
+for name in config.json chunks.json world.json; do
+  for kind in pipe folder; do
+    place="$work/assets-$kind-$name"
+    mkdir -p "$place/assets"
+    if [[ $kind == pipe ]]; then mkfifo "$place/assets/$name"; else mkdir "$place/assets/$name"; fi
+    what="is not a regular file"
+    [[ $kind == folder ]] && what="is a folder, not a file"
+    run_in "$place" "assets-$kind-$name" 0 "'assets/$name' $what" \
+      "${game[@]}" --seconds 2 --data-dir "$place/data"
+  done
+done
+for kind in pipe folder; do
+  said="$(grep -c configuration "$work/assets-$kind-config.json.err")"
+  [[ "$said" == 1 ]] || fail "assets-$kind-config.json: $said lines about the configuration, expected one"
+done
+place="$work/assets-herd"
+mkdir -p "$place/assets"
+python3 - "$place/assets/world.json" <<'PY'
+import json, sys
+world = json.load(open("assets/world.json"))
+world["chunks"]["Start"]["herds"][0]["count"] = 10**8
+json.dump(world, open(sys.argv[1], "w"))
+PY
+run_in "$place" assets-herd 0 "a herd of 100000000 animals; 0 to 16 are built" \
+  "${game[@]}" --autoplay --seconds 5 --data-dir "$place/data"
+
+# A reminder file of 100 MB is not read.
+fresh big-notifications
+head -c 100000000 /dev/zero | tr '\0' ' ' >"$data/notifications.json"
+check big-notifications 0 "notifications.json' is larger than" "${game[@]}" --seconds 2 --data-dir "$data"
+
+# --- The script and the trace ---------------------------------------------------------------
+
+fresh scripts
+mkfifo "$work/silent.fifo" "$work/unread.fifo"
+sleep 25 >"$work/silent.fifo" &
+writer=$!
+check script-pipe-never-closed 2 "cannot read the script '.*silent.fifo': nothing more came for 5 s" \
+  "${game[@]}" --script "$work/silent.fifo" --data-dir "$data"
+kill "$writer" 2>/dev/null
+check script-dev-zero 2 "cannot read the script '/dev/zero': it is longer than 8388608 bytes" \
+  "${game[@]}" --script /dev/zero --data-dir "$data"
+check script-folder 2 "cannot read the script '.*': it is a folder" \
+  "${game[@]}" --script "$work" --data-dir "$data"
+python3 -c "import sys; sys.stdout.write('snapshot\n' * 10000000)" >"$work/long.txt"
+check script-ten-million-lines 2 "cannot read the script '.*long.txt': it is longer than 8388608 bytes" \
+  "${game[@]}" --script "$work/long.txt" --data-dir "$data"
+python3 -c "import sys; sys.stdout.write('snapshot\n' * 200001)" >"$work/many.txt"
+check script-too-many-commands 2 "many.txt:200001: more than 200000 commands in the script" \
+  "${game[@]}" --script "$work/many.txt" --data-dir "$data"
+check trace-pipe-unread 2 "cannot write the trace to '.*unread.fifo': it is a pipe that no program reads" \
+  "${game[@]}" --seconds 1 --trace "$work/unread.fifo" --data-dir "$data"
+check trace-dev-full 2 "^meadow-dash: cannot write the trace to '/dev/full': No space left on device$" \
+  "${game[@]}" --seconds 1 --trace /dev/full --data-dir "$data"
+one_line trace-dev-full
+
+# A careless trace path: the script itself, or a file of the data folder. Nothing is written.
+cp tests/scripts/smoke.txt "$work/own.txt"
+check trace-is-script 2 "--trace '.*own.txt' is the script itself" \
+  "${game[@]}" --script "$work/own.txt" --trace "$work/own.txt" --data-dir "$data"
+cmp -s tests/scripts/smoke.txt "$work/own.txt" || fail "trace-is-script: the script changed"
+"${game[@]}" --seconds 1 --data-dir "$data" 2>/dev/null
+sha_db="$(sha1sum <"$data/settings.db")"
+for target in "$data/settings.db" "$data/new-trace.jsonl" "$data/../$(basename "$data")/settings.db"; do
+  check trace-in-data-folder 2 "is in the data folder .*keeps the player's files" \
+    "${game[@]}" --seconds 1 --trace "$target" --data-dir "$data"
+done
+ln "$data/settings.db" "$work/hard-link.db"
+check trace-hard-link-into-data-folder 2 "is in the data folder" \
+  "${game[@]}" --seconds 1 --trace "$work/hard-link.db" --data-dir "$data"
+[[ "$(sha1sum <"$data/settings.db")" == "$sha_db" ]] || fail "trace-in-data-folder: settings.db changed"
+[[ ! -e "$data/new-trace.jsonl" ]] || fail "trace-in-data-folder: a trace was written there"
+
+# --- Numbers out of range ---------------------------------------------------------------------
+
+check seconds-1e20 2 "--seconds: expected a number of seconds from 0 to 10000000, got '1e20'" \
+  "${game[@]}" --seconds 1e20 --data-dir "$data"
+check fps-too-many 2 "--fps: expected a whole number of frames per second from 1 to 1000" \
+  "${game[@]}" --fps 2147483647 --seconds 1 --data-dir "$data"
+check date-9999 2 "--date: expected a local date and time .* to 9998-12-31T23:59:59, got '9999-12-31T23:59:59'" \
+  "${game[@]}" --date 9999-12-31T23:59:59 --seconds 1 --data-dir "$data"
+printf 'wait 1\nwait 1e300\n' >"$work/wait.txt"
+check wait-1e300 2 "wait.txt:2: wait: expected a number of seconds from 0 to 10000000, got '1e300'" \
+  "${game[@]}" --script "$work/wait.txt" --data-dir "$data"
+printf 'swipe up 300 2147483647\n' >"$work/swipe.txt"
+check swipe-forever 2 "swipe.txt:1: swipe: expected a duration in whole milliseconds from 1 to 60000" \
+  "${game[@]}" --script "$work/swipe.txt" --data-dir "$data"
+# The latest date allowed: the reminder it schedules is read back by the next start.
+fresh late-date
+check late-date 0 "" "${game[@]}" --date 9998-12-31T23:00:00 --seconds 2 --data-dir "$data"
+check late-date-again 0 "" "${game[@]}" --seconds 1 --data-dir "$data"
+grep -q "damaged" "$work/late-date-again.err" && fail "late-date-again: $(cat "$work/late-date-again.err")"
+
 echo "data check: $cases cases, $([[ $failed == 0 ]] && echo passed || echo FAILED) ($work)"
 exit "$failed"

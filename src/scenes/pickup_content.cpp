@@ -3,11 +3,11 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <fstream>
 
 #include "pickups/player_pick_ups.h"
 #include "platform/anim/animation_clip.h"
 #include "platform/app/application.h"
+#include "platform/app/files.h"
 #include "platform/core/log.h"
 #include "platform/physics/box_collider.h"
 #include "platform/sdk/localization.h"
@@ -102,10 +102,17 @@ ChunkContent ParseChunkContent(const Json& document) {
 
 ChunkContent LoadChunkContent() {
   const auto path = engine::FindAsset(kFileName);
-  std::ifstream in(path);
-  const Json document = Json::parse(in, nullptr, false);
+  std::string text;
+  std::string error;
+  if (engine::ReadRegularFile(path, engine::kMaxAssetBytes, text, error) !=
+      engine::FileRead::kRead) {
+    engine::Log::Error(fmt::format("chunk layouts: {}",
+                                   error.empty() ? "'" + path.string() + "' is missing" : error));
+    return {};
+  }
+  const Json document = Json::parse(text, nullptr, false);
   if (!document.is_object()) {
-    engine::Log::Error(fmt::format("chunk layouts: cannot read '{}'", path.string()));
+    engine::Log::Error(fmt::format("chunk layouts: '{}' is not a JSON object", path.string()));
     return {};
   }
   ChunkContent content = ParseChunkContent(document);

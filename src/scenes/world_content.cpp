@@ -3,12 +3,12 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <fstream>
 #include <set>
 
 #include "platform/anim/animator.h"
 #include "platform/anim/clip_player.h"
 #include "platform/app/application.h"
+#include "platform/app/files.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/log.h"
@@ -45,6 +45,8 @@ constexpr float kThrowSpeed = 4.0f;
 constexpr float kDropHeight = 6.0f;
 constexpr float kDropRest = 0.35f;
 constexpr float kDropFall = 0.5f;  // seconds
+constexpr int kMaxHerdAnimals = 16;
+constexpr std::size_t kMaxPerChunk = 16;
 
 WaterSection ParseWater(const Json& j) { return {j.value("from", 0.0f), j.value("to", 0.0f)}; }
 
@@ -118,10 +120,17 @@ WorldContent ParseWorldContent(const Json& document) {
 
 WorldContent LoadWorldContent() {
   const auto path = engine::FindAsset(kFileName);
-  std::ifstream in(path);
-  const Json document = Json::parse(in, nullptr, false);
+  std::string text;
+  std::string error;
+  if (engine::ReadRegularFile(path, engine::kMaxAssetBytes, text, error) !=
+      engine::FileRead::kRead) {
+    engine::Log::Error(fmt::format("world content: {}",
+                                   error.empty() ? "'" + path.string() + "' is missing" : error));
+    return {};
+  }
+  const Json document = Json::parse(text, nullptr, false);
   if (!document.is_object()) {
-    engine::Log::Error(fmt::format("world content: cannot read '{}'", path.string()));
+    engine::Log::Error(fmt::format("world content: '{}' is not a JSON object", path.string()));
     return {};
   }
   return ParseWorldContent(document);
@@ -161,6 +170,24 @@ void CheckWater(const std::string& name, const ChunkLayout& chunk, const WorldCh
   }
 }
 
+// A chunk holds a few of each; what the scene builds is cut at these counts, so a layout that
+// asks for millions of animals is a problem to read, not memory to run out of.
+void CheckCounts(const std::string& name, const WorldChunkLayout& world,
+                 std::vector<std::string>& problems) {
+  const auto check = [&](std::size_t count, std::size_t most, const char* what) {
+    if (count > most)
+      problems.push_back(fmt::format("{}: {} {}; at most {} are built", name, count, what, most));
+  };
+  check(world.herds.size(), kMaxPerChunk, "herds");
+  check(world.droppers.size(), kMaxPerChunk, "droppers");
+  check(world.water.size(), kMaxPerChunk, "water sections");
+  for (const HerdLayout& h : world.herds) {
+    if (h.count < 0 || h.count > kMaxHerdAnimals)
+      problems.push_back(fmt::format("{}: a herd of {} animals; 0 to {} are built", name, h.count,
+                                     kMaxHerdAnimals));
+  }
+}
+
 void CheckSides(const std::string& name, const WorldChunkLayout& world,
                 std::vector<std::string>& problems) {
   for (const HerdLayout& h : world.herds)
@@ -193,6 +220,7 @@ std::vector<std::string> WorldFairnessProblems(const WorldContent& world,
       problems.push_back(name + ": no chunk of that name in chunks.json");
       continue;
     }
+    CheckCounts(name, layout, problems);
     CheckWater(name, *chunk, layout, problems);
     CheckSides(name, layout, problems);
     for (const SpawnerLayout& s : layout.spawners) CheckSpawner(name, s, problems);
@@ -259,7 +287,8 @@ void AddHerd(GameObject& chunk, const HerdLayout& h) {
   sound.traceName = "herdSound";
   sound.clip = engine::MakeClip("herd", 1.92f);
   sound.loop = true;
-  for (int i = 0; i < h.count; ++i) AddAnimal(group, h, i);
+  const int animals = std::clamp(h.count, 0, kMaxHerdAnimals);
+  for (int i = 0; i < animals; ++i) AddAnimal(group, h, i);
 }
 
 engine::TemplateRef ThrownTemplate(const std::string& tag) {
@@ -315,11 +344,17 @@ void AddDropper(GameObject& chunk, const DropperLayout& d) {
   drop.transform().SetLocalPosition({0.0f, kDropHeight, d.z});
 }
 
+// The first kMaxPerChunk of each list.
+template <class T, class Add>
+void AddFirst(GameObject& chunk, const std::vector<T>& items, Add add) {
+  for (std::size_t i = 0; i < std::min(items.size(), kMaxPerChunk); ++i) add(chunk, items[i]);
+}
+
 void BuildWorldChunk(GameObject& chunk, const WorldChunkLayout& layout) {
-  for (const WaterSection& w : layout.water) AddWater(chunk, w);
-  for (const HerdLayout& h : layout.herds) AddHerd(chunk, h);
+  AddFirst(chunk, layout.water, AddWater);
+  AddFirst(chunk, layout.herds, AddHerd);
   for (const SpawnerLayout& s : layout.spawners) AddSpawner(chunk, s);
-  for (const DropperLayout& d : layout.droppers) AddDropper(chunk, d);
+  AddFirst(chunk, layout.droppers, AddDropper);
 }
 
 // Long walls either side of the path, where thrown objects end.

@@ -2,10 +2,11 @@
 
 #include <fmt/format.h>
 
-#include <fstream>
 #include <limits>
+#include <optional>
 
 #include "platform/app/application.h"
+#include "platform/app/files.h"
 #include "platform/core/log.h"
 
 namespace game {
@@ -45,13 +46,22 @@ void ReadInt(const engine::Json& document, const char* key, std::optional<int>& 
   engine::Log::Warning(fmt::format("configuration: no whole number '{}' in {}", key, kFileName));
 }
 
-engine::Json Load() {
+// The document, or nothing (said in one line) when there is none to read.
+std::optional<engine::Json> Load() {
   const auto path = engine::FindAsset(kFileName);
-  std::ifstream in(path);
-  engine::Json document = engine::Json::parse(in, nullptr, false);
+  std::string text;
+  std::string error;
+  const auto read = engine::ReadRegularFile(path, engine::kMaxAssetBytes, text, error);
+  if (read == engine::FileRead::kMissing) error = "'" + path.string() + "' is missing";
+  if (read != engine::FileRead::kRead) {
+    engine::Log::Warning(fmt::format("configuration: {}; using the defaults", error));
+    return std::nullopt;
+  }
+  engine::Json document = engine::Json::parse(text, nullptr, false);
   if (document.is_object()) return document;
-  engine::Log::Warning(fmt::format("configuration: cannot read '{}'", path.string()));
-  return engine::Json::object();
+  engine::Log::Warning(
+      fmt::format("configuration: '{}' is not a JSON object; using the defaults", path.string()));
+  return std::nullopt;
 }
 
 }  // namespace
@@ -76,7 +86,10 @@ std::string GameConfig::StorePage(const std::string& identifier) const {
 }
 
 const GameConfig& GameConfig::Get() {
-  static const GameConfig config = FromJson(Load());
+  static const GameConfig config = [] {
+    const auto document = Load();
+    return document ? FromJson(*document) : GameConfig{};
+  }();
   return config;
 }
 

@@ -34,6 +34,10 @@ long long CalendarSeconds(const LocalDateTime& t) {
 }
 
 LocalDateTime FromCalendarSeconds(long long seconds) {
+  // Four-digit years only: a later date could not be read back (and a far one not computed).
+  static const long long kFirst = CalendarSeconds({1, 1, 1, 0, 0, 0});
+  static const long long kLast = CalendarSeconds({9999, 12, 31, 23, 59, 59});
+  seconds = std::clamp(seconds, kFirst, kLast);
   long long date = seconds / kDaySeconds;
   long long time = seconds % kDaySeconds;
   if (time < 0) {

@@ -24,7 +24,8 @@ struct LocalDateTime {
 std::optional<LocalDateTime> ParseLocalDateTime(std::string_view text);
 
 // Seconds since 1970-01-01 00:00:00 of the local calendar, and back: date arithmetic
-// without a time zone.
+// without a time zone. Back from seconds, dates stay within years 1 to 9999 (the last second
+// of 9999 for anything later), which IsoText writes and ParseLocalDateTime reads back.
 long long CalendarSeconds(const LocalDateTime& t);
 LocalDateTime FromCalendarSeconds(long long seconds);
 

@@ -9,6 +9,9 @@ namespace engine {
 // Reading and writing the game's own files (its assets and the files of the data folder) so
 // that nothing found in their place can hang the game or lead a write elsewhere.
 
+// The game's content files are a few kilobytes; none may be larger than this.
+inline constexpr std::size_t kMaxAssetBytes = 4u << 20;
+
 // What ReadRegularFile found.
 enum class FileRead {
   kRead,     // contents holds the whole file

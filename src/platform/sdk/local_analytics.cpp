@@ -38,8 +38,7 @@ void LocalAnalytics::Send(const Json& event) {
   }
   if (error.empty() || warned_) return;
   warned_ = true;
-  Log::Warning(
-      fmt::format("analytics stand-in: cannot append to {}; events are not logged", error));
+  Log::Warning(fmt::format("analytics stand-in: events are not written to the file: {}", error));
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -125,8 +126,12 @@ void LocalNotifications::DoSchedule(const Notification& notification) {
   std::erase_if(next, [&notification](const Pending& p) {
     return p.notification.identifier == notification.identifier;
   });
-  next.push_back(
-      {notification, FromCalendarSeconds(CalendarSeconds(Now()) + notification.delaySeconds)});
+  // Any delay: one past the last date the clock can show is due at that date's last second.
+  const long long now = CalendarSeconds(Now());
+  const long long due = notification.delaySeconds > std::numeric_limits<long long>::max() - now
+                            ? std::numeric_limits<long long>::max()
+                            : now + notification.delaySeconds;
+  next.push_back({notification, FromCalendarSeconds(due)});
   Save(next);
   pending_ = std::move(next);
 }

@@ -71,6 +71,21 @@ TEST(LocalDateTime, WritesItsTextFormsAndCountsSecondsAcrossTheCalendar) {
   }
 }
 
+// Dates past the last second of 9999 (a clock run on, a reminder far ahead) stay there, and
+// before year 1 at its first second: a five-digit year could not be read back.
+TEST(LocalDateTime, SecondsBeyondFourDigitYearsStayAtTheirEnds) {
+  const LocalDateTime last{9999, 12, 31, 23, 59, 59};
+  const LocalDateTime first{1, 1, 1, 0, 0, 0};
+  const long long end = engine::CalendarSeconds(last);
+  for (long long seconds :
+       {end, end + 1, end + 86400 * 400LL, std::numeric_limits<long long>::max()})
+    EXPECT_EQ(engine::FromCalendarSeconds(seconds), last) << seconds;
+  for (long long seconds :
+       {engine::CalendarSeconds(first) - 1, std::numeric_limits<long long>::min()})
+    EXPECT_EQ(engine::FromCalendarSeconds(seconds), first) << seconds;
+  EXPECT_EQ(engine::ParseLocalDateTime(engine::IsoText(last)), last);
+}
+
 TEST(DeviceClock, RunsOnFromTheSetTimeWithTheRealTimeClock) {
   engine::DeviceClock clock;
   clock.Set({2026, 12, 31, 23, 59, 58}, 10.0);

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -207,6 +208,18 @@ TEST_F(LocalNotificationsTest, APipeOrAnOversizedFileReadsAsNothingPendingAtOnce
     package.Schedule(Reminder(1234, 60));
     EXPECT_EQ(Reread().size(), 1u);
   }
+}
+
+// Scheduled on the last day a clock can show, a reminder due later is due at its last second,
+// and a later launch reads it back rather than calling the file damaged.
+TEST_F(LocalNotificationsTest, AReminderDueBeyondTheLastDateIsKeptAtItsLastSecond) {
+  SetClock({9999, 12, 31, 9, 0, 0});
+  LocalNotifications package(file());
+  package.Schedule(Reminder(1234, 2 * 86400));
+  package.Schedule(Reminder(99, std::numeric_limits<long long>::max()));
+  const auto pending = Reread();
+  ASSERT_EQ(pending.size(), 2u);
+  for (const auto& entry : pending) EXPECT_EQ(entry.due, (LocalDateTime{9999, 12, 31, 23, 59, 59}));
 }
 
 // The temporary file the list is written to first is made afresh: a link in its place (left

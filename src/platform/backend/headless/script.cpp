@@ -63,10 +63,10 @@ std::string ExtraWords(std::string_view command, std::string_view expected, std:
 }
 
 Outcome ParseWait(std::string_view rest) {
-  constexpr std::string_view kWhat = "a number of seconds (0 or more)";
+  constexpr std::string_view kWhat = "a number of seconds from 0 to 10000000";
   std::string_view word = NextWord(rest);
   double seconds = 0.0;
-  if (!ParseNumber(word, seconds) || seconds < 0.0) {
+  if (!ParseNumber(word, seconds) || seconds < 0.0 || seconds > kMaxWaitSeconds) {
     return Fail(fmt::format("wait: expected {}, got {}", kWhat, Got(word)));
   }
   if (auto extra = ExtraWords("wait", kWhat, rest); !extra.empty()) return Fail(extra);
@@ -160,14 +160,18 @@ Outcome ParseSwipe(std::string_view rest) {
   SwipeCommand swipe;
   swipe.up = direction == "up";
   if (std::string_view word = NextWord(rest); !word.empty()) {
-    if (!ParseNumber(word, swipe.pixels) || swipe.pixels <= 0.0f) {
-      return Fail(fmt::format("swipe: expected a distance in pixels above 0, got {}", Got(word)));
+    if (!ParseNumber(word, swipe.pixels) || swipe.pixels <= 0.0f ||
+        swipe.pixels > kMaxSwipePixels) {
+      return Fail(fmt::format("swipe: expected a distance in pixels above 0 and at most {}, got {}",
+                              kMaxSwipePixels, Got(word)));
     }
   }
   if (std::string_view word = NextWord(rest); !word.empty()) {
-    if (!ParseNumber(word, swipe.milliseconds) || swipe.milliseconds <= 0) {
-      return Fail(fmt::format("swipe: expected a duration in whole milliseconds above 0, got {}",
-                              Got(word)));
+    if (!ParseNumber(word, swipe.milliseconds) || swipe.milliseconds <= 0 ||
+        swipe.milliseconds > kMaxSwipeMilliseconds) {
+      return Fail(
+          fmt::format("swipe: expected a duration in whole milliseconds from 1 to {}, got {}",
+                      kMaxSwipeMilliseconds, Got(word)));
     }
   }
   if (auto extra = ExtraWords("swipe", kWhat, rest); !extra.empty()) return Fail(extra);
@@ -328,19 +332,29 @@ Outcome ParseCommand(std::string_view name, std::string_view rest) {
 ParsedScript ParseScript(std::string_view text, std::string_view fileName) {
   ParsedScript script;
   int lineNumber = 0;
+  const auto fail = [&](std::string reason) {
+    script.commands.clear();
+    script.error = ScriptError{std::string(fileName), lineNumber, std::move(reason)};
+    return script;
+  };
+  if (text.size() > kMaxScriptBytes) {
+    lineNumber = 1;
+    return fail(fmt::format("the script is longer than {} bytes", kMaxScriptBytes));
+  }
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
-    std::string_view line = Trim(text.substr(0, end));
+    std::string_view line = text.substr(0, end);
     text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
     ++lineNumber;
+    if (line.size() > kMaxScriptLineBytes)
+      return fail(fmt::format("the line is longer than {} bytes", kMaxScriptLineBytes));
+    line = Trim(line);
     if (line.empty() || line.front() == '#') continue;
+    if (script.commands.size() == kMaxScriptCommands)
+      return fail(fmt::format("more than {} commands in the script", kMaxScriptCommands));
     std::string_view name = NextWord(line);
     Outcome outcome = ParseCommand(name, line);
-    if (!outcome.action) {
-      script.commands.clear();
-      script.error = ScriptError{std::string(fileName), lineNumber, std::move(outcome.reason)};
-      return script;
-    }
+    if (!outcome.action) return fail(std::move(outcome.reason));
     script.commands.push_back({lineNumber, std::move(*outcome.action)});
   }
   return script;

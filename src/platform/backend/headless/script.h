@@ -13,6 +13,15 @@
 
 namespace engine {
 
+// What a script may hold: past these a script is refused, naming the line, rather than
+// asking for memory (or frames queued for one swipe) without end.
+inline constexpr std::size_t kMaxScriptBytes = 8u << 20;
+inline constexpr std::size_t kMaxScriptLineBytes = 4096;
+inline constexpr std::size_t kMaxScriptCommands = 200000;
+inline constexpr double kMaxWaitSeconds = 1e7;  // as --seconds: frame counts stay exact
+inline constexpr int kMaxSwipeMilliseconds = 60000;
+inline constexpr float kMaxSwipePixels = 100000.0f;
+
 // The commands of a headless script (docs/harness.md). Only wait and frames advance time;
 // the others act at the current frame.
 struct WaitCommand {

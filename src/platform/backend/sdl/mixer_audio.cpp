@@ -4,10 +4,10 @@
 
 #include <fmt/format.h>
 
-#include <fstream>
 #include <utility>
 
 #include "platform/app/application.h"
+#include "platform/app/files.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/synth.h"
@@ -51,12 +51,19 @@ MixerAudio::~MixerAudio() {
 }
 
 void MixerAudio::Load() {
-  std::ifstream file(FindAsset("audio/clips.json"));
+  const auto path = FindAsset("audio/clips.json");
+  std::string text;
+  std::string error;
+  if (ReadRegularFile(path, kMaxAssetBytes, text, error) != FileRead::kRead) {
+    Log::Warning(fmt::format("audio: {}; the game plays without sound",
+                             error.empty() ? "'" + path.string() + "' is missing" : error));
+    return;
+  }
   Json clips;
   try {
-    clips = Json::parse(file);
-  } catch (const std::exception& error) {
-    Log::Warning(fmt::format("audio: cannot read assets/audio/clips.json: {}", error.what()));
+    clips = Json::parse(text);
+  } catch (const std::exception& damage) {
+    Log::Warning(fmt::format("audio: cannot read assets/audio/clips.json: {}", damage.what()));
     return;
   }
   for (auto& [name, mono] : synth::RenderAll(clips)) {

@@ -168,7 +168,9 @@ struct BadLine {
 };
 
 TEST(ParseScript, RejectsBadLinesSayingWhatWasExpected) {
-  const std::string kSeconds = "a number of seconds (0 or more)";
+  const std::string kSeconds = "a number of seconds from 0 to 10000000";
+  const std::string kPixels = "a distance in pixels above 0 and at most 100000";
+  const std::string kMs = "a duration in whole milliseconds from 1 to 60000";
   const std::string kFrames = "a whole number of frames (0 or more)";
   const std::string kTilt = "three numbers X Y Z (in units of gravity)";
   const std::vector<BadLine> cases = {
@@ -177,6 +179,8 @@ TEST(ParseScript, RejectsBadLinesSayingWhatWasExpected) {
       {"wait -1", "wait: expected " + kSeconds + ", got '-1'"},
       {"wait inf", "wait: expected " + kSeconds + ", got 'inf'"},
       {"wait 1 2", "wait: expected only " + kSeconds + ", got extra '2'"},
+      {"wait 1e300", "wait: expected " + kSeconds + ", got '1e300'"},
+      {"wait 10000000.5", "wait: expected " + kSeconds + ", got '10000000.5'"},
       {"frames 2.5", "frames: expected " + kFrames + ", got '2.5'"},
       {"frames -1", "frames: expected " + kFrames + ", got '-1'"},
       {"frames", "frames: expected " + kFrames + ", got nothing"},
@@ -217,9 +221,12 @@ TEST(ParseScript, RejectsBadLinesSayingWhatWasExpected) {
        "unknown command 'Wait'; expected wait, frames, press, key, tilt, swipe, touch, tap, "
        "contact, pref, ads, network, click, capture, snapshot or quit"},
       {"swipe left", "swipe: expected up or down, then optional PIXELS and MS, got 'left'"},
-      {"swipe up far", "swipe: expected a distance in pixels above 0, got 'far'"},
-      {"swipe up 0", "swipe: expected a distance in pixels above 0, got '0'"},
-      {"swipe up 300 1.5", "swipe: expected a duration in whole milliseconds above 0, got '1.5'"},
+      {"swipe up far", "swipe: expected " + kPixels + ", got 'far'"},
+      {"swipe up 0", "swipe: expected " + kPixels + ", got '0'"},
+      {"swipe up 1e9", "swipe: expected " + kPixels + ", got '1e9'"},
+      {"swipe up 300 1.5", "swipe: expected " + kMs + ", got '1.5'"},
+      {"swipe up 300 2147483647", "swipe: expected " + kMs + ", got '2147483647'"},
+      {"swipe down 300 60001", "swipe: expected " + kMs + ", got '60001'"},
       {"swipe up 300 100 9",
        "swipe: expected only up or down, then optional PIXELS and MS, got extra '9'"},
       {"touch press 1 2", "touch: expected begin, move or end, got 'press'"},
@@ -249,6 +256,42 @@ TEST(ParseScript, RejectsBadLinesSayingWhatWasExpected) {
     EXPECT_EQ(script.error->reason, c.reason);
     EXPECT_EQ(script.error->line, 1);
     EXPECT_EQ(script.error->file, "bad.txt");
+  }
+}
+
+// What a script may ask for is bounded: its size, each line's length and its number of
+// commands. Each limit holds exactly; one past it names the line where it was passed.
+TEST(ParseScript, ScriptsPastTheirBoundsAreRefusedAtTheLineThatPassesThem) {
+  std::string longest(engine::kMaxScriptLineBytes, ' ');
+  longest.replace(0, 6, "wait 1");
+  std::string many;
+  for (std::size_t i = 0; i < engine::kMaxScriptCommands; ++i) many += "snapshot\n";
+  struct Case {
+    std::string text;
+    int line;  // 0: accepted
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"wait 1\n" + longest + "\n", 0, ""},
+      {"wait 1\n" + longest + " \n", 2, "the line is longer than 4096 bytes"},
+      {"# " + std::string(5000, '#') + "\n", 1, "the line is longer than 4096 bytes"},
+      {many, 0, ""},
+      {"# first\n" + many + "quit\n", static_cast<int>(engine::kMaxScriptCommands) + 2,
+       "more than 200000 commands in the script"},
+      {std::string(engine::kMaxScriptBytes + 1, '\n'), 1,
+       "the script is longer than 8388608 bytes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason.empty() ? "accepted" : c.reason);
+    const engine::ParsedScript script = ParseScript(c.text, "big.txt");
+    if (c.reason.empty()) {
+      EXPECT_FALSE(script.error) << script.error->Message();
+      continue;
+    }
+    ASSERT_TRUE(script.error);
+    EXPECT_EQ(script.error->reason, c.reason);
+    EXPECT_EQ(script.error->line, c.line);
+    EXPECT_TRUE(script.commands.empty());
   }
 }
 

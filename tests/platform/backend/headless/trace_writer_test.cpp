@@ -1,6 +1,9 @@
 #include "platform/backend/headless/trace_writer.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <string>
@@ -52,6 +55,43 @@ TEST(TraceWriter, OpeningAnUnwritablePathSaysWhy) {
   EXPECT_FALSE(writer);
   EXPECT_NE(error.find("no/such/folder/trace.jsonl"), std::string::npos) << error;
   EXPECT_NE(error.find("No such file"), std::string::npos) << error;
+}
+
+// A write that fails is reported, not lost: the first failure says why, the handler hears of
+// it once, and nothing is written after it.
+TEST(TraceWriter, AFailedWriteIsReportedOnceAndEndsTheWriting) {
+  std::string error;
+  auto writer = engine::TraceWriter::Open("/dev/full", error);
+  ASSERT_TRUE(writer) << error;
+  int told = 0;
+  writer->SetFailureHandler([&told] { ++told; });
+  EXPECT_EQ(writer->failure(), "");
+  writer->Write({{"kind", "start"}});
+  writer->Write({{"kind", "end"}});
+  EXPECT_EQ(told, 1);
+  EXPECT_NE(writer->failure().find("'/dev/full'"), std::string::npos) << writer->failure();
+  EXPECT_NE(writer->failure().find("No space left"), std::string::npos) << writer->failure();
+}
+
+// A pipe holds the game only for the wait given: no reader at the open, or a reader that
+// never reads once the pipe is full.
+TEST(TraceWriter, APipeThatIsNotReadEndsTheWaitWithAReason) {
+  const std::string path = TempPath("trace_writer_pipe");
+  ::unlink(path.c_str());
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  std::string error;
+  EXPECT_FALSE(engine::TraceWriter::Open(path, error, 50));
+  EXPECT_NE(error.find("no program reads"), std::string::npos) << error;
+  const int reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  auto writer = engine::TraceWriter::Open(path, error, 50);
+  ASSERT_TRUE(writer) << error;
+  const std::string text(4096, 'x');
+  for (int i = 0; i < 100 && writer->failure().empty(); ++i) writer->Write({{"text", text}});
+  EXPECT_NE(writer->failure().find("stopped reading"), std::string::npos) << writer->failure();
+  writer.reset();
+  ::close(reader);
+  ::unlink(path.c_str());
 }
 
 }  // namespace
