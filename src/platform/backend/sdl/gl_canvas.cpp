@@ -8,6 +8,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/app/runtime.h"
 #include "platform/backend/sdl/gl_program.h"
 #include "platform/backend/sdl/gl_renderer.h"
 #include "platform/backend/sdl/text_renderer.h"
@@ -81,6 +82,9 @@ void GlRenderer::Rect(glm::vec2 min, glm::vec2 max, glm::vec4 colour) {
 }
 
 namespace {
+
+// The player's text size (the Options screen's); as large as each text's box allows.
+float TextScale() { return Runtime::Exists() ? Application().textScale() : 1.0f; }
 
 enum CanvasShape {
   kPlain = 0,
@@ -242,8 +246,8 @@ void GlRenderer::DrawImage(const Image& image, const UiRect& rect, float alpha, 
   if (image.sprite == "sound_on" || image.sprite == "sound_off") {
     SoundIcon(rect, image.sprite == "sound_on", alpha);
   } else if (const std::string_view caption = SpriteCaption(image.sprite); !caption.empty()) {
-    Label(Words(caption), rect.min, rect.max, rect.size().y * 0.28f, glm::vec4(1, 1, 1, alpha),
-          TextAlign::kCentre);
+    Label(Words(caption), rect.min, rect.max, rect.size().y * 0.28f * TextScale(),
+          glm::vec4(1, 1, 1, alpha), TextAlign::kCentre);
   }
 }
 
@@ -356,7 +360,7 @@ void GlRenderer::DrawElement(const GameObject& object, glm::vec2 screen) {
     DrawToggle(*toggle, rect, alpha);
   }
   if (text != nullptr && !text->text.empty()) {
-    const float pixels = text->fontSize * scale;
+    const float pixels = text->fontSize * scale * TextScale();
     TextAlign align = text->align;
     if (mirrored_ && align != TextAlign::kCentre)
       align = align == TextAlign::kLeft ? TextAlign::kRight : TextAlign::kLeft;
