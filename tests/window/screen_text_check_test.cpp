@@ -37,7 +37,7 @@ const char* const kLanguages[] = {"English", "Korean",   "Chinese",    "Arabic",
                                   "German",  "Japanese", "Hindi",      "Russian",
                                   "French",  "Spanish",  "Portuguese", "Pseudo"};
 // The text sizes a player can choose, as a factor on every text's size.
-const float kTextScales[] = {1.0f};
+const float kTextScales[] = {1.0f, 1.25f, 1.5f};
 
 bool Inside(const engine::UiRect& inner, const engine::UiRect& outer) {
   return inner.min.x >= outer.min.x - kSlack && inner.min.y >= outer.min.y - kSlack &&

@@ -59,10 +59,13 @@ const char* const kWorldFragment = R"(in vec4 vShade;
 in vec3 vUvFog;
 uniform sampler2D uTexture;
 uniform vec3 uSky;
+uniform vec4 uTint;  // a shade over the whole world, in its alpha's part
 out vec4 fragColour;
 void main() {
   vec3 lit = texture(uTexture, vUvFog.xy).rgb * vShade.rgb;
-  fragColour = vec4(mix(lit, uSky, vUvFog.z), vShade.a);
+  // Clamped as the frame buffer would clamp it before a shade is blended over it.
+  vec3 shown = clamp(mix(lit, uSky, vUvFog.z), 0.0, 1.0);
+  fragColour = vec4(mix(shown, uTint.rgb, uTint.a), vShade.a);
 })";
 
 const char* const kCanvasVertex = R"(layout(location = 0) in vec2 aCorner;

@@ -8,6 +8,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/app/runtime.h"
 #include "platform/backend/sdl/gl_program.h"
 #include "platform/backend/sdl/gl_renderer.h"
 #include "platform/backend/sdl/text_renderer.h"
@@ -82,6 +83,9 @@ void GlRenderer::Rect(glm::vec2 min, glm::vec2 max, glm::vec4 colour) {
 
 namespace {
 
+// The player's text size (the Options screen's); as large as each text's box allows.
+float TextScale() { return Runtime::Exists() ? Application().textScale() : 1.0f; }
+
 enum CanvasShape {
   kPlain = 0,
   kRounded = 1,
@@ -107,10 +111,11 @@ bool ClipOf(const GameObject& object, glm::vec2 screen, UiRect& clip) {
 
 }  // namespace
 
-void GlRenderer::DrawCanvas(const Scene& scene, glm::vec2 screen) {
-  hanForms_ = text_.SetLanguage(LocalizationPackage().currentLanguage());
+void GlRenderer::DrawCanvas(const std::vector<GameObject*>& order, const GameObject* skip,
+                            glm::vec2 screen) {
   bool scissor = false;
-  for (const GameObject* object : ui::DrawOrder(scene)) {
+  for (const GameObject* object : order) {
+    if (object == skip) continue;
     UiRect clip;
     const bool clipped = ClipOf(*object, screen, clip);
     if (clipped) {
@@ -241,8 +246,8 @@ void GlRenderer::DrawImage(const Image& image, const UiRect& rect, float alpha, 
   if (image.sprite == "sound_on" || image.sprite == "sound_off") {
     SoundIcon(rect, image.sprite == "sound_on", alpha);
   } else if (const std::string_view caption = SpriteCaption(image.sprite); !caption.empty()) {
-    Label(Words(caption), rect.min, rect.max, rect.size().y * 0.28f, glm::vec4(1, 1, 1, alpha),
-          TextAlign::kCentre);
+    Label(Words(caption), rect.min, rect.max, rect.size().y * 0.28f * TextScale(),
+          glm::vec4(1, 1, 1, alpha), TextAlign::kCentre);
   }
 }
 
@@ -305,6 +310,34 @@ ElementLook ElementLookOf(const GameObject& object, float scale, double now) {
 
 }  // namespace
 
+glm::vec4 GlRenderer::BottomShade(const std::vector<GameObject*>& order, glm::vec2 screen,
+                                  const GameObject*& element) const {
+  element = nullptr;
+  const double now = CoreRuntime::Exists() ? GameTime().realtime() : 0.0;
+  const float scale = ui::CanvasScale(screen);
+  for (const GameObject* object : order) {
+    const Image* image = object->GetComponent<Image>();
+    const bool draws = image != nullptr || object->GetComponent<Text>() != nullptr ||
+                       object->GetComponent<Slider>() != nullptr;
+    if (!draws) continue;
+    const ElementLook look = ElementLookOf(*object, scale, now);
+    if (look.alpha <= 0.0f) continue;
+    UiRect clip;
+    const UiRect rect = ui::RectOf(*object, screen);
+    const bool plain =
+        image != nullptr && image->sprite.empty() && image->fillMethod == FillMethod::kNone &&
+        object->GetComponent<Text>() == nullptr && object->GetComponent<Slider>() == nullptr &&
+        object->GetComponent<Toggle>() == nullptr && !ClipOf(*object, screen, clip);
+    const bool whole = look.shift == glm::vec2(0.0f) && look.shade == 1.0f && rect.min.x <= 0.0f &&
+                       rect.min.y <= 0.0f && rect.max.x >= screen.x && rect.max.y >= screen.y;
+    const float alpha = plain ? image->colour.a * look.alpha : 0.0f;
+    if (!plain || !whole || alpha >= 1.0f) return glm::vec4(0.0f);
+    element = object;
+    return glm::vec4(glm::vec3(image->colour), alpha);
+  }
+  return glm::vec4(0.0f);
+}
+
 void GlRenderer::DrawElement(const GameObject& object, glm::vec2 screen) {
   const Image* image = object.GetComponent<Image>();
   const Text* text = object.GetComponent<Text>();
@@ -327,7 +360,7 @@ void GlRenderer::DrawElement(const GameObject& object, glm::vec2 screen) {
     DrawToggle(*toggle, rect, alpha);
   }
   if (text != nullptr && !text->text.empty()) {
-    const float pixels = text->fontSize * scale;
+    const float pixels = text->fontSize * scale * TextScale();
     TextAlign align = text->align;
     if (mirrored_ && align != TextAlign::kCentre)
       align = align == TextAlign::kLeft ? TextAlign::kRight : TextAlign::kLeft;

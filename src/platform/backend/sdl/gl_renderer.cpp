@@ -16,6 +16,7 @@
 #include "platform/render/procedural_texture.h"
 #include "platform/render/shaders.h"
 #include "platform/render/shape_mesh.h"
+#include "platform/sdk/services.h"
 #include "platform/sdk/world_bend.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/layout.h"
@@ -186,7 +187,12 @@ void GlRenderer::Draw(const Scene& scene, int width, int height) {
   GLint shown = 0;  // the window's frame buffer, or a capture's
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &shown);
   const Camera* camera = scene.FindObjectOfType<Camera>();
-  const glm::vec3 sky = camera ? camera->skyColour : glm::vec3(0.1f);
+  hanForms_ = text_.SetLanguage(LocalizationPackage().currentLanguage());
+  const std::vector<GameObject*> order = ui::DrawOrder(scene);
+  const glm::vec2 full(width, height);
+  const GameObject* shade = nullptr;
+  tint_ = camera != nullptr ? BottomShade(order, full, shade) : glm::vec4(0.0f);
+  const glm::vec3 sky = Tinted(camera ? camera->skyColour : glm::vec3(0.1f));
   glClearColor(sky.r, sky.g, sky.b, 1.0f);
   const glm::ivec2 frame(width, height);
   const glm::ivec2 world =
@@ -209,7 +215,8 @@ void GlRenderer::Draw(const Scene& scene, int width, int height) {
     glViewport(0, 0, width, height);
   }
   BeginOverlay(width, height);
-  DrawCanvas(scene, screen_);
+  DrawCanvas(order, shade, screen_);
+  tint_ = glm::vec4(0.0f);
   DropUnusedTextures();
 }
 
@@ -270,7 +277,7 @@ void GlRenderer::DrawSky(const Camera& camera, int width, int height) {
   constexpr int kBands = 24;
   for (int i = 0; i < kBands; ++i) {
     const float a = static_cast<float>(i) / kBands, b = static_cast<float>(i + 1) / kBands;
-    const glm::vec3 colour = glm::mix(camera.skyTop, camera.skyColour, std::pow(a, 0.7f));
+    const glm::vec3 colour = Tinted(glm::mix(camera.skyTop, camera.skyColour, std::pow(a, 0.7f)));
     Rect({0.0f, top - (top - horizon) * b - 1.0f},
          {static_cast<float>(width), top - (top - horizon) * a}, glm::vec4(colour, 1.0f));
   }
@@ -301,6 +308,7 @@ void GlRenderer::DrawWorld(const Scene& scene, glm::ivec2 size) {
   glUniform3fv(At(worldProgram_, "uLightColour"), 1, glm::value_ptr(camera.lightColour));
   glUniform3fv(At(worldProgram_, "uAmbient"), 1, glm::value_ptr(camera.ambient));
   glUniform3fv(At(worldProgram_, "uSky"), 1, glm::value_ptr(camera.skyColour));
+  glUniform4fv(At(worldProgram_, "uTint"), 1, glm::value_ptr(tint_));
   const glm::vec3 eye = camera.transform().position();
   glUniform3fv(At(worldProgram_, "uEye"), 1, glm::value_ptr(eye));
   eye_ = eye;

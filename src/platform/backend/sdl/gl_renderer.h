@@ -83,6 +83,7 @@ class GlRenderer {
   void FreeWorldTarget();
 
   void DrawSky(const Camera& camera, int width, int height);
+  glm::vec3 Tinted(glm::vec3 colour) const { return glm::mix(colour, glm::vec3(tint_), tint_.a); }
   void DrawWorld(const Scene& scene, glm::ivec2 size);
   // A merged batch of a static object's shapes (see StaticMeshes), in the object's space.
   struct BatchMesh {
@@ -108,7 +109,14 @@ class GlRenderer {
   const Batches& BatchesOf(const std::vector<const MeshRenderer*>& parts);
   static void DeleteBatches(Batches& batches);
   void DropUnusedBatches();
-  void DrawCanvas(const Scene& scene, glm::vec2 screen);
+  // The interface's elements in drawing order, less skip (a bottom shade that the world took
+  // as its tint).
+  void DrawCanvas(const std::vector<GameObject*>& order, const GameObject* skip, glm::vec2 screen);
+  // A plain, see-through rectangle over the whole screen under every other element (a menu's
+  // shade) darkens the world as it is drawn rather than as a second screen of pixels. Its
+  // colour and element; alpha 0 and null when the bottom element is anything else.
+  glm::vec4 BottomShade(const std::vector<GameObject*>& order, glm::vec2 screen,
+                        const GameObject*& element) const;
   void DrawElement(const class GameObject& object, glm::vec2 screen);
   // shape: 0 the rectangle, 1 rounded corners of radius pixels, 2 a circle, 3 a wedge, 4 a ring
   // radius pixels thick, 5 a star, 6 a pennant; sweep: the part of a turn kept, from the top.
@@ -169,6 +177,7 @@ class GlRenderer {
   int frame_ = 0;
   std::size_t triangles_ = 0;
   float worldScale_ = 1.0f;
+  glm::vec4 tint_{0.0f};  // this frame's bottom shade, laid over the world's colours
   WorldTarget worldTarget_;
   bool noWorldTarget_ = false;  // the GL could not make one: the world stays at full size
 };

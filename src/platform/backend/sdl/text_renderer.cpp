@@ -77,7 +77,19 @@ FittedText FitLine(const MeasureText& measure, const std::string& text, float pi
   return fitted;
 }
 
-// Where a line may break: after a blank, and between two characters of scripts without blanks.
+// Characters a line of Japanese or Chinese does not begin with (closing marks, the long vowel
+// mark, small kana), and ones it does not end with (opening marks).
+bool NoLineStart(char32_t c) {
+  return std::u32string_view(
+             U"、。，．・：；？！ー）」』】〉》〕ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ")
+             .find(c) != std::u32string_view::npos;
+}
+bool NoLineEnd(char32_t c) {
+  return std::u32string_view(U"（「『【〈《〔").find(c) != std::u32string_view::npos;
+}
+
+// Where a line may break: after a blank, and between two characters of scripts without blanks
+// (but not before a closing mark or after an opening one).
 std::vector<std::u32string> Words(const std::u32string& text) {
   std::vector<std::u32string> words(1);
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -93,7 +105,8 @@ std::vector<std::u32string> Words(const std::u32string& text) {
       continue;
     }
     const bool wide = ui::ScriptOf(c) == ui::Script::kCjk;
-    if (wide && !words.back().empty() && ui::ScriptOf(words.back().back()) == ui::Script::kCjk)
+    if (wide && !words.back().empty() && ui::ScriptOf(words.back().back()) == ui::Script::kCjk &&
+        !NoLineStart(c) && !NoLineEnd(words.back().back()))
       words.emplace_back();
     words.back().push_back(c);
   }

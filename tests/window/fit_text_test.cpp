@@ -1,0 +1,57 @@
+// How the window fits a text into its box, measured here with every character 10 px wide at
+// 20 px (and in proportion at other sizes), so that the cases read as plain arithmetic.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/backend/sdl/text_renderer.h"
+#include "platform/ui/text_runs.h"
+
+namespace {
+
+glm::vec2 Measure(const std::string& line, float pixels) {
+  return {static_cast<float>(engine::ui::DecodeUtf8(line).size()) * pixels / 2, pixels};
+}
+
+TEST(FitText, OneLineWhenItFitsElseLinesAtTheLargestSizeTheBoxHolds) {
+  struct Case {
+    const char* name;
+    std::string text;
+    glm::vec2 box;
+    std::vector<std::string> lines;
+    float pixels;
+  };
+  const std::vector<Case> cases = {
+      {"fits", "Play again", {200, 40}, {"Play again"}, 20},
+      {"a tall box: two lines",
+       "Watch a video and go on",
+       {150, 60},
+       {"Watch a video", "and go on"},
+       20},
+      {"a one-line box: smaller",
+       "Watch a video and go on",
+       {150, 24},
+       {"Watch a video and go on"},
+       12},
+      {"a long word cannot break",
+       "Einwilligungserklärung",
+       {100, 80},
+       {"Einwilligungserklärung"},
+       8},
+      {"a line break is kept", "Yes\nNo", {200, 60}, {"Yes", "No"}, 20},
+      {"Han breaks between characters", "開始游戏吧朋友", {60, 60}, {"開始游戏吧", "朋友"}, 20},
+      {"the long vowel mark starts no line", "プライバシー", {60, 60}, {"プライバ", "シー"}, 20},
+  };
+  for (const Case& c : cases) {
+    const engine::sdl::FittedText fitted = engine::sdl::FitText(Measure, c.text, 20.0f, c.box);
+    EXPECT_EQ(fitted.lines, c.lines) << c.name;
+    EXPECT_FLOAT_EQ(fitted.drawnPixels, c.pixels) << c.name;
+    // The lines stay inside the box.
+    EXPECT_LE(fitted.lineStep * static_cast<float>(fitted.lines.size() - 1) + fitted.drawnPixels,
+              c.box.y + 0.01f)
+        << c.name;
+  }
+}
+
+}  // namespace
