@@ -26,7 +26,7 @@ struct Options {
   std::string lang = "English";          // the localization package's starting language
   std::optional<engine::LocalDateTime> date;  // none: the machine's local time
   float renderScale = 0.0f;  // the window's world render scale, 0.5 to 1; 0: follows the frames
-  std::string replayPath;                     // "" = a game of its own; else the recording to play
+  std::string replayPath;    // "" = a game of its own; else the recording to play
 };
 
 // Reads the command line into options. Returns an exit status when the program must stop at

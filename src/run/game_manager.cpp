@@ -413,6 +413,9 @@ void _GameManager::Restart() {
 }
 
 void _GameManager::RestartCallBackAfterLoading() {
+  // The pause menu's Restart ends the run and begins another.
+  RunRecording::Ended("restart");
+  RunRecording::Started();
   _Loading->SetActive(false);
   HideBannerAndNativeAds();
   bear->SetActive(false);

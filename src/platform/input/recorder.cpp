@@ -121,17 +121,17 @@ void Recorder::Pack(bool finish, z_stream_s& stream, std::string& out) {
   }
 }
 
+// A run that ended in this frame keeps its file waiting while the next one begins.
 void Recorder::BeginRun(std::uint64_t pathSeed) {
   if (!active_) return;
   run_ = {};
   run_.startFrame = frames_ + 1;
   run_.pathSeed = pathSeed;
   runOpen_ = true;
-  endPending_ = false;
 }
 
 void Recorder::AddTrackSample(glm::vec3 sample) {
-  if (runOpen_ && !endPending_) run_.track.push_back(sample);
+  if (runOpen_) run_.track.push_back(sample);
 }
 
 void Recorder::EndRun(int score, int distance, std::string endedBy) {
@@ -139,6 +139,9 @@ void Recorder::EndRun(int score, int distance, std::string endedBy) {
   run_.score = score;
   run_.distance = distance;
   run_.endedBy = std::move(endedBy);
+  ended_ = std::move(run_);
+  run_ = {};
+  runOpen_ = false;
   endPending_ = true;
 }
 
@@ -172,10 +175,9 @@ std::string Recorder::FileOf(const RecordedRun& run) {
 
 void Recorder::WriteRun() {
   endPending_ = false;
-  runOpen_ = false;
-  run_.endFrame = frames_;
+  ended_.endFrame = frames_;
   if (folder_.empty() || !active_) return;
-  const std::string file = FileOf(run_);
+  const std::string file = FileOf(ended_);
   std::string error;
   if (file.empty() || !EnsureFolder(folder_, error)) {
     Log::Error(fmt::format("replay: the run's file cannot be written: {}",
@@ -195,7 +197,7 @@ void Recorder::WriteRun() {
     std::filesystem::remove(runs[i], ignored);
   const std::filesystem::path best = folder_ / kBestFile;
   const RecordingRead kept = ReadRecordingFile(best, start_.version);
-  if (!kept.recording || run_.score > kept.recording->run.score) WriteFileAtomically(best, file);
+  if (!kept.recording || ended_.score > kept.recording->run.score) WriteFileAtomically(best, file);
 }
 
 std::vector<std::filesystem::path> RunFiles(const std::filesystem::path& folder) {

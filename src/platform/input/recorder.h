@@ -87,6 +87,7 @@ class Recorder {
   bool runOpen_ = false;
   bool endPending_ = false;
   RecordedRun run_;
+  RecordedRun ended_;  // the run whose file waits for its frame's end
   std::filesystem::path lastFile_;
 };
 

@@ -246,4 +246,29 @@ TEST_F(RecorderFiles, AFileHoldsTheLaunchUpToItsRun) {
   EXPECT_FLOAT_EQ(steps[5].frame.input.acceleration.x, 0.02f);
 }
 
+// The pause menu's Restart ends a run and begins the next in one frame: the ended run's file
+// still waits for the frame's end, and the next run goes on from the frame after.
+TEST_F(RecorderFiles, ARunEndedAndBegunInOneFrameKeepsBoth) {
+  engine::InputState input;
+  recorder_.BeginRun(1);
+  recorder_.Frame(1.0 / 60.0, input, 1080, 1920);
+  recorder_.EndRun(300, 75, "restart");
+  recorder_.BeginRun(2);
+  recorder_.FrameEnded();
+  recorder_.Frame(1.0 / 60.0, input, 1080, 1920);
+  recorder_.EndRun(40, 10, "gameover");
+  recorder_.FrameEnded();
+  const std::vector<std::filesystem::path> runs = engine::RunFiles(folder_);
+  ASSERT_EQ(runs.size(), 2u);
+  const auto first = engine::ReadRecordingFile(runs.back(), "9.9");
+  const auto second = engine::ReadRecordingFile(runs.front(), "9.9");
+  ASSERT_TRUE(first.recording && second.recording);
+  EXPECT_EQ(first.recording->run.endedBy, "restart");
+  EXPECT_EQ(first.recording->run.pathSeed, 1u);
+  EXPECT_EQ(first.recording->run.endFrame, 1);
+  EXPECT_EQ(second.recording->run.startFrame, 2);
+  EXPECT_EQ(second.recording->run.pathSeed, 2u);
+  EXPECT_EQ(second.recording->run.score, 40);
+}
+
 }  // namespace
