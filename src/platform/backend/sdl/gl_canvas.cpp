@@ -97,13 +97,15 @@ enum CanvasShape {
 };
 
 // Where a scroll view above the element clips it (nested views clip to their overlap), or
-// false when nothing does.
+// false when nothing does. On a screen wider than the interface's portrait column the column
+// clips everything: what is kept off the canvas (a popup waiting beside it) stays unseen.
 bool ClipOf(const GameObject& object, glm::vec2 screen, UiRect& clip) {
-  bool clipped = false;
+  clip = ui::CanvasRect(screen);
+  bool clipped = clip.size().x < screen.x;
   for (const GameObject* o = object.parentObject(); o != nullptr; o = o->parentObject()) {
     if (o->GetComponent<ScrollView>() == nullptr) continue;
     const UiRect view = ui::RectOf(*o, screen);
-    clip = clipped ? UiRect{glm::max(clip.min, view.min), glm::min(clip.max, view.max)} : view;
+    clip = {glm::max(clip.min, view.min), glm::min(clip.max, view.max)};
     clipped = true;
   }
   return clipped;
