@@ -1,13 +1,20 @@
 // The input state of a running game: touches (anywhere, any finger, in any order), tilt
 // readings (extreme and not-a-number ones included), keys and swipes, fed through the
-// harness's driver to the game scene, from the menu or from a run already going. Nothing
-// a device can report may crash the game.
+// harness's driver to the game scene, at the menu or in a run already going. Nothing a
+// device can report may crash the game.
+//
+// One game serves the whole fuzzing process (see GameUnderFuzz): building the game scene and
+// playing a run up to speed cost far more than the few frames an input plays.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <variant>
 #include <vector>
 
 #include "fuzz_support.h"
+#include "game_under_fuzz.h"
 #include "platform/backend/headless/script.h"
 #include "platform/backend/headless/script_driver.h"
 #include "platform/core/log.h"
@@ -21,7 +28,8 @@ namespace {
 
 constexpr int kWidth = 1080;
 constexpr int kHeight = 1920;
-constexpr std::size_t kMaxCommands = 256;
+constexpr std::size_t kMaxCommands = 16;
+constexpr int kMaxFrames = 4;  // an input's frames: a short burst of a player's hands
 
 using meadow_fuzz::Bytes;
 
@@ -61,17 +69,26 @@ engine::ScriptAction Next(Bytes& in) {
       swipe.milliseconds = in.Byte() % 250;
       return swipe;
     }
-    case 6: return engine::FramesCommand{1 + in.Byte() % 40};
+    case 6: return engine::FramesCommand{1 + in.Byte() % 2};
     default: return engine::SnapshotCommand{};
   }
 }
 
+// The input's commands; its frames (and the frames swipes ask for) stay within kMaxFrames.
 std::vector<engine::ScriptCommand> Commands(Bytes& in) {
   std::vector<engine::ScriptCommand> commands;
-  while (!in.empty() && commands.size() < kMaxCommands) {
-    commands.push_back({static_cast<int>(commands.size()) + 1, Next(in)});
+  long long frames = 0;
+  while (!in.empty() && commands.size() < kMaxCommands && frames < kMaxFrames) {
+    engine::ScriptAction action = Next(in);
+    if (auto* swipe = std::get_if<engine::SwipeCommand>(&action)) {
+      swipe->milliseconds = std::min(swipe->milliseconds, 1000 * kMaxFrames / 60);
+    } else if (auto* some = std::get_if<engine::FramesCommand>(&action)) {
+      some->count = std::min<long long>(some->count, kMaxFrames - frames);
+      frames += some->count;
+    }
+    commands.push_back({static_cast<int>(commands.size()) + 1, std::move(action)});
   }
-  commands.push_back({static_cast<int>(commands.size()) + 1, engine::FramesCommand{30}});
+  commands.push_back({static_cast<int>(commands.size()) + 1, engine::FramesCommand{1}});
   return commands;
 }
 
@@ -107,38 +124,25 @@ class InterfaceFirst {
   std::map<int, bool> taken_;
 };
 
-void Frames(engine::Runtime& runtime, int n) {
-  for (int i = 0; i < n; ++i) {
-    runtime.input().BeginFrame();
-    runtime.Frame(1.0 / 60.0);
-  }
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   engine::Log::SetEchoToStderr(false);
+  static meadow_fuzz::GameUnderFuzz game;
+  static std::unique_ptr<InterfaceFirst> touches;
+  static long long builtFor = -1;
   Bytes in(data, size);
-  const bool inRun = in.Byte() % 2 == 1;
-  auto trace = meadow_fuzz::NullTrace();
-  engine::Runtime runtime(in.Short());
-  runtime.app().SetScreenSize(kWidth, kHeight);
-  runtime.trace().SetSink(&trace);
-  runtime.LoadScene(game::BuildGameScene());
-  Frames(runtime, 1);
-  if (inRun) {
-    game::_GameManager::Instance->PlayGame();
-    game::_GameManager::Instance->NoButtononLoadingFinal();
-    Frames(runtime, 60 * 6);
-  }
+  game.Next();
+  engine::Runtime& runtime = game.runtime();
+  // A new scene has new controls: the interface's pointer starts afresh with it.
+  if (builtFor != game.builds()) touches = std::make_unique<InterfaceFirst>(runtime);
+  builtFor = game.builds();
   engine::ScriptDriverOptions options;
   options.gameSnapshot = game::WriteGameSnapshot;
-  InterfaceFirst touches(runtime);
   options.touch = [&](engine::TouchPhase phase, glm::vec2 pixel, int finger) {
-    touches(phase, pixel, finger);
+    (*touches)(phase, pixel, finger);
   };
   engine::ScriptDriver driver(runtime, options);
   driver.Run(Commands(in));
-  runtime.trace().SetSink(nullptr);
   return 0;
 }

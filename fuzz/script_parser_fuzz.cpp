@@ -1,14 +1,27 @@
-// The script parser: any text is either a list of commands whose values the driver can use
-// as they are, or an error naming a line of the text.
+// The script parser, and the scripts it reads played in the game. Most inputs are turned into
+// scripts of valid commands that name the scene's own operations, controls and tags (see
+// script_lines.h), which must all parse and are then played at the menu or in a run: taps,
+// presses, swipes, contacts, autoplay, the network and ads switched, as a harness script
+// would. The rest are read as any text, which is either a list of commands whose values the
+// driver can use as they are, or an error naming a line of the text.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 #include <variant>
 
+#include "autopilot/autopilot.h"
+#include "fuzz_support.h"
+#include "game_under_fuzz.h"
 #include "platform/backend/headless/script.h"
+#include "platform/backend/headless/script_driver.h"
+#include "script_lines.h"
 
 namespace {
+
+constexpr int kMaxLines = 64;
+constexpr int kFrameBudget = 90;  // what an input's waits may ask for
 
 bool Finite(glm::vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 bool Finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
@@ -16,28 +29,58 @@ bool Finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && st
 // Values the driver turns into frame counts, positions and readings must be usable numbers.
 bool Usable(const engine::ScriptAction& action) {
   if (const auto* wait = std::get_if<engine::WaitCommand>(&action))
-    return std::isfinite(wait->seconds) && wait->seconds >= 0.0;
+    return std::isfinite(wait->seconds) && wait->seconds >= 0.0 &&
+           wait->seconds <= engine::kMaxWaitSeconds;
   if (const auto* frames = std::get_if<engine::FramesCommand>(&action)) return frames->count >= 0;
   if (const auto* swipe = std::get_if<engine::SwipeCommand>(&action))
-    return std::isfinite(swipe->pixels) && swipe->milliseconds >= 0;
+    return std::isfinite(swipe->pixels) && swipe->pixels <= engine::kMaxSwipePixels &&
+           swipe->milliseconds > 0 && swipe->milliseconds <= engine::kMaxSwipeMilliseconds;
   if (const auto* touch = std::get_if<engine::TouchCommand>(&action))
     return Finite(touch->position);
   if (const auto* tilt = std::get_if<engine::TiltCommand>(&action)) return Finite(tilt->gravity);
   return true;
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const engine::ParsedScript script = engine::ParseScript(text, "fuzz.txt");
+void CheckParsed(const engine::ParsedScript& script) {
   if (script.error) {
     if (!script.commands.empty() || script.error->line < 1 || script.error->Message().empty())
       std::abort();
-    return 0;
+    return;
   }
   for (const engine::ScriptCommand& command : script.commands) {
     if (command.line < 1 || !Usable(command.action)) std::abort();
   }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  meadow_fuzz::Bytes in(data, size);
+  const std::uint8_t mode = in.Byte();
+  if (mode % 8 == 0) {
+    const std::string_view text(reinterpret_cast<const char*>(data) + 1, size > 0 ? size - 1 : 0);
+    CheckParsed(engine::ParseScript(text, "fuzz.txt"));
+    return 0;
+  }
+  static meadow_fuzz::GameUnderFuzz game;
+  static const meadow_fuzz::SceneNames names = meadow_fuzz::SceneNames::Of(*game.runtime().scene());
+  game.Next();
+  std::string text;
+  int frames = 0;
+  for (int line = 0; line < kMaxLines && !in.empty(); ++line)
+    text += meadow_fuzz::ScriptLine(in, names, frames, kFrameBudget) + "\n";
+  const engine::ParsedScript script = engine::ParseScript(text, "generated.txt");
+  // Every generated line is a valid command: a refusal is a fault of the parser (or of the
+  // generator's idea of the language).
+  if (script.error) {
+    std::fprintf(stderr, "%s\n", script.error->Message().c_str());
+    std::abort();
+  }
+  CheckParsed(script);
+  game::Autopilot autopilot(game.runtime());
+  engine::ScriptDriverOptions options;
+  options.gameSnapshot = game::WriteGameSnapshot;
+  options.autoplay = [&autopilot] { autopilot.Play(); };
+  engine::ScriptDriver(game.runtime(), options).Run(script.commands);
   return 0;
 }

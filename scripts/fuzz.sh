@@ -38,9 +38,14 @@ run_one() {  # run_one TARGET
   local -a seeds=()
   [[ -d "fuzz/corpus/$target" ]] && seeds=("fuzz/corpus/$target")
   [[ -d "tests/fuzz_regressions/$target" ]] && seeds+=("tests/fuzz_regressions/$target")
+  # The targets that play the game keep one game from input to input (fuzz/game_under_fuzz.h):
+  # what it holds is no leak of an input (libFuzzer would run each input twice to look), and
+  # libFuzzer's per-feature weighting, not the game, would take most of the time.
+  local -a extra=()
+  case "$target" in input_state | script_parser) extra=(-detect_leaks=0 -entropic=0) ;; esac
   ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 \
     "$build/${target}_fuzz" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=1024 \
-    -print_final_stats=1 -artifact_prefix="$work/" "$work/corpus" "${seeds[@]}" \
+    "${extra[@]}" -print_final_stats=1 -artifact_prefix="$work/" "$work/corpus" "${seeds[@]}" \
     >"$work/log.txt" 2>&1
   local status=$?
   local runs
