@@ -55,7 +55,8 @@ data="$work/held"
 mkdir -p "$data"
 flock "$data/game.lock" sleep 30 &
 holder=$!
-sleep 0.3
+# Until the holder has it (a loaded machine may take a while to start it).
+for _ in $(seq 100); do flock -n "$data/game.lock" true || break; sleep 0.1; done
 check folder-in-use 2 "data folder '.*held' is in use by another Meadow Dash game" \
   "${game[@]}" --data-dir "$data" --seconds 1
 one_line folder-in-use
