@@ -292,7 +292,7 @@ TEST_F(ScriptDriverTest, SnapshotWritesSceneTimeScaleGameFieldsAndShownPanelsInS
   record.erase("t");
   record.erase("residentKb");
   const engine::Json expected = {
-      {"frame", 3}, {"kind", "snapshot"},          {"scene", "test"}, {"timeScale", 0.5},
+      {"frame", 3}, {"kind", "snapshot"},          {"scene", "test"},   {"timeScale", 0.5},
       {"coins", 5}, {"panels", {"_Menu", "_Hud"}}, {"renderScale", 1.0}};
   EXPECT_EQ(record.dump(), expected.dump());  // the order of the fields too
 }
