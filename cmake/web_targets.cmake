@@ -47,5 +47,9 @@ else()
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/tests/scripts@/tests/scripts"
     "SHELL:--preload-file ${MEADOW_WEB_FILES}/fonts@/fonts")
-  set_target_properties(meadow-dash PROPERTIES SUFFIX ".js")
+  # The packed files are linked in: a changed asset, font or test script links again.
+  file(GLOB_RECURSE MEADOW_WEB_PACKED CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*"
+       "${CMAKE_SOURCE_DIR}/tests/scripts/*" "${MEADOW_WEB_FILES}/fonts/*")
+  string(REPLACE ";" "\;" MEADOW_WEB_PACKED_LIST "${MEADOW_WEB_PACKED}")
+  set_target_properties(meadow-dash PROPERTIES SUFFIX ".js" LINK_DEPENDS "${MEADOW_WEB_PACKED_LIST}")
 endif()
