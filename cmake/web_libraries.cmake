@@ -12,11 +12,18 @@ if(NOT EXISTS "${MEADOW_WEB_PREFIX}/include/sqlite3.h")
   message(FATAL_ERROR "${MEADOW_WEB_PREFIX} has no libraries: run bash scripts/web.sh deps")
 endif()
 
-# Exceptions are caught (the game catches at its edges); wasm's own exception handling.
-add_compile_options(-fwasm-exceptions -Wno-deprecated-experimental-coroutine)
+# Exceptions are caught (the game catches at its edges): wasm's own exception handling for
+# node; the page's loop yields to the browser through Asyncify, which this binaryen cannot
+# apply to wasm exceptions, so there they are emscripten's JavaScript-based ones.
+if(MEADOW_WEB_TARGET STREQUAL "page")
+  set(MEADOW_WEB_EXCEPTIONS -fexceptions)
+else()
+  set(MEADOW_WEB_EXCEPTIONS -fwasm-exceptions)
+endif()
+add_compile_options(${MEADOW_WEB_EXCEPTIONS} -Wno-deprecated-experimental-coroutine)
 # What the older standard library lacks of C++20, for every C++ file.
 add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include ${CMAKE_SOURCE_DIR}/src/platform/backend/web/library_compat.h>")
-add_link_options(-fwasm-exceptions)
+add_link_options(${MEADOW_WEB_EXCEPTIONS})
 
 function(meadow_web_library name)
   cmake_parse_arguments(ARG "" "" "LIBS;DEFS;DEPS" ${ARGN})

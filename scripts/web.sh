@@ -309,11 +309,10 @@ deps_all() {
 page_fonts() {  # page_fonts FOLDER
   local out="$1/fonts" noto=/usr/share/fonts/truetype/noto dejavu=/usr/share/fonts/truetype/dejavu
   mkdir -p "$out"
-  local file
+  local file name
   for file in "$noto"/NotoSans-{Regular,Bold}.ttf "$noto"/NotoSansArabic-{Regular,Bold}.ttf \
-              "$noto"/NotoSansDevanagari-{Regular,Bold}.ttf "$noto"/NotoSansSymbols2-Regular.ttf \
-              "$dejavu"/DejaVuSans{,-Bold}.ttf; do
-    [[ -f "$file" ]] || die "font $file missing (fonts-noto-core, fonts-dejavu-core)"
+              "$noto"/NotoSansDevanagari-{Regular,Bold}.ttf; do
+    [[ -f "$file" ]] || die "font $file missing (fonts-noto-core)"
     cp -u "$file" "$out/"
   done
   local cjk=/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc
@@ -330,8 +329,16 @@ text = "".join(sorted(chars))
 if not out.exists() or out.read_text(encoding="utf-8") != text:
     out.write_text(text, encoding="utf-8")
 PY
+  # The fonts of signs, only ever asked for the game's own signs, are cut down as well.
+  for file in "$noto"/NotoSansSymbols2-Regular.ttf "$dejavu"/DejaVuSans{,-Bold}.ttf; do
+    [[ -f "$file" ]] || die "font $file missing (fonts-noto-core, fonts-dejavu-core)"
+    name="$out/$(basename "$file")"
+    [[ -f "$name" && "$name" -nt "$1/cjk-text.txt" ]] && continue
+    /usr/bin/python3 -m fontTools.subset "$file" --text-file="$1/cjk-text.txt" \
+      --layout-features='*' --output-file="$name" || die "cutting $file down failed"
+  done
   # One file per face of the collection, as fontconfig numbers them: JP 0, KR 1, SC 2.
-  local face name
+  local face
   for face in 0:jp 1:kr 2:sc; do
     name="$out/NotoSansCJK${face#*:}-Bold.otf"
     [[ -f "$name" && "$name" -nt "$1/cjk-text.txt" ]] && continue

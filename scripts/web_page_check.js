@@ -93,7 +93,12 @@ async function playOnce(session, query, index) {
     await sleep(250);
     let state = null;
     try {
-      state = await session.evaluate('window.meadowPage ? JSON.stringify({exit: meadowPage.exit, started: meadowPage.started}) : null');
+      // The game's end: the page's exit status, or (the page's loop does not always report
+      // the return of main) the trace's end record.
+      state = await session.evaluate(`window.meadowPage ? JSON.stringify({started: meadowPage.started,
+        exit: meadowPage.exit !== null ? meadowPage.exit
+          : (typeof FS !== 'undefined' && FS.analyzePath('/out/trace.jsonl').exists &&
+             FS.readFile('/out/trace.jsonl', {encoding: 'utf8'}).includes('"kind":"end"')) ? 0 : null}) : null`);
     } catch (error) {
       state = null;  // the page is between documents
     }

@@ -3,7 +3,7 @@
 # protocol by scripts/web_page_check.js:
 #   1. tests/scripts/window.txt at 540x960: its trace checked against the script and equal to
 #      the native window's (out/window/trace.jsonl from scripts/window_check.sh) record for
-#      record, less the memory figures and the desktop-settings line; its captures PNGs of
+#      record, less the machine's lines (desktop setting, frame times); its captures PNGs of
 #      the window size, not one colour, all different;
 #   2. the storage check: tests/scripts/web_write.txt writes a setting in its last frame, the
 #      page is loaded again at once, and tests/scripts/web_read.txt finds it.
@@ -37,7 +37,10 @@ NODE_PATH=/usr/share/nodejs node scripts/web_page_check.js "$chromium" "http://1
 
 failed=0
 python3 scripts/check_trace.py --seed 7 "$out/0/trace.jsonl" tests/scripts/window.txt || failed=1
-python3 scripts/compare_traces.py --ignore-log "desktop: reduced motion" out/window/trace.jsonl \
+# Less what each platform says of itself: its reduced-motion setting and the wall-clock frame
+# times measured at the end.
+python3 scripts/compare_traces.py --ignore-log "desktop: reduced motion" \
+  --ignore-log "frame times over" --ignore-log "floor frame" out/window/trace.jsonl \
   "$out/0/trace.jsonl" || failed=1
 python3 scripts/check_captures.py 540x960 "$out"/0/{consent,loading,menu,interstitial,run}.png || failed=1
 python3 scripts/check_trace.py --seed 7 "$out/1/trace.jsonl" tests/scripts/web_write.txt || failed=1

@@ -29,7 +29,9 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             self.send_error(404)
             return
         gzipped = path + ".gz"
-        use_gzip = "gzip" in self.headers.get("Accept-Encoding", "") and os.path.isfile(gzipped)
+        # A copy older than its file (a build run without scripts/web.sh) is not used.
+        use_gzip = ("gzip" in self.headers.get("Accept-Encoding", "") and os.path.isfile(gzipped)
+                    and os.path.getmtime(gzipped) >= os.path.getmtime(path))
         body_path = gzipped if use_gzip else path
         with open(body_path, "rb") as f:
             body = f.read()

@@ -8,7 +8,7 @@
 namespace engine::sdl {
 
 std::unique_ptr<DesktopNotifier> DesktopNotifier::Connect() {
-  const bool available = EM_ASM_INT({ return typeof Notification != = 'undefined' ? 1 : 0; });
+  const bool available = EM_ASM_INT({ return typeof Notification != 'undefined' ? 1 : 0; });
   if (!available) return nullptr;
   return std::unique_ptr<DesktopNotifier>(new DesktopNotifier(nullptr));
 }
@@ -18,7 +18,7 @@ DesktopNotifier::~DesktopNotifier() = default;
 void DesktopNotifier::Show(const Notification& notification) {
   EM_ASM(
       {
-        if (Notification.permission != = 'granted') return;
+        if (Notification.permission != 'granted') return;
         try {
           new Notification(UTF8ToString($0), {body : UTF8ToString($1)});
         } catch (error) {

@@ -8,7 +8,7 @@ namespace engine::sdl {
 
 DesktopMotion ReadDesktopMotion() {
   const int answer = EM_ASM_INT({
-    if (typeof matchMedia != = 'function') return -1;
+    if (typeof matchMedia != 'function') return -1;
     if (matchMedia('(prefers-reduced-motion: reduce)').matches) return 1;
     return matchMedia('(prefers-reduced-motion: no-preference)').matches ? 0 : -1;
   });
