@@ -385,8 +385,10 @@ class NoVideoNote : public engine::Behaviour {
   static constexpr double kShownFor = 3.0;  // real time: the offers stop the game's clock
 };
 
-// at: where the words go on the offer's panel, in a free line under its buttons.
-void AddNoVideoNote(engine::Scene& scene, const char* panel, const char* button, glm::vec2 at) {
+// at: where the words go on the offer's panel, in a free line under its buttons (largeAt with
+// larger text, under the buttons grown with it).
+void AddNoVideoNote(engine::Scene& scene, const char* panel, const char* button, glm::vec2 at,
+                    glm::vec2 largeAt) {
   GameObject* offer = Named(scene, panel);
   GameObject* control = offer != nullptr ? engine::FindByPath(*offer, button) : nullptr;
   auto* tap = control != nullptr ? control->GetComponent<engine::Button>() : nullptr;
@@ -395,7 +397,7 @@ void AddNoVideoNote(engine::Scene& scene, const char* panel, const char* button,
   auto& note = holder.AddComponent<NoVideoNote>();
   note.offer = offer;
   GameObject& words = scene.CreateObject("ui:noVideo", &holder);
-  Place(words, at, {900.0f, 70.0f});
+  PlaceScaled(words, at, {900.0f, 70.0f}, largeAt, {1000.0f, 105.0f});
   note.note = &Label(words, "No video right now", 52.0f, kGold);
   words.SetActive(false);
   // Found by class among the shown behaviours: only one offer is up at a time.
@@ -427,8 +429,8 @@ void AddFrontLayout(engine::Scene& scene) {
   GameObject* canvas = Named(scene, "Canvas");
   if (canvas == nullptr) return;
   RestoreKeptChoices(scene);
-  AddNoVideoNote(scene, "popup2xLoading", "ui:Watch a video", {0.5f, 0.245f});
-  AddNoVideoNote(scene, "_SaveMePanel", "ui:Revive (video)", {0.5f, 0.37f});
+  AddNoVideoNote(scene, "popup2xLoading", "ui:Watch a video", {0.5f, 0.245f}, {0.5f, 0.15f});
+  AddNoVideoNote(scene, "_SaveMePanel", "ui:Revive (video)", {0.5f, 0.37f}, {0.5f, 0.315f});
   if (auto* timer = scene.FindObjectOfType<Timer>(true)) LayOutGamePopup(scene, *timer);
   if (GameObject* question = Named(scene, "SettingsPopup")) SetLayer(*question, Layer::kOffers);
   BuildConsentScreen(scene, *canvas);

@@ -27,6 +27,7 @@
 #include "scenes/options_layout.h"
 #include "scenes/pickup_content.h"
 #include "scenes/runner_content.h"
+#include "scenes/text_size_layout.h"
 #include "scenes/ui_layers.h"
 #include "scenes/world_content.h"
 #include "services/daily_notification.h"
@@ -263,6 +264,7 @@ std::unique_ptr<engine::Scene> BuildGameScene() {
   AddHudLook(*scene);
   AddFrontLayout(*scene);
   AddOptionsLayout(*scene);
+  AddTextSizeLayout(*scene);
   return scene;
 }
 

@@ -96,11 +96,15 @@ constexpr float kLineSize = 46.0f;
 // it there); the row shows it in one or two lines. The row's number is kept but not shown.
 engine::Toggle& BuildObjectiveRow(engine::Scene& scene, GameObject& list, int i) {
   GameObject& item = scene.CreateObject("Objective_" + std::to_string(i), &list);
-  engine::RectTransform& rt = Rect(item);
-  rt.anchorMin = rt.anchorMax = {0.5f, 1.0f};
-  const float top = -kRowStep * static_cast<float>(i) - (kRowStep - kRowSize.y) / 2;
-  rt.offsetMin = {-kRowSize.x / 2, top - kRowSize.y};
-  rt.offsetMax = {kRowSize.x / 2, top};
+  // Higher rows, further apart, for larger text.
+  Scaled(item, [i](GameObject& o, float scale) {
+    engine::RectTransform& rt = Rect(o);
+    rt.anchorMin = rt.anchorMax = {0.5f, 1.0f};
+    const float step = kRowStep * scale, height = kRowSize.y * scale;
+    const float top = -step * static_cast<float>(i) - (step - height) / 2;
+    rt.offsetMin = {-kRowSize.x / 2, top - height};
+    rt.offsetMax = {kRowSize.x / 2, top};
+  });
   Picture(item, kRow, "round", true);
   auto& toggle = item.AddComponent<engine::Toggle>();
   toggle.isOn = false;
@@ -128,11 +132,17 @@ GameObject& BuildObjectivesScreen(engine::Scene& scene, GameObject& canvas,
   GameObject& screen = MakePanel(scene, "ObjectivesScreen", canvas, Layer::kScreens);
   Stretch(screen, {0.0f, 0.0f}, {1.0f, 1.0f});
   Background(screen, kCard);
-  TextAt(screen, "ui:title", "Objectives", {0.5f, 0.945f}, {440.0f, 120.0f}, 84.0f, kGold);
+  engine::Text& title =
+      TextAt(screen, "ui:title", "Objectives", {0.5f, 0.945f}, {440.0f, 120.0f}, 84.0f, kGold);
+  // Larger, it takes the room right of Close.
+  PlaceScaled(title.gameObject(), {0.5f, 0.945f}, {440.0f, 120.0f}, {0.6343f, 0.945f},
+              {740.0f, 150.0f});
   GameObject& list = scene.CreateObject("ui:list", &screen);
   Stretch(list, {0.0f, kListBottom}, {1.0f, kListTop});
   auto& scroll = list.AddComponent<engine::ScrollView>();
-  scroll.contentHeight = kRowStep * static_cast<float>(ObjectiveManager::kObjectiveCount);
+  Scaled(list, [&scroll](GameObject&, float scale) {
+    scroll.contentHeight = kRowStep * scale * static_cast<float>(ObjectiveManager::kObjectiveCount);
+  });
   // Opened again, the list starts at its top.
   list.AddComponent<AutoScrollView>()._bar = &scroll;
   for (int i = 0; i < ObjectiveManager::kObjectiveCount; ++i)

@@ -332,7 +332,13 @@ void LayOutLanguagePanel(engine::Scene& scene) {
     if (row == nullptr) continue;
     const auto column = static_cast<float>(i / 6);
     const auto line = static_cast<float>(i % 6);
-    Place(*row, {0.265f + 0.47f * column, 0.82f - 0.09f * line}, kLanguageRow);
+    // With larger text the two columns take the whole width, the rows higher.
+    Scaled(*row, [column, line](GameObject& o, float scale) {
+      Place(o,
+            {ByText(0.265f + 0.47f * column, 0.2537f + 0.4926f * column, scale),
+             0.82f - 0.09f * line},
+            ByText(kLanguageRow, {508.0f, 150.0f}, scale));
+    });
     Picture(*row, kBlue, "round", true);
     // The name in the part right of the toggle's box, which takes the row's left 0.7 heights.
     GameObject& name = scene.CreateObject("ui:name", row);
