@@ -115,16 +115,8 @@ void BuildOptions(engine::Scene& scene, GameObject& canvas) {
 
 void AddOptionsLayout(engine::Scene& scene) {
   GameOptions* options = scene.FindObjectOfType<GameOptions>(true);
-  GameObject* menu = Named(scene, "_MainMenu");
   if (options == nullptr) return;
-  if (menu != nullptr && options->OptionsScreen != nullptr) {
-    // Beside the language button, between it and More games.
-    GameObject& open = scene.CreateObject("OptionsButton", menu);
-    Place(open, {0.725f, menu::kTopRow}, {132.0f, 132.0f});
-    Picture(open, kBlue, "round", true);
-    LabelAsIs(open, "⚙", 74.0f);
-    open.AddComponent<engine::Button>().show = options->OptionsScreen;
-  }
+  // The menu's button to the screen is laid out with the menu (scenes/menu_layout.h).
   options->promptKeys = {PromptKeys(scene, "upArrow"), PromptKeys(scene, "DownArrow"),
                          PromptKeys(scene, "LeftRight")};
 }

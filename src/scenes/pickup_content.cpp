@@ -407,7 +407,7 @@ void BuildPickups(engine::Scene& scene, GameObject& runner, const _GameManager& 
   BindHud(scene, gm, pickUps);
 }
 
-void BuildStore(engine::Scene& scene, GameObject& canvas, const _GameManager& gm) {
+void BuildStore(engine::Scene& scene, GameObject& canvas) {
   GameObject& screen = HiddenPanel(scene, "StoreScreen", &canvas);
   SetLayer(screen, Layer::kScreens);
   screen.AddComponent<StoreManager>();
@@ -416,23 +416,17 @@ void BuildStore(engine::Scene& scene, GameObject& canvas, const _GameManager& gm
                                    {"BuyShield", &_StoreManagers::ShieldBar},
                                    {"BuyDoubleCoins", &_StoreManagers::DoubleCoinsBar},
                                    {"BuyMagnet", &_StoreManagers::MagnetBar}};
-  float top = 0.8f;
   for (const UpgradeButton& b : buttons) {
     GameObject& button = scene.CreateObject(b.operation, &screen);
-    Stretch(button, {0.1f, top - 0.1f}, {0.9f, top});
     ButtonOn(button, "_StoreManagers", b.operation);
     store.*b.bar = &Bar(scene.CreateObject("LevelBar", &button), 0.0f);
-    top -= 0.15f;
   }
   store._Store = &HiddenPanel(scene, "_Store", &screen);
   engine::SetWords(store._Store->AddComponent<engine::Text>(), "Not enough coins");
   GameObject& back = scene.CreateObject("StoreBack", &screen);
-  Stretch(back, {0.05f, 0.9f}, {0.25f, 0.95f});
   back.AddComponent<StoreBackClick>();
   ButtonOn(back, "StoreBackClick", "BackBtbCallBack").hide = &screen;
-  GameObject& open = scene.CreateObject("StoreButton", gm._MainMenu);
-  Stretch(open, {0.7f, 0.02f}, {0.95f, 0.07f});
-  ButtonOn(open, "", "").show = &screen;
+  // The menu's button to the store is laid out with the menu (scenes/menu_layout.h).
 }
 
 void WritePickupSnapshot(engine::Json& snapshot) {
