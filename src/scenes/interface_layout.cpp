@@ -16,6 +16,7 @@
 #include "progress/data_manager.h"
 #include "replay/replay_controls.h"
 #include "run/game_manager.h"
+#include "scenes/hud_look.h"
 #include "scenes/lang_layout.h"
 #include "scenes/layout_kit.h"
 #include "scenes/menu_layout.h"
@@ -108,38 +109,6 @@ GameObject* CardAbove(engine::Scene& scene, const char* name, float bottom, glm:
 }
 
 const std::string kGm = "_GameManager";
-
-void LayOutHud(engine::Scene& scene, GameObject& pausePanel) {
-  GameObject* hud = Named(scene, "_HudMenu");
-  if (hud == nullptr) return;
-  Fill(*hud);
-  if (GameObject* pause = Named(scene, "PauseButton")) {
-    engine::Button& button =
-        MakeButton(*pause, {"", kGm, "PauseGame", kBlue}, {0.9f, 0.95f}, {150.0f, 150.0f});
-    engine::SetAsIs(*pause->GetComponent<engine::Text>(), "II");
-    button.show = &pausePanel;
-  }
-  struct HudText {
-    const char* name;
-    glm::vec2 anchor;
-    float width;
-  };
-  // Room at the left of each number for its icon (scenes/hud_look.h).
-  const HudText texts[] = {{"ScoreTextHud", {0.21f, 0.955f}, 400.0f},
-                           {"CoinsTextHud", {0.6f, 0.955f}, 320.0f},
-                           {"DistanceTextHud", {0.21f, 0.905f}, 400.0f},
-                           {"DistancePopUp", {0.5f, 0.5f}, 520.0f},
-                           {"BestScoreText", {0.5f, 0.765f}, 740.0f}};
-  for (const auto& [name, anchor, width] : texts) {
-    if (GameObject* object = Named(scene, name)) {
-      Place(*object, anchor, {width, 90.0f});
-      LabelKeeping(*object, "", 60.0f);
-      // White numbers on a pale sky need a backing to be read.
-      if (object->parentObject() == hud) Background(*object, kHudBacking, false).sprite = "round";
-    }
-  }
-  // The bars under the texts are the HUD look's (scenes/hud_look.h).
-}
 
 // Not a panel the managers hold: the pause button opens it, its buttons close it.
 GameObject& MakePausePanel(engine::Scene& scene) {
@@ -247,6 +216,9 @@ constexpr float kRunEndBottom = 0.33f;
 
 void LayOutRunEnd(engine::Scene& scene) {
   if (GameObject* over = CardAbove(scene, "_GameOver", kRunEndBottom, kCard)) {
+    // What ended the run, over the title; wide enough for its caption.
+    if (GameObject* death = engine::FindByPath(*over, "DeathImage"))
+      Stretch(*death, {0.34f, 0.8f}, {0.66f, 0.9f});
     DesignLabel(Title(scene, *over, "Game over", 0.745f, 88.0f), "_GameoverText");
     AddButtons(scene, *over, {{"Play again", kGm, "Restart", kGreen, "_ReplayButtonText_GameOver"}},
                0.46f, 0.086f, {620.0f, 140.0f});
@@ -538,9 +510,9 @@ void LayOutAdHosts(engine::Scene& scene) {
 
 void AddInterfaceLayout(engine::Scene& scene) {
   if (Named(scene, "Canvas") == nullptr) return;
-  GameObject& pause = MakePausePanel(scene);
+  MakePausePanel(scene);
   LayOutMenu(scene);
-  LayOutHud(scene, pause);
+  LayOutHud(scene);
   LayOutRunEnd(scene);
   LayOutLoading(scene);
   LayOutPrompts(scene);
