@@ -263,7 +263,6 @@ std::unique_ptr<engine::Scene> BuildGameScene() {
   AddInterfaceLayout(*scene);
   AddHudLook(*scene);
   AddFrontLayout(*scene);
-  AddOptionsLayout(*scene);
   ConnectMenu(*scene);  // every screen the menu opens exists now
   return scene;
 }

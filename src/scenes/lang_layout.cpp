@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/game_options.h"
 #include "frontend/localization_script.h"
 #include "platform/anim/animation_clip.h"
 #include "platform/app/application.h"
@@ -42,6 +43,7 @@ using ui_palette::kRed;
 const glm::vec4 kGold{1.0f, 0.84f, 0.30f, 1.0f};
 const glm::vec4 kSkin{1.0f, 0.82f, 0.68f, 1.0f};
 const glm::vec4 kPromptShade{0.05f, 0.06f, 0.12f, 0.55f};
+const glm::vec4 kPromptKeysShade{0.05f, 0.06f, 0.12f, 0.8f};
 
 // The languages as their speakers write them, in the order of LocalizationScript::kLanguages.
 constexpr const char* kOwnNames[] = {"English",  "한국어",  "中文",     "العربية",
@@ -199,17 +201,26 @@ void KeepUnplacedLabels(engine::Scene& scene, LocalizationScript& localization) 
 
 // ---- Layout of the prompts and the two screens
 
+// Each prompt with the line under it that the options fill with the keys doing the same (in
+// the order of GameOptions::promptKeys: jump, slide, steer).
 void LayOutPrompts(engine::Scene& scene) {
   const std::pair<const char*, glm::vec2> prompts[] = {{"upArrow", {300.0f, 300.0f}},
                                                        {"DownArrow", {300.0f, 300.0f}},
                                                        {"LeftRight", {560.0f, 260.0f}}};
-  for (const auto& [name, size] : prompts) {
+  auto* options = scene.FindObjectOfType<GameOptions>(true);
+  for (std::size_t i = 0; i < std::size(prompts); ++i) {
+    const auto& [name, size] = prompts[i];
     GameObject* prompt = Named(scene, name);
     if (prompt == nullptr) continue;
     // Low, over the ground behind her where the bear runs: the path ahead and the next
     // hurdle stay in sight.
     Place(*prompt, {0.5f, 0.165f}, size);
     if (GameObject* arrow = engine::FindByPath(*prompt, "ui:arrow")) Fill(*arrow);
+    if (options == nullptr) continue;
+    GameObject& keys = scene.CreateObject("ui:keys", prompt);
+    Stretch(keys, {-0.1f, -0.34f}, {1.1f, -0.04f});
+    Picture(keys, kPromptKeysShade, "round", false);  // reads over the bright path
+    options->promptKeys[i] = &LabelAsIs(keys, "", 60.0f);
   }
 }
 
