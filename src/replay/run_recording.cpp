@@ -2,10 +2,18 @@
 
 #include "platform/core/runtime.h"
 #include "progress/score_manager.h"
+#include "world/world_random.h"
 
 namespace game {
 
-void RunRecording::Started() { engine::GameRecorder().BeginRun(0); }
+std::optional<std::uint64_t> RunRecording::nextPathSeed_;
+
+void RunRecording::Started() {
+  const std::uint64_t pathSeed = nextPathSeed_.value_or(NextPathSeed());
+  nextPathSeed_.reset();
+  SeedPath(pathSeed);
+  engine::GameRecorder().BeginRun(pathSeed);
+}
 
 void RunRecording::Ended(const std::string& endedBy) {
   const _ScoreManager* score = _ScoreManager::Instance;

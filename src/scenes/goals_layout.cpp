@@ -31,7 +31,6 @@ using namespace layout;
 
 const glm::vec4 kCard{0.13f, 0.16f, 0.30f, 1.0f};  // opaque: nothing under a screen shows
 const glm::vec4 kRow{0.20f, 0.25f, 0.45f, 1.0f};
-const glm::vec4 kArea{0.10f, 0.12f, 0.25f, 0.85f};
 using ui_palette::kBlue;
 using ui_palette::kGreen;
 using ui_palette::kRed;
@@ -281,9 +280,8 @@ void BuildTimerPanel(engine::Scene& scene, GameObject& area, UpdateDailyChalleng
 }
 
 void BuildDailyArea(engine::Scene& scene, GameObject& menu, _DailyChallenge& daily) {
+  // Placed with the menu's other controls (scenes/menu_layout.h).
   GameObject& area = scene.CreateObject("DailyChallengeArea", &menu);
-  Place(area, {0.5f, 0.64f}, {940.0f, 300.0f});
-  Picture(area, kArea, "round", true);
   auto& timer = area.AddComponent<UpdateDailyChallengeTimer>();
   BuildChallengePanel(scene, area, daily, timer);
   BuildTimerPanel(scene, area, timer);
@@ -305,23 +303,16 @@ void BuildPopUp(engine::Scene& scene, GameObject& canvas, _DailyChallenge& daily
   daily.Down = &down.transform();
 }
 
-void AddMenuButton(GameObject& menu, GameObject& screen) {
-  ButtonAt(menu, "ObjectivesButton", "Objectives", "", "", {menu::kColumn, menu::Row(3)}, kBlue,
-           menu::kWide)
-      .show = &screen;
-}
-
 }  // namespace
 
 void BuildGoals(engine::Scene& scene, GameObject& canvas, const _GameManager& gm) {
   auto& objectives = scene.CreateObject("ObjectiveManager").AddComponent<ObjectiveManager>();
-  GameObject& screen = BuildObjectivesScreen(scene, canvas, objectives);
+  BuildObjectivesScreen(scene, canvas, objectives);
   BuildObjectivesPanel(scene, *gm._ShowObjPanel, objectives);
   auto* daily = scene.FindObjectOfType<_DailyChallenge>(true);
   if (daily == nullptr)
     daily = &scene.CreateObject("_DailyChallenge").AddComponent<_DailyChallenge>();
   BuildDailyArea(scene, *gm._MainMenu, *daily);
-  AddMenuButton(*gm._MainMenu, screen);
   BuildPopUp(scene, canvas, *daily);
 }
 

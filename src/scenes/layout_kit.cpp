@@ -1,9 +1,13 @@
 #include "scenes/layout_kit.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <utility>
 
+#include "frontend/localization_script.h"
 #include "platform/core/behaviour.h"
+#include "platform/core/log.h"
 #include "platform/core/runtime.h"
 #include "platform/sdk/localization.h"
 
@@ -80,6 +84,19 @@ engine::Text& LabelKeeping(GameObject& object, const std::string& phrase, float 
   if (label.text.empty()) return Label(object, phrase, size, colour);
   label.fontSize = size;
   label.colour = colour;
+  return label;
+}
+
+engine::Text& DesignLabel(engine::Text& label, std::string_view field) {
+  auto* localization = label.gameObject().scene().FindObjectOfType<LocalizationScript>(true);
+  if (localization == nullptr) return label;  // a scene without languages
+  engine::Text** slot = localization->LabelField(field);
+  if (slot == nullptr) {
+    engine::Log::Error(
+        fmt::format("no design label '{}' for {}", field, label.gameObject().name()));
+    return label;
+  }
+  *slot = &label;
   return label;
 }
 

@@ -44,6 +44,10 @@ engine::Text& LabelAsIs(engine::GameObject& object, const std::string& text, flo
 // when it has none).
 engine::Text& LabelKeeping(engine::GameObject& object, const std::string& phrase, float size,
                            glm::vec4 colour = glm::vec4(1.0f));
+// The label is the design's label of that name (LocalizationScript's field, "_GameoverText"):
+// the localization sets its words at every change of language. Called where the screen makes
+// the label, once the scene's LocalizationScript exists (without one it does nothing).
+engine::Text& DesignLabel(engine::Text& label, std::string_view field);
 // A child with a text (a phrase, as Label).
 engine::Text& TextAt(engine::GameObject& parent, const std::string& name, const std::string& text,
                      glm::vec2 anchor, glm::vec2 size, float fontSize,

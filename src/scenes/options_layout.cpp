@@ -122,38 +122,11 @@ void BuildScreen(engine::Scene& scene, GameObject& canvas, GameOptions& options)
   Label(restore.gameObject(), "Default keys", kRowFont);
 }
 
-// A small line of keys under a prompt of the tutorial.
-engine::Text* PromptKeys(engine::Scene& scene, const char* prompt) {
-  GameObject* object = Named(scene, prompt);
-  if (object == nullptr) return nullptr;
-  GameObject& keys = scene.CreateObject("ui:keys", object);
-  Stretch(keys, {-0.1f, -0.34f}, {1.1f, -0.04f});
-  Picture(keys, {0.05f, 0.06f, 0.12f, 0.8f}, "round", false);  // reads over the bright path
-  engine::Text& text = LabelAsIs(keys, "", 60.0f);
-  return &text;
-}
-
 }  // namespace
 
 void BuildOptions(engine::Scene& scene, GameObject& canvas) {
   auto& options = scene.CreateObject("GameOptions").AddComponent<GameOptions>();
   BuildScreen(scene, canvas, options);
-}
-
-void AddOptionsLayout(engine::Scene& scene) {
-  GameOptions* options = scene.FindObjectOfType<GameOptions>(true);
-  GameObject* menu = Named(scene, "_MainMenu");
-  if (options == nullptr) return;
-  if (menu != nullptr && options->OptionsScreen != nullptr) {
-    // Beside the language button, between it and More games.
-    GameObject& open = scene.CreateObject("OptionsButton", menu);
-    Place(open, {0.725f, menu::kTopRow}, {132.0f, 132.0f});
-    Picture(open, kBlue, "round", true);
-    LabelAsIs(open, "⚙", 74.0f);
-    open.AddComponent<engine::Button>().show = options->OptionsScreen;
-  }
-  options->promptKeys = {PromptKeys(scene, "upArrow"), PromptKeys(scene, "DownArrow"),
-                         PromptKeys(scene, "LeftRight")};
 }
 
 void WriteOptionsSnapshot(engine::Json& snapshot) {

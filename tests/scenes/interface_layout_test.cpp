@@ -248,7 +248,9 @@ TEST_F(InterfaceLayoutTest, AfterAGameOverTheOfferIsOnTopAndItsAnswerLeavesOnlyT
 TEST_F(InterfaceLayoutTest, ARestartFromThePauseMenuLeadsToACountdownOnOnePath) {
   ASSERT_TRUE(ClickLabelled("Play"));
   ASSERT_TRUE(ClickLabelled("No thanks"));
-  Seconds(15.0);
+  Seconds(5.1);
+  KeepHerRunning();
+  Seconds(9.9);
   const std::size_t pool = path().activePaths.size();
   const int shown = ShownChunks();
   ASSERT_GT(pool, 0u);
@@ -256,6 +258,7 @@ TEST_F(InterfaceLayoutTest, ARestartFromThePauseMenuLeadsToACountdownOnOnePath) 
   ASSERT_TRUE(ClickLabelled("Restart"));
   EXPECT_FLOAT_EQ(timeScale(), 1.0f);
   EXPECT_EQ(ButtonLabelled("Resume"), nullptr);
+  KeepHerRunning();
   Frames(1);
   EXPECT_TRUE(Shown(&Timer::time->timerText->gameObject()));  // the countdown
   Seconds(15.0);

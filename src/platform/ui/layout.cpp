@@ -163,10 +163,12 @@ GameObject* HitTest(const Scene& scene, glm::vec2 point, glm::vec2 screen) {
 
 namespace {
 
+// Mirrored in a right-to-left interface, a slider's start is its right end.
 void SetSlider(Slider& slider, GameObject& object, glm::vec2 point, glm::vec2 screen) {
   const UiRect rect = RectOf(object, screen);
   const float width = std::max(1.0f, rect.size().x);
-  slider.value = std::clamp((point.x - rect.min.x) / width, 0.0f, 1.0f);
+  const float along = Mirrored(object) ? rect.max.x - point.x : point.x - rect.min.x;
+  slider.value = std::clamp(along / width, 0.0f, 1.0f);
   Invoke(slider.onChange, OpArg(static_cast<int>(slider.value * 100.0f + 0.5f)));
 }
 
