@@ -28,7 +28,6 @@
 #include "scenes/options_layout.h"
 #include "scenes/pickup_content.h"
 #include "scenes/runner_content.h"
-#include "scenes/text_size_layout.h"
 #include "scenes/ui_layers.h"
 #include "scenes/world_content.h"
 #include "services/daily_notification.h"
@@ -265,7 +264,6 @@ std::unique_ptr<engine::Scene> BuildGameScene() {
   AddHudLook(*scene);
   AddFrontLayout(*scene);
   ConnectMenu(*scene);  // every screen the menu opens exists now
-  AddTextSizeLayout(*scene);
   return scene;
 }
 

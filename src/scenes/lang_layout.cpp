@@ -1,11 +1,11 @@
 #include "scenes/lang_layout.h"
 
 #include <fmt/format.h>
-
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "frontend/game_options.h"
@@ -215,6 +215,8 @@ void LayOutPrompts(engine::Scene& scene) {
     // Low, over the ground behind her where the bear runs: the path ahead and the next
     // hurdle stay in sight.
     Place(*prompt, {0.5f, 0.165f}, size);
+    // The steering prompt's line of keys as wide as the screen allows at 150% text.
+    if (std::string_view(name) == "LeftRight") Reflow(*prompt, {0.5f, 0.165f}, {880.0f, 300.0f});
     if (GameObject* arrow = engine::FindByPath(*prompt, "ui:arrow")) Fill(*arrow);
     if (options == nullptr) continue;
     GameObject& keys = scene.CreateObject("ui:keys", prompt);
