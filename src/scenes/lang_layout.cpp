@@ -1,6 +1,7 @@
 #include "scenes/lang_layout.h"
 
 #include <fmt/format.h>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
