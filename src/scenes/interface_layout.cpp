@@ -14,6 +14,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/widgets.h"
 #include "progress/data_manager.h"
+#include "replay/race.h"
 #include "replay/replay_controls.h"
 #include "run/game_manager.h"
 #include "scenes/lang_layout.h"
@@ -135,6 +136,10 @@ void LayOutMainMenu(engine::Scene& scene) {
     return button;
   };
   add({"Play", kGm, "PlayGame"}, {menu::kColumn, menu::Row(2)}, menu::kWide, 64.0f).hide = menu;
+  // Beside Play, which gives it half its row, while there is a best run to race (RunGhost).
+  add({"Race your best", "RunGhost", "RaceYourBest", kBlue}, {menu::kRightHalf, menu::Row(2)},
+      menu::kHalf, 44.0f)
+      .hide = menu;
   add({"Leaderboard", "Timer", "LeaderBoardCallBack", kBlue}, {menu::kLeftHalf, menu::Row(1)},
       menu::kHalf, 44.0f);
   add({"Privacy", "Timer", "OnWithdrawButtonClicked", kBlue}, {menu::kRightHalf, menu::Row(1)},
@@ -250,6 +255,10 @@ void LayOutRunEnd(engine::Scene& scene) {
   if (GameObject* over = CardAbove(scene, "_GameOver", kRunEndBottom, kCard)) {
     Title(scene, *over, "Game over", 0.745f, 88.0f);
     AddButtons(scene, *over, {{"Play again", kGm, "Restart"}}, 0.46f, 0.086f, {620.0f, 140.0f});
+    // Beside Play again while there is a best run to race (RunGhost).
+    GameObject& race = scene.CreateObject("ui:Race your best", over);
+    MakeButton(race, {"Race your best", "RunGhost", "RaceYourBestAgain", kBlue}, {0.715f, 0.46f},
+               {440.0f, 140.0f});
     // The replay beside the way back, so the card keeps its height.
     GameObject& watch = scene.CreateObject("ui:Watch replay", over);
     MakeButton(watch, {"Watch replay", "ReplayControls", "WatchLastRun", kBlue}, {0.285f, 0.374f},
@@ -324,6 +333,22 @@ void AddReplayControls(engine::Scene& scene) {
   }
   for (GameObject* button : controls.watchLastButtons) button->SetActive(false);
   if (controls.watchBestButton != nullptr) controls.watchBestButton->SetActive(false);
+  // The race buttons and the Play buttons they share a row with.
+  if (auto* race = scene.FindObjectOfType<RunGhost>(true)) {
+    const auto named = [&](const char* name, const char* parent) -> GameObject* {
+      for (const auto& object : scene.objects())
+        if (object->name() == name && object->parentObject() != nullptr &&
+            object->parentObject()->name() == parent)
+          return object.get();
+      return nullptr;
+    };
+    race->menuRace = named("ui:Race your best", "_MainMenu");
+    race->menuPlay = named("ui:Play", "_MainMenu");
+    race->overRace = named("ui:Race your best", "_GameOver");
+    race->overPlay = named("ui:Play again", "_GameOver");
+    if (race->menuRace != nullptr) race->menuRace->SetActive(false);
+    if (race->overRace != nullptr) race->overRace->SetActive(false);
+  }
 }
 
 void BindAdCues(engine::Scene& scene) {
