@@ -288,8 +288,15 @@ void RunGhost::ShowRaceButtons() {
   bestShown_ = best;
   Show(menuRace, best);
   Show(overRace, best);
-  PlaceAt(menuPlay, best ? glm::vec2{0.295f, 0.4375f} : glm::vec2{0.45f, 0.4375f},
-          best ? glm::vec2{300.0f, 132.0f} : glm::vec2{640.0f, 132.0f});
+  // Play is moved only where the menu's usual layout put it (not at the larger text's).
+  const auto* play =
+      menuPlay != nullptr ? menuPlay->GetComponent<engine::RectTransform>() : nullptr;
+  const bool usual =
+      play != nullptr && std::abs(play->anchorMin.y - 0.4375f) < 1e-3f &&
+      (std::abs(play->anchorMin.x - 0.45f) < 1e-3f || std::abs(play->anchorMin.x - 0.295f) < 1e-3f);
+  if (usual)
+    PlaceAt(menuPlay, best ? glm::vec2{0.295f, 0.4375f} : glm::vec2{0.45f, 0.4375f},
+            best ? glm::vec2{300.0f, 132.0f} : glm::vec2{640.0f, 132.0f});
   PlaceAt(overPlay, best ? glm::vec2{0.285f, 0.46f} : glm::vec2{0.5f, 0.46f},
           best ? glm::vec2{440.0f, 140.0f} : glm::vec2{620.0f, 140.0f});
 }
