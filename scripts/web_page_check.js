@@ -216,14 +216,18 @@ async function tapAt(session, x, y) {
   await touch(session, 'touchEnd', x, y);
 }
 
+// A finger's stroke at a finger's pace: its events are sent 40 ms apart without waiting for the
+// page to take each one (a busy page takes them late, as a phone's busy page would, but a
+// finger does not wait for it).
 async function swipe(session, fromY, toY, x) {
-  await touch(session, 'touchStart', x, fromY);
+  const sent = [touch(session, 'touchStart', x, fromY)];
   for (let i = 1; i <= 6; ++i) {
     await sleep(40);
-    await touch(session, 'touchMove', x, fromY + ((toY - fromY) * i) / 6);
+    sent.push(touch(session, 'touchMove', x, fromY + ((toY - fromY) * i) / 6));
   }
   await sleep(40);
-  await touch(session, 'touchEnd', x, toY);
+  sent.push(touch(session, 'touchEnd', x, toY));
+  await Promise.all(sent);
 }
 
 function lastT(records) { return records.length ? records[records.length - 1].t : -1; }
@@ -243,7 +247,8 @@ async function input(session, step, folder) {
   const { identifier } = await session.send('Page.addScriptToEvaluateOnNewDocument', {
     source: `window.meadowMotionAsked = []; window.meadowEvents = {};
       for (const type of ['touchstart', 'touchmove', 'touchend', 'mousedown', 'mousemove', 'mouseup', 'pointerdown'])
-        window.addEventListener(type, () => { window.meadowEvents[type] = (window.meadowEvents[type] || 0) + 1; }, true);
+        window.addEventListener(type, (e) => { window.meadowEvents[type] = (window.meadowEvents[type] || 0) + 1;
+          (window.meadowTimeline = window.meadowTimeline || []).push([type, Math.round(e.timeStamp), e.touches && e.touches[0] ? Math.round(e.touches[0].clientY) : null, e.cancelable, e.defaultPrevented]); }, true);
       if (typeof DeviceMotionEvent !== 'undefined') DeviceMotionEvent.requestPermission = () => {
         window.meadowMotionAsked.push(navigator.userActivation ? navigator.userActivation.isActive : null);
         return Promise.resolve('granted'); };`,
@@ -318,13 +323,14 @@ async function input(session, step, folder) {
     await steer(+1, 'tilt right steers right');
     await steer(-1, 'tilt left steers left');
     await tilt(session, 0, 0, -1);
-    result.events = await session.peek('window.meadowEvents');
     const { exit } = await waitForEnd(session);
     result.exit = exit;
     check('the game ended well', exit === 0, exit);
   } catch (error) {
     check(error.message, false);
   } finally {
+    result.events = await session.peek('window.meadowEvents');
+    result.timeline = await session.peek('window.meadowTimeline');
     await saveGame(session, folder);
     await savePicture(session, folder, 'page.png');
     await session.send('Page.removeScriptToEvaluateOnNewDocument', { identifier });
