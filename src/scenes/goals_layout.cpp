@@ -254,15 +254,33 @@ void BuildTimerPanel(engine::Scene& scene, GameObject& area, UpdateDailyChalleng
   GameObject& panel = scene.CreateObject("_TimerPanel", &area);
   panel.SetActive(false);
   Stretch(panel, {0.0f, 0.0f}, {1.0f, 1.0f});
-  TextAt(panel, "ui:caption", "Challenge done! The next one in", {0.5f, 0.82f}, {860.0f, 80.0f},
-         48.0f, kGold);
-  timer.hoursText = &TextAt(panel, "hoursText", "", {0.36f, 0.53f}, {120.0f, 90.0f}, 72.0f);
-  TextAt(panel, "ui:colon", ":", {0.43f, 0.53f}, {40.0f, 90.0f}, 72.0f, kPale);
-  timer.MintsText = &TextAt(panel, "MintsText", "", {0.5f, 0.53f}, {120.0f, 90.0f}, 72.0f);
-  TextAt(panel, "ui:colon", ":", {0.57f, 0.53f}, {40.0f, 90.0f}, 72.0f, kPale);
-  timer.secondsText = &TextAt(panel, "secondsText", "", {0.64f, 0.53f}, {120.0f, 90.0f}, 72.0f);
+  // Room for the caption in two lines in longer languages.
+  TextAt(panel, "ui:caption", "Challenge done! The next one in", {0.5f, 0.805f}, {900.0f, 110.0f},
+         44.0f, kGold);
+  // The time to the next one, hours first from the left in every language.
+  struct Part {
+    const char* name;
+    float x;
+    float width;
+    engine::Text* UpdateDailyChallengeTimer::*text;  // null: a colon between two numbers
+  };
+  const Part parts[] = {{"hoursText", 0.36f, 120.0f, &UpdateDailyChallengeTimer::hoursText},
+                        {"ui:colon", 0.43f, 40.0f, nullptr},
+                        {"MintsText", 0.5f, 120.0f, &UpdateDailyChallengeTimer::MintsText},
+                        {"ui:colon", 0.57f, 40.0f, nullptr},
+                        {"secondsText", 0.64f, 120.0f, &UpdateDailyChallengeTimer::secondsText}};
+  for (const Part& part : parts) {
+    GameObject& object = scene.CreateObject(part.name, &panel);
+    Place(object, {part.x, 0.47f}, {part.width, 90.0f});
+    object.AddComponent<engine::LeftToRight>();
+    if (part.text != nullptr)
+      timer.*part.text = &LabelAsIs(object, "", 72.0f);
+    else
+      LabelAsIs(object, ":", 72.0f, kPale);
+  }
+  // Wide enough for the longer languages' words.
   engine::Button& reward = ButtonAt(panel, "DailyRewardButton", "Collect reward", "", "",
-                                    {0.5f, 0.2f}, kGreen, {520.0f, 96.0f});
+                                    {0.5f, 0.165f}, kGreen, {800.0f, 88.0f});
   reward.gameObject().SetActive(false);
   reward.onClick = {"DailyRewardOffer", "ClaimReward", {}};
   panel.AddComponent<DailyRewardOffer>().button = &reward.gameObject();
