@@ -1,5 +1,7 @@
 #include "scenes/goals_layout.h"
 
+#include "platform/anim/animation_clip.h"
+
 #include <algorithm>
 #include <array>
 #include <string>
@@ -95,11 +97,15 @@ constexpr float kLineSize = 46.0f;
 // it there); the row shows it in one or two lines. The row's number is kept but not shown.
 engine::Toggle& BuildObjectiveRow(engine::Scene& scene, GameObject& list, int i) {
   GameObject& item = scene.CreateObject("Objective_" + std::to_string(i), &list);
-  engine::RectTransform& rt = Rect(item);
-  rt.anchorMin = rt.anchorMax = {0.5f, 1.0f};
-  const float top = -kRowStep * static_cast<float>(i) - (kRowStep - kRowSize.y) / 2;
-  rt.offsetMin = {-kRowSize.x / 2, top - kRowSize.y};
-  rt.offsetMax = {kRowSize.x / 2, top};
+  // Higher rows, further apart, for larger text.
+  Scaled(item, [i](GameObject& o, float scale) {
+    engine::RectTransform& rt = Rect(o);
+    rt.anchorMin = rt.anchorMax = {0.5f, 1.0f};
+    const float step = kRowStep * scale, height = kRowSize.y * scale;
+    const float top = -step * static_cast<float>(i) - (step - height) / 2;
+    rt.offsetMin = {-kRowSize.x / 2, top - height};
+    rt.offsetMax = {kRowSize.x / 2, top};
+  });
   Picture(item, kRow, "round", true);
   auto& toggle = item.AddComponent<engine::Toggle>();
   toggle.isOn = false;
@@ -127,11 +133,17 @@ GameObject& BuildObjectivesScreen(engine::Scene& scene, GameObject& canvas,
   GameObject& screen = MakePanel(scene, "ObjectivesScreen", canvas, Layer::kScreens);
   Stretch(screen, {0.0f, 0.0f}, {1.0f, 1.0f});
   Background(screen, kCard);
-  TextAt(screen, "ui:title", "Objectives", {0.5f, 0.945f}, {440.0f, 120.0f}, 84.0f, kGold);
+  engine::Text& title =
+      TextAt(screen, "ui:title", "Objectives", {0.5f, 0.945f}, {440.0f, 120.0f}, 84.0f, kGold);
+  // Larger, it takes the room right of Close.
+  PlaceScaled(title.gameObject(), {0.5f, 0.945f}, {440.0f, 120.0f}, {0.6343f, 0.945f},
+              {740.0f, 150.0f});
   GameObject& list = scene.CreateObject("ui:list", &screen);
   Stretch(list, {0.0f, kListBottom}, {1.0f, kListTop});
   auto& scroll = list.AddComponent<engine::ScrollView>();
-  scroll.contentHeight = kRowStep * static_cast<float>(ObjectiveManager::kObjectiveCount);
+  Scaled(list, [&scroll](GameObject&, float scale) {
+    scroll.contentHeight = kRowStep * scale * static_cast<float>(ObjectiveManager::kObjectiveCount);
+  });
   // Opened again, the list starts at its top.
   list.AddComponent<AutoScrollView>()._bar = &scroll;
   for (int i = 0; i < ObjectiveManager::kObjectiveCount; ++i)
@@ -197,6 +209,19 @@ void BuildObjectivesPanel(engine::Scene& scene, GameObject& panel, ObjectiveMana
   engine::Button& watch = ButtonAt(panel, "ui:Watch replay", "Watch replay", "", "", {0.5f, 0.39f},
                                    kBlue, {620.0f, 120.0f});
   watch.onClick = {"ReplayControls", "WatchLastRun", {}};
+  // At 150% text: the title in two lines, the slots higher, the buttons closer to the foot.
+  const std::pair<const char*, std::pair<glm::vec2, glm::vec2>> large[] = {
+      {"ui:title", {{0.5f, 0.86f}, {1000.0f, 330.0f}}},
+      {"ui:runScore", {{0.5f, 0.735f}, {1000.0f, 150.0f}}},
+      {"showUpToggle_0", {{0.5f, 0.64f}, {1000.0f, 170.0f}}},
+      {"showUpToggle_1", {{0.5f, 0.545f}, {1000.0f, 170.0f}}},
+      {"showUpToggle_2", {{0.5f, 0.45f}, {1000.0f, 170.0f}}},
+      {"ui:Watch replay", {{0.5f, 0.34f}, {930.0f, 180.0f}}},
+      {"ui:Play again", {{0.5f, 0.235f}, {930.0f, 200.0f}}},
+      {"ui:Main menu", {{0.5f, 0.125f}, {930.0f, 200.0f}}}};
+  for (const auto& [path, place] : large)
+    if (GameObject* object = engine::FindByPath(panel, path))
+      Reflow(*object, place.first, place.second);
 }
 
 // The reward of a completed challenge, offered once per challenge: the claimed challenge is

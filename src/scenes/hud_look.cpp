@@ -1,5 +1,7 @@
 #include "scenes/hud_look.h"
 
+#include <string_view>
+
 #include <algorithm>
 #include <cmath>
 
@@ -82,6 +84,7 @@ void LayOutHud(engine::Scene& scene) {
   layout::Fill(*hud);
   if (GameObject* pause = Named(scene, "PauseButton")) {
     layout::Place(*pause, {0.9f, 0.95f}, {150.0f, 150.0f});
+    layout::Reflow(*pause, {0.9f, 0.945f}, {190.0f, 190.0f});  // in the corner at 150% text
     layout::Picture(*pause, kBlue, "round", true);
     layout::LabelAsIs(*pause, "II", 64.0f);  // the pause sign, the same in every language
     layout::ButtonOn(*pause, "_GameManager", "PauseGame").show = Named(scene, "PausePanel");
@@ -89,6 +92,9 @@ void LayOutHud(engine::Scene& scene) {
   for (const auto& [name, anchor, width] : kNumbers) {
     if (GameObject* object = Named(scene, name)) {
       layout::Place(*object, anchor, {width, 90.0f});
+      // The best-score popup's words take a wider box at 150% text.
+      if (std::string_view(name) == "BestScoreText")
+        layout::Reflow(*object, {0.5f, 0.765f}, {1040.0f, 135.0f});
       layout::LabelKeeping(*object, "", 60.0f);
       if (object->parentObject() == hud) layout::Picture(*object, kNumberBacking, "round", false);
     }

@@ -51,9 +51,24 @@ struct ButtonWiring {
   const char* designLabel = nullptr;  // the design's name of its label, if it has one
 };
 
+// The widest a button grows to with larger text (reference pixels).
+constexpr float kWidest = 960.0f;
+constexpr float kStays = -1.0f;
+
+// A button's box grows with the text, as high as it asks and as wide up to `widest`. Buttons
+// in a column spread from the column's middle (stackY) so that they stay apart.
+void PlaceButton(GameObject& object, glm::vec2 anchor, glm::vec2 size, float stackY = kStays,
+                 float widest = kWidest) {
+  Scaled(object, [=](GameObject& o, float scale) {
+    const float y = stackY == kStays ? anchor.y : stackY + (anchor.y - stackY) * scale;
+    Place(o, {anchor.x, y}, {std::clamp(size.x * scale, size.x, widest), size.y * scale});
+  });
+}
+
 engine::Button& MakeButton(GameObject& object, const ButtonWiring& wiring, glm::vec2 anchor,
-                           glm::vec2 size = {620.0f, 150.0f}) {
-  Place(object, anchor, size);
+                           glm::vec2 size = {620.0f, 150.0f}, float stackY = kStays,
+                           float widest = kWidest) {
+  PlaceButton(object, anchor, size, stackY, widest);
   Background(object, wiring.colour).sprite = "round";
   engine::Text& label = LabelKeeping(object, wiring.label, 64.0f);
   if (wiring.designLabel != nullptr) DesignLabel(label, wiring.designLabel);
@@ -63,14 +78,18 @@ engine::Button& MakeButton(GameObject& object, const ButtonWiring& wiring, glm::
 }
 
 // Buttons stacked down the lower half of a panel.
+// The middle of a card's column of buttons (at 0.42 and 0.32, and one more at 0.22 or 0.32).
+constexpr float kCardButtons = 0.37f;
+
 std::vector<engine::Button*> AddButtons(engine::Scene& scene, GameObject& panel,
                                         const std::vector<ButtonWiring>& wirings, float top = 0.42f,
-                                        float step = 0.1f, glm::vec2 size = {620.0f, 150.0f}) {
+                                        float step = 0.1f, glm::vec2 size = {620.0f, 150.0f},
+                                        float stackY = kCardButtons) {
   std::vector<engine::Button*> buttons;
   for (std::size_t i = 0; i < wirings.size(); ++i) {
     GameObject& object = scene.CreateObject("ui:" + wirings[i].label, &panel);
     const float y = top - step * static_cast<float>(i);
-    buttons.push_back(&MakeButton(object, wirings[i], {0.5f, y}, size));
+    buttons.push_back(&MakeButton(object, wirings[i], {0.5f, y}, size, stackY));
   }
   return buttons;
 }
@@ -78,7 +97,8 @@ std::vector<engine::Button*> AddButtons(engine::Scene& scene, GameObject& panel,
 engine::Text& Title(engine::Scene& scene, GameObject& panel, const std::string& text,
                     float y = 0.72f, float size = 96.0f) {
   GameObject& title = scene.CreateObject("ui:title", &panel);
-  Place(title, {0.5f, y}, {1000.0f, 200.0f});
+  // Room for two lines of larger words.
+  PlaceScaled(title, {0.5f, y}, {1000.0f, 200.0f}, {0.5f, y}, {1000.0f, 360.0f});
   return Label(title, text, size, kGold);
 }
 
@@ -125,17 +145,21 @@ GameObject& MakePausePanel(engine::Scene& scene) {
            {{"Resume", kGm, "ResumeGame", kGreen, "_ResumeButtonText_PauseMenu"},
             {"Restart", kGm, "RestartCallBackAfterLoading", kBlue, "_RestartButtonText_PauseMenu"},
             {"Main menu", kGm, "ReturnToMainMenu", kRed, "_HomeButtonText_PauseMenu"}},
-           0.6f))
+           0.6f, 0.1f, {620.0f, 150.0f}, 0.5f))
     button->hide = &panel;
   return panel;
 }
 
 void LayOutTexts(engine::Scene& scene, GameObject& panel, const std::vector<const char*>& names,
-                 float top = 0.62f, float height = 90.0f) {
+                 float top = 0.62f, float height = 90.0f, float largeTop = kStays) {
   float y = top;
   for (const char* name : names) {
     if (GameObject* object = Named(scene, name)) {
-      Place(*object, {0.5f, y}, {900.0f, height});
+      const float at = y;
+      Scaled(*object, [=](GameObject& o, float scale) {
+        Place(o, {0.5f, ByText(at, largeTop == kStays ? at : largeTop, scale)},
+              ByText({900.0f, height}, {1000.0f, height * 1.5f}, scale));
+      });
       LabelKeeping(*object, "", 60.0f);
       y -= 0.05f;
     }
@@ -149,21 +173,28 @@ struct Captioned {
   const char* designLabel = nullptr;
 };
 
-// Values with a caption on their left: the caption reads what the number is.
-void LayOutCaptioned(engine::Scene& scene, const std::vector<Captioned>& rows, float top = 0.62f) {
-  float y = top;
+// Values with a caption on their left: the caption reads what the number is. With larger
+// text the lines are higher and further apart, the first at largeTop.
+void LayOutCaptioned(engine::Scene& scene, const std::vector<Captioned>& rows, float top = 0.62f,
+                     float largeTop = kStays) {
+  int line = 0;
   for (const auto& [name, caption, designLabel] : rows) {
     GameObject* value = Named(scene, name);
     if (value == nullptr) continue;
     // Wide enough for the longer captions of other languages at full size.
-    Place(*value, {0.5f, y}, {900.0f, 80.0f});
+    Scaled(*value, [=](GameObject& o, float scale) {
+      const float first = largeTop == kStays || scale <= 1.0f ? top : largeTop;
+      const float step = ByText(0.045f, 0.0469f, scale);
+      Place(o, {0.5f, first - step * static_cast<float>(line)},
+            ByText({900.0f, 80.0f}, {1000.0f, 90.0f}, scale));
+    });
     LabelKeeping(*value, "", 56.0f).align = engine::TextAlign::kRight;
     GameObject& label = scene.CreateObject("ui:caption", value);
     Stretch(label, {0.0f, 0.0f}, {0.7f, 1.0f});
     engine::Text& words = Label(label, caption, 52.0f, {0.80f, 0.85f, 1.0f, 1.0f});
     words.align = engine::TextAlign::kLeft;
     if (designLabel != nullptr) DesignLabel(words, designLabel);
-    y -= 0.045f;
+    ++line;
   }
 }
 
@@ -214,12 +245,41 @@ void AddNoVideoNote(engine::Scene& scene, const char* panel, const char* button,
 // of the screen clear, their words and buttons above it.
 constexpr float kRunEndBottom = 0.33f;
 
+// Larger text lays the game over out closer: its lines under the title, its buttons under
+// them, all between the advertisements' bands at the top (0.8) and the view of her (0.28).
+struct RunEndPlace {
+  glm::vec2 at;
+  glm::vec2 size;
+  glm::vec2 largeAt;
+  glm::vec2 largeSize;  // at 150%
+};
+
+void PlaceRunEnd(GameObject& object, const RunEndPlace& place) {
+  Scaled(object, [place](GameObject& o, float scale) {
+    if (scale <= 1.0f) {
+      Place(o, place.at, place.size);
+    } else {
+      Place(o, place.largeAt,
+            {place.largeSize.x, place.largeSize.y * std::min(1.0f, scale / 1.5f)});
+    }
+  });
+}
+
 void LayOutRunEnd(engine::Scene& scene) {
   if (GameObject* over = CardAbove(scene, "_GameOver", kRunEndBottom, kCard)) {
+    if (GameObject* backing = engine::FindByPath(*over, "ui:backing")) {
+      Scaled(*backing, [](GameObject& o, float scale) {
+        Stretch(o, {0.0f, scale > 1.0f ? 0.28f : kRunEndBottom}, {1.0f, 1.0f});
+      });
+    }
     // What ended the run, over the title; wide enough for its caption.
     if (GameObject* death = engine::FindByPath(*over, "DeathImage"))
       Stretch(*death, {0.34f, 0.8f}, {0.66f, 0.9f});
-    DesignLabel(Title(scene, *over, "Game over", 0.745f, 88.0f), "_GameoverText");
+    engine::Text& title = Title(scene, *over, "Game over", 0.745f, 88.0f);
+    DesignLabel(title, "_GameoverText");
+    Scaled(title.gameObject(), [](GameObject& o, float scale) {
+      Place(o, {0.5f, scale > 1.0f ? 0.759f : 0.745f}, {1000.0f, 200.0f});
+    });
     AddButtons(scene, *over, {{"Play again", kGm, "Restart", kGreen, "_ReplayButtonText_GameOver"}},
                0.46f, 0.086f, {620.0f, 140.0f});
     // The replay beside the way back, so the card keeps its height.
@@ -229,22 +289,31 @@ void LayOutRunEnd(engine::Scene& scene) {
     GameObject& menu = scene.CreateObject("ui:Main menu", over);
     MakeButton(menu, {"Main menu", kGm, "ReturnToMainMenu", kRed, "_HomeButtonText_GameOver"},
                {0.715f, 0.374f}, {440.0f, 140.0f});
+    const std::pair<const char*, RunEndPlace> places[] = {
+        {"ui:Play again", {{0.5f, 0.46f}, {620.0f, 140.0f}, {0.5f, 0.4667f}, {930.0f, 200.0f}}},
+        {"ui:Watch replay",
+         {{0.285f, 0.374f}, {440.0f, 140.0f}, {0.2593f, 0.3474f}, {500.0f, 210.0f}}},
+        {"ui:Main menu",
+         {{0.715f, 0.374f}, {440.0f, 140.0f}, {0.7407f, 0.3474f}, {500.0f, 210.0f}}}};
+    for (const auto& [name, place] : places)
+      if (GameObject* button = engine::FindByPath(*over, name)) PlaceRunEnd(*button, place);
     LayOutCaptioned(scene,
                     {{"scoreText_GO", "Score", "_Score_Text_GameOver"},
                      {"Distancetext_GO", "Distance", "_Distance_Text_GameOver"},
                      {"Coins_Text_GO", "Coins", "_Coin_Text_Gameover"},
                      {"HighScoreGO", "Best score", "_HighScoreText_GameOver"}},
-                    0.68f);
+                    0.68f, 0.695f);
   }
   // Nearly opaque: a tutorial prompt still up while time stands still does not show through.
   if (GameObject* saveMe = CardAbove(scene, "_SaveMePanel", kRunEndBottom, kSaveMeShade)) {
-    Title(scene, *saveMe, "Save me?", 0.78f);
+    PlaceScaled(Title(scene, *saveMe, "Save me?", 0.78f).gameObject(), {0.5f, 0.78f},
+                {1000.0f, 200.0f}, {0.5f, 0.8f}, {1000.0f, 200.0f});
     AddButtons(scene, *saveMe,
                {{"Revive (video)", "PlayerSaveMe", "PlayRewardedVideo"},
                 {"No thanks", "PlayerSaveMe", "NotRevive", kRed}},
-               0.54f, 0.1f);
+               0.54f, 0.1f, {620.0f, 150.0f}, 0.48f);
     // Room for the question in two lines.
-    LayOutTexts(scene, *saveMe, {"saveMeText"}, 0.67f, 170.0f);
+    LayOutTexts(scene, *saveMe, {"saveMeText"}, 0.67f, 170.0f, 0.68f);
     AddNoVideoNote(scene, "_SaveMePanel", "ui:Revive (video)", {0.5f, 0.37f});
   }
   if (GameObject* timer = Named(scene, "timerText")) {
@@ -281,14 +350,19 @@ void LayOutStats(engine::Scene& scene) {
                    {"HighestScoreText", "Best score", "_HIghestScore"},
                    {"BestDistanceText", "Best distance", "_BestDistanceCovered"},
                    {"highestCoinsText", "Most coins in a run", "_HighestCoins"}},
-                  0.645f);
-  // Above the native advertisement of menu pop-ups, side by side.
+                  0.645f, 0.8f);
+  // Above the native advertisement of menu pop-ups, side by side; with larger text one over
+  // the other, and the lines and the title higher.
   GameObject& best = scene.CreateObject("ui:Watch the best run", stats);
   MakeButton(best, {"Watch the best run", "ReplayControls", "WatchBestRun", kBlue}, {0.36f, 0.3f},
              {560.0f, 140.0f});
+  PlaceRunEnd(best, {{0.36f, 0.3f}, {560.0f, 140.0f}, {0.5f, 0.415f}, {930.0f, 210.0f}});
   GameObject& close = scene.CreateObject("ui:Close", stats);
   MakeButton(close, {"Close", "", "", kRed, "_StatsBack"}, {0.79f, 0.3f}, {300.0f, 140.0f}).hide =
       stats;
+  PlaceRunEnd(close, {{0.79f, 0.3f}, {300.0f, 140.0f}, {0.5f, 0.3f}, {620.0f, 210.0f}});
+  if (GameObject* title = engine::FindByPath(*stats, "ui:title"))
+    PlaceScaled(*title, {0.5f, 0.72f}, {1000.0f, 200.0f}, {0.5f, 0.885f}, {1000.0f, 200.0f});
 }
 
 // The game over's and the stats screen's ways to their replays.
@@ -352,10 +426,13 @@ void LayOutStore(engine::Scene& scene) {
   if (screen == nullptr || store == nullptr) return;
   Fill(*screen);
   Background(*screen, kCard);
-  DesignLabel(Title(scene, *screen, "Upgrades", 0.88f), "_UpgrdeText");
+  engine::Text& upgradesTitle = Title(scene, *screen, "Upgrades", 0.88f);
+  DesignLabel(upgradesTitle, "_UpgrdeText");
+  PlaceScaled(upgradesTitle.gameObject(), {0.5f, 0.88f}, {1000.0f, 200.0f}, {0.5f, 0.88f},
+              {700.0f, 160.0f});
   auto& labels = screen->AddComponent<StoreLabels>();
   GameObject& coins = scene.CreateObject("ui:coins", screen);
-  Place(coins, {0.5f, 0.83f}, {800.0f, 90.0f});
+  PlaceScaled(coins, {0.5f, 0.83f}, {800.0f, 90.0f}, {0.5f, 0.82f}, {800.0f, 90.0f});
   labels.coins = &Label(coins, "", 56.0f, kGold);
   struct Upgrade {
     const char* button;
@@ -372,18 +449,23 @@ void LayOutStore(engine::Scene& scene) {
        &store->validBuyDoubleCoinsDis, &store->SDCD_value},
       {"BuyMagnet", "Magnet", &store->_MagnetsTime, &store->validBuyMagnetCoins,
        &store->SMT_Value}};
-  float top = 0.8f;  // the rows' tops, down the screen
+  // The rows' tops, down the screen; with larger text the buttons are higher, a little
+  // lower down, their lines apart.
+  float top = 0.8f;
   for (const Upgrade& upgrade : upgrades) {
     GameObject* button = engine::FindByPath(*screen, upgrade.button);
     if (button == nullptr) continue;
-    Stretch(*button, {0.1f, top - 0.1f}, {0.9f, top});
+    Scaled(*button, [top](GameObject& o, float scale) {
+      const float y = ByText(top, top - 0.01f, scale);
+      Stretch(o, {0.1f, y - 0.1f * scale}, {0.9f, y});
+    });
     top -= 0.15f;
     Background(*button, kBlue).sprite = "round";
     GameObject& name = scene.CreateObject("ui:name", button);
-    Place(name, {0.5f, 0.72f}, {800.0f, 80.0f});
+    PlaceScaled(name, {0.5f, 0.72f}, {800.0f, 80.0f}, {0.5f, 0.75f}, {800.0f, 100.0f});
     Label(name, upgrade.name, 60.0f);
     GameObject& price = scene.CreateObject("ui:price", button);
-    Place(price, {0.5f, 0.45f}, {800.0f, 60.0f});
+    PlaceScaled(price, {0.5f, 0.45f}, {800.0f, 60.0f}, {0.5f, 0.43f}, {800.0f, 80.0f});
     labels.rows.push_back(
         {&Label(price, "", 48.0f, kPaleGold), upgrade.duration, upgrade.price, upgrade.level});
     if (GameObject* bar = engine::FindByPath(*button, "LevelBar")) {
@@ -459,9 +541,13 @@ void LayOutLoading(engine::Scene& scene) {
     progress.slider = &slider;
     progress.offer = Named(scene, "popup2xLoading");
   }
-  Card(scene, "popup2xLoading", "Double coins this run?",
-       {{"Watch a video", kGm, "PlayRewardedVideo2X"},
-        {"No thanks", kGm, "onNoButtonClicked", kRed}});
+  // Its answers stay under the advertisement between them and the question.
+  if (GameObject* offer = Card(scene, "popup2xLoading", "Double coins this run?", {})) {
+    AddButtons(scene, *offer,
+               {{"Watch a video", kGm, "PlayRewardedVideo2X"},
+                {"No thanks", kGm, "onNoButtonClicked", kRed}},
+               0.42f, 0.1f, {620.0f, 150.0f}, 0.33f);
+  }
   AddNoVideoNote(scene, "popup2xLoading", "ui:Watch a video", {0.5f, 0.245f});
 }
 
@@ -469,7 +555,8 @@ void LayOutPrompts(engine::Scene& scene) {
   if (GameObject* exit =
           Card(scene, "_ExitPanel", "Leave the game?", {{"Yes", kGm, "GameExit", kRed}})) {
     GameObject& no = scene.CreateObject("ui:No", exit);
-    MakeButton(no, {"No", kGm, "GameNotExit"}, {0.5f, 0.32f}).hide = exit;
+    MakeButton(no, {"No", kGm, "GameNotExit"}, {0.5f, 0.32f}, {620.0f, 150.0f}, kCardButtons).hide =
+        exit;
   }
   if (GameObject* rate =
           Card(scene, "rateUsPanel", "Enjoying Meadow Dash?",
@@ -485,13 +572,13 @@ void LayOutPrompts(engine::Scene& scene) {
        {{"Yes", "Timer", "OnSettingsYesClicked", kRed}, {"No", "Timer", "OnSettingsNoClicked"}});
   // The consent popup (GDPRPopup) is the front's (scenes/front_layout.h).
   if (GameObject* confirm = Card(scene, "rewardedVideoCinfirmationPanel", "Free coins?", {})) {
-    LayOutTexts(scene, *confirm, {"panelLabelText"}, 0.62f, 170.0f);
+    LayOutTexts(scene, *confirm, {"panelLabelText"}, 0.62f, 170.0f, 0.6f);
     if (GameObject* yes = Named(scene, "yesBtn"))
-      MakeButton(*yes, {"Yes", "PlayerSaveMe", "YesBtn"}, {0.5f, 0.42f});
+      MakeButton(*yes, {"Yes", "PlayerSaveMe", "YesBtn"}, {0.5f, 0.42f}, {620.0f, 150.0f}, 0.32f);
     if (GameObject* no = Named(scene, "noBtn"))
-      MakeButton(*no, {"No", "", "", kRed}, {0.5f, 0.32f}).hide = confirm;
+      MakeButton(*no, {"No", "", "", kRed}, {0.5f, 0.32f}, {620.0f, 150.0f}, 0.32f).hide = confirm;
     if (GameObject* ok = Named(scene, "okBtn"))
-      MakeButton(*ok, {"OK", "", ""}, {0.5f, 0.22f}).hide = confirm;
+      MakeButton(*ok, {"OK", "", ""}, {0.5f, 0.22f}, {620.0f, 150.0f}, 0.32f).hide = confirm;
   }
 }
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "frontend/game_options.h"
@@ -215,6 +216,8 @@ void LayOutPrompts(engine::Scene& scene) {
     // Low, over the ground behind her where the bear runs: the path ahead and the next
     // hurdle stay in sight.
     Place(*prompt, {0.5f, 0.165f}, size);
+    // The steering prompt's line of keys as wide as the screen allows at 150% text.
+    if (std::string_view(name) == "LeftRight") Reflow(*prompt, {0.5f, 0.165f}, {880.0f, 300.0f});
     if (GameObject* arrow = engine::FindByPath(*prompt, "ui:arrow")) Fill(*arrow);
     if (options == nullptr) continue;
     GameObject& keys = scene.CreateObject("ui:keys", prompt);
@@ -277,7 +280,13 @@ void LayOutLanguagePanel(engine::Scene& scene) {
     if (row == nullptr) continue;
     const auto column = static_cast<float>(i / 6);
     const auto line = static_cast<float>(i % 6);
-    Place(*row, {0.265f + 0.47f * column, 0.82f - 0.09f * line}, kLanguageRow);
+    // With larger text the two columns take the whole width, the rows higher.
+    Scaled(*row, [column, line](GameObject& o, float scale) {
+      Place(o,
+            {ByText(0.265f + 0.47f * column, 0.2537f + 0.4926f * column, scale),
+             0.82f - 0.09f * line},
+            ByText(kLanguageRow, {508.0f, 150.0f}, scale));
+    });
     Picture(*row, kBlue, "round", true);
     // The name in the part right of the toggle's box, which takes the row's left 0.7 heights.
     GameObject& name = scene.CreateObject("ui:name", row);

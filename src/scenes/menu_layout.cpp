@@ -57,7 +57,15 @@ struct Row {
   const char* opens = nullptr;  // the panel a click shows
   bool hidesMenu = false;
   const char* designLabel = nullptr;  // the design's name of its label
+  // Where it goes at 150% text (nothing: where it is): the two top rows closer, then the
+  // buttons in three rows of two, Play first, 24 apart (8 on a small phone), all above the
+  // advertisement's band at the foot.
+  glm::vec2 largeAt{0.0f};
+  glm::vec2 largeSize{0.0f};
 };
+
+constexpr float kLargeLeft = 0.2537f, kLargeRight = 0.7463f;
+constexpr glm::vec2 kLargeHalf{508.0f, 180.0f};
 
 const char* const kGm = "_GameManager";
 
@@ -71,7 +79,9 @@ const Row kRows[] = {
      .size = {340.0f, 100.0f},
      .fontSize = 64.0f,
      .colour = kHudBacking,
-     .wordsColour = kGold},
+     .wordsColour = kGold,
+     .largeAt = {0.2204f, 0.9453f},
+     .largeSize = {400.0f, 150.0f}},
     // In the top row between the coins and the sound switch.
     {.name = "ui:Consent",
      .words = "Consent",
@@ -79,14 +89,23 @@ const Row kRows[] = {
      .size = {330.0f, 132.0f},
      .fontSize = 54.0f,
      .className = "MenuScreens",
-     .operation = "OpenConsent"},
-    {.name = "SoundButton", .kind = Kind::kSwitch, .at = {0.88f, 0.955f}, .size = {132.0f, 132.0f}},
+     .operation = "OpenConsent",
+     .largeAt = {0.6009f, 0.9453f},
+     .largeSize = {374.0f, 180.0f}},
+    {.name = "SoundButton",
+     .kind = Kind::kSwitch,
+     .at = {0.88f, 0.955f},
+     .size = {132.0f, 132.0f},
+     .largeAt = {0.8796f, 0.9453f},
+     .largeSize = {180.0f, 180.0f}},
     {.name = "CharactersButton",
      .kind = Kind::kPortrait,
      .at = {0.12f, menu::kTopRow},
      .size = {140.0f, 140.0f},
      .colour = kPink,
-     .opens = "CharacterSelection"},
+     .opens = "CharacterSelection",
+     .largeAt = {0.0926f, 0.8391f},
+     .largeSize = {160.0f, 160.0f}},
     // Wide enough for its words at a size that reads on a small phone.
     {.name = "ui:More games",
      .words = "More games",
@@ -94,21 +113,27 @@ const Row kRows[] = {
      .size = {380.0f, 132.0f},
      .className = "MainMenuScript",
      .operation = "AdCaller",
-     .opens = "MoreGamesPanel"},
+     .opens = "MoreGamesPanel",
+     .largeAt = {0.4148f, 0.8391f},
+     .largeSize = {488.0f, 180.0f}},
     {.name = "OptionsButton",
      .words = "⚙",
      .asIs = true,
      .at = {0.725f, menu::kTopRow},
      .size = {132.0f, 132.0f},
      .fontSize = 74.0f,
-     .opens = "OptionsScreen"},
+     .opens = "OptionsScreen",
+     .largeAt = {0.737f, 0.8391f},
+     .largeSize = {160.0f, 160.0f}},
     {.name = "LanguageButton",
      .words = "A文",
      .asIs = true,
      .at = {0.88f, menu::kTopRow},
      .size = {140.0f, 140.0f},
      .fontSize = 54.0f,
-     .opens = "LanguagePanel"},
+     .opens = "LanguagePanel",
+     .largeAt = {0.9074f, 0.8391f},
+     .largeSize = {160.0f, 160.0f}},
     {.name = "ui:title",
      .kind = Kind::kTitle,
      .words = "Meadow Dash",
@@ -116,18 +141,24 @@ const Row kRows[] = {
      .at = {0.5f, 0.8f},
      .size = {1000.0f, 200.0f},
      .fontSize = 140.0f,
-     .wordsColour = kGold},
+     .wordsColour = kGold,
+     .largeAt = {0.5f, 0.7448f},
+     .largeSize = {1040.0f, 200.0f}},
     {.name = "DailyChallengeArea",
      .kind = Kind::kBlock,
      .at = {0.5f, 0.64f},
      .size = {940.0f, 300.0f},
-     .colour = kDailyArea},
+     .colour = kDailyArea,
+     .largeAt = {0.5f, 0.6276f},
+     .largeSize = {960.0f, 270.0f}},
     {.name = "ObjectivesButton",
      .words = "Objectives",
      .at = {menu::kColumn, menu::Row(3)},
      .size = menu::kWide,
      .fontSize = 60.0f,
-     .opens = "ObjectivesScreen"},
+     .opens = "ObjectivesScreen",
+     .largeAt = {kLargeRight, 0.4979f},
+     .largeSize = kLargeHalf},
     {.name = "ui:Play",
      .words = "Play",
      .at = {menu::kColumn, menu::Row(2)},
@@ -136,26 +167,34 @@ const Row kRows[] = {
      .colour = kGreen,
      .className = kGm,
      .operation = "PlayGame",
-     .hidesMenu = true},
+     .hidesMenu = true,
+     .largeAt = {kLargeLeft, 0.4979f},
+     .largeSize = kLargeHalf},
     {.name = "ui:Leaderboard",
      .words = "Leaderboard",
      .at = {menu::kLeftHalf, menu::Row(1)},
      .size = menu::kHalf,
      .fontSize = 44.0f,
      .className = "Timer",
-     .operation = "LeaderBoardCallBack"},
+     .operation = "LeaderBoardCallBack",
+     .largeAt = {kLargeLeft, 0.3917f},
+     .largeSize = kLargeHalf},
     {.name = "ui:Privacy",
      .words = "Privacy",
      .at = {menu::kRightHalf, menu::Row(1)},
      .size = menu::kHalf,
      .className = "Timer",
-     .operation = "OnWithdrawButtonClicked"},
+     .operation = "OnWithdrawButtonClicked",
+     .largeAt = {kLargeRight, 0.3917f},
+     .largeSize = kLargeHalf},
     {.name = "ui:Stats",
      .words = "Stats",
      .at = {menu::kLeftHalf, menu::Row(0)},
      .size = menu::kHalf,
      .opens = "StatsPanel",
-     .designLabel = "StatsText"},
+     .designLabel = "StatsText",
+     .largeAt = {kLargeLeft, 0.2854f},
+     .largeSize = kLargeHalf},
     // Dark words on the gold.
     {.name = "StoreButton",
      .words = "Store",
@@ -164,7 +203,9 @@ const Row kRows[] = {
      .colour = kGold,
      .wordsColour = kDarkOnGold,
      .opens = "StoreScreen",
-     .designLabel = "_Store_TextButton"},
+     .designLabel = "_Store_TextButton",
+     .largeAt = {kLargeRight, 0.2854f},
+     .largeSize = kLargeHalf},
     // Over everything above until the menu's first frame takes it away.
     {.name = "StartBG", .kind = Kind::kCover, .colour = kCover},
     {.name = "ui:startSlider", .kind = Kind::kBar, .at = {0.5f, 0.015f}, .size = {700.0f, 20.0f}},
@@ -272,6 +313,7 @@ void LayOutRow(engine::Scene& scene, GameObject& menu, const Row& row) {
       break;
     }
   }
+  if (row.largeSize.x > 0.0f) Reflow(object, row.largeAt, row.largeSize);
 }
 
 }  // namespace
