@@ -38,6 +38,7 @@ using ui_palette::kGreen;
 using ui_palette::kRed;
 const glm::vec4 kGold{1.0f, 0.84f, 0.30f, 1.0f};
 const glm::vec4 kPale{0.80f, 0.85f, 1.0f, 1.0f};
+constexpr float kAreaWidth = 940.0f;  // the daily area's, as the menu lays it out
 
 // The descriptions, in the order of the objective list: a phrase of the language table and
 // the amount in its place.
@@ -279,9 +280,11 @@ void BuildTimerPanel(engine::Scene& scene, GameObject& area, UpdateDailyChalleng
   GameObject& panel = scene.CreateObject("_TimerPanel", &area);
   panel.SetActive(false);
   Stretch(panel, {0.0f, 0.0f}, {1.0f, 1.0f});
-  // Room for the caption in two lines in longer languages.
-  TextAt(panel, "ui:caption", "Challenge done! The next one in", {0.5f, 0.805f}, {900.0f, 110.0f},
-         44.0f, kGold);
+  // Three rows in parts of the area's height, which is less with larger text: the caption
+  // (room for two lines in longer languages), the clock, the reward.
+  engine::Text& caption = TextAt(panel, "ui:caption", "Challenge done! The next one in",
+                                 {0.5f, 0.5f}, {}, 44.0f, kGold);
+  Stretch(caption.gameObject(), {0.04f, 0.52f}, {0.96f, 0.98f});
   // The time to the next one, hours first from the left in every language.
   struct Part {
     const char* name;
@@ -296,7 +299,8 @@ void BuildTimerPanel(engine::Scene& scene, GameObject& area, UpdateDailyChalleng
                         {"secondsText", 0.64f, 120.0f, &UpdateDailyChallengeTimer::secondsText}};
   for (const Part& part : parts) {
     GameObject& object = scene.CreateObject(part.name, &panel);
-    Place(object, {part.x, 0.47f}, {part.width, 90.0f});
+    const float half = part.width / 2.0f / kAreaWidth;
+    Stretch(object, {part.x - half, 0.31f}, {part.x + half, 0.5f});
     object.AddComponent<engine::LeftToRight>();
     if (part.text != nullptr)
       timer.*part.text = &LabelAsIs(object, "", 72.0f);
@@ -304,8 +308,9 @@ void BuildTimerPanel(engine::Scene& scene, GameObject& area, UpdateDailyChalleng
       LabelAsIs(object, ":", 72.0f, kPale);
   }
   // Wide enough for the longer languages' words.
-  engine::Button& reward = ButtonAt(panel, "DailyRewardButton", "Collect reward", "", "",
-                                    {0.5f, 0.165f}, kGreen, {800.0f, 88.0f});
+  engine::Button& reward =
+      ButtonAt(panel, "DailyRewardButton", "Collect reward", "", "", {0.5f, 0.5f}, kGreen, {});
+  Stretch(reward.gameObject(), {0.075f, 0.03f}, {0.925f, 0.28f});
   reward.gameObject().SetActive(false);
   reward.onClick = {"DailyRewardOffer", "ClaimReward", {}};
   panel.AddComponent<DailyRewardOffer>().button = &reward.gameObject();
