@@ -2,6 +2,7 @@
 
 #include "platform/core/runtime.h"
 #include "progress/score_manager.h"
+#include "replay/race.h"
 #include "world/world_random.h"
 
 namespace game {
@@ -9,6 +10,7 @@ namespace game {
 std::optional<std::uint64_t> RunRecording::nextPathSeed_;
 
 void RunRecording::Started() {
+  RunGhost::RunStarting();  // a race goes down its best run's path
   const std::uint64_t pathSeed = nextPathSeed_.value_or(NextPathSeed());
   nextPathSeed_.reset();
   SeedPath(pathSeed);
@@ -19,6 +21,7 @@ void RunRecording::Ended(const std::string& endedBy) {
   const _ScoreManager* score = _ScoreManager::Instance;
   engine::GameRecorder().EndRun(score ? score->_Score : 0, score ? score->_DistanceCovered : 0,
                                 endedBy);
+  RunGhost::RunEnded(endedBy);
 }
 
 }  // namespace game

@@ -27,6 +27,7 @@
 #include "scenes/menu_layout.h"
 #include "scenes/options_layout.h"
 #include "scenes/pickup_content.h"
+#include "scenes/race_content.h"
 #include "scenes/runner_content.h"
 #include "scenes/ui_layers.h"
 #include "scenes/world_content.h"
@@ -259,6 +260,7 @@ std::unique_ptr<engine::Scene> BuildGameScene() {
   BuildLangContent(*scene, *ui.canvas, runner);
   // Dressed once its objects exist: the figures first, then the interface laid out over them.
   AddGameVisuals(*scene);
+  BuildRace(*scene, runner, *ui.hud);
   AddScreenShots(*scene);
   AddInterfaceLayout(*scene);
   AddHudLook(*scene);

@@ -14,6 +14,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/widgets.h"
 #include "progress/data_manager.h"
+#include "replay/race.h"
 #include "replay/replay_controls.h"
 #include "run/game_manager.h"
 #include "scenes/hud_look.h"
@@ -282,6 +283,10 @@ void LayOutRunEnd(engine::Scene& scene) {
     });
     AddButtons(scene, *over, {{"Play again", kGm, "Restart", kGreen, "_ReplayButtonText_GameOver"}},
                0.46f, 0.086f, {620.0f, 140.0f});
+    // Beside Play again while there is a best run to race (RunGhost).
+    GameObject& race = scene.CreateObject("ui:Race your best", over);
+    MakeButton(race, {"Race your best", "RunGhost", "RaceYourBestAgain", kBlue}, {0.715f, 0.46f},
+               {440.0f, 140.0f});
     // The replay beside the way back, so the card keeps its height.
     GameObject& watch = scene.CreateObject("ui:Watch replay", over);
     MakeButton(watch, {"Watch replay", "ReplayControls", "WatchLastRun", kBlue}, {0.285f, 0.374f},
@@ -374,6 +379,22 @@ void AddReplayControls(engine::Scene& scene) {
   }
   for (GameObject* button : controls.watchLastButtons) button->SetActive(false);
   if (controls.watchBestButton != nullptr) controls.watchBestButton->SetActive(false);
+  // The race buttons and the Play buttons they share a row with.
+  if (auto* race = scene.FindObjectOfType<RunGhost>(true)) {
+    const auto named = [&](const char* name, const char* parent) -> GameObject* {
+      for (const auto& object : scene.objects())
+        if (object->name() == name && object->parentObject() != nullptr &&
+            object->parentObject()->name() == parent)
+          return object.get();
+      return nullptr;
+    };
+    race->menuRace = named("ui:Race your best", "_MainMenu");
+    race->menuPlay = named("ui:Play", "_MainMenu");
+    race->overRace = named("ui:Race your best", "_GameOver");
+    race->overPlay = named("ui:Play again", "_GameOver");
+    if (race->menuRace != nullptr) race->menuRace->SetActive(false);
+    if (race->overRace != nullptr) race->overRace->SetActive(false);
+  }
 }
 
 void BindAdCues(engine::Scene& scene) {
