@@ -212,14 +212,14 @@ void BuildObjectivesPanel(engine::Scene& scene, GameObject& panel, ObjectiveMana
   watch.onClick = {"ReplayControls", "WatchLastRun", {}};
   // At 150% text: the title in two lines, the slots higher, the buttons closer to the foot.
   const std::pair<const char*, std::pair<glm::vec2, glm::vec2>> large[] = {
-      {"ui:title", {{0.5f, 0.86f}, {1000.0f, 330.0f}}},
-      {"ui:runScore", {{0.5f, 0.735f}, {1000.0f, 150.0f}}},
-      {"showUpToggle_0", {{0.5f, 0.64f}, {1000.0f, 170.0f}}},
-      {"showUpToggle_1", {{0.5f, 0.545f}, {1000.0f, 170.0f}}},
-      {"showUpToggle_2", {{0.5f, 0.45f}, {1000.0f, 170.0f}}},
-      {"ui:Watch replay", {{0.5f, 0.34f}, {930.0f, 180.0f}}},
-      {"ui:Play again", {{0.5f, 0.235f}, {930.0f, 200.0f}}},
-      {"ui:Main menu", {{0.5f, 0.125f}, {930.0f, 200.0f}}}};
+      {"ui:title", {{0.5f, 0.87f}, {1000.0f, 330.0f}}},
+      {"ui:runScore", {{0.5f, 0.7545f}, {1000.0f, 150.0f}}},
+      {"showUpToggle_0", {{0.5f, 0.6677f}, {1000.0f, 160.0f}}},
+      {"showUpToggle_1", {{0.5f, 0.5709f}, {1000.0f, 160.0f}}},
+      {"showUpToggle_2", {{0.5f, 0.4741f}, {1000.0f, 160.0f}}},
+      {"ui:Watch replay", {{0.5f, 0.333f}, {930.0f, 170.0f}}},
+      {"ui:Play again", {{0.5f, 0.231f}, {930.0f, 170.0f}}},
+      {"ui:Main menu", {{0.5f, 0.129f}, {930.0f, 170.0f}}}};
   for (const auto& [path, place] : large)
     if (GameObject* object = engine::FindByPath(panel, path))
       Reflow(*object, place.first, place.second);

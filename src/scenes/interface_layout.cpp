@@ -78,10 +78,11 @@ engine::Button& MakeButton(GameObject& object, const ButtonWiring& wiring, glm::
   return button;
 }
 
-// Buttons stacked down the lower half of a panel.
-// The middle of a card's column of buttons (at 0.42 and 0.32, and one more at 0.22 or 0.32).
-constexpr float kCardButtons = 0.37f;
+// Where a card's column of buttons (at 0.42 and 0.32) spreads from with larger text: its
+// lowest button stays, clear of the advertisement at the foot (0.23), the others move up.
+constexpr float kCardButtons = 0.32f;
 
+// Buttons stacked down the lower half of a panel.
 std::vector<engine::Button*> AddButtons(engine::Scene& scene, GameObject& panel,
                                         const std::vector<ButtonWiring>& wirings, float top = 0.42f,
                                         float step = 0.1f, glm::vec2 size = {620.0f, 150.0f},
@@ -296,6 +297,9 @@ void LayOutRunEnd(engine::Scene& scene) {
                {0.715f, 0.374f}, {440.0f, 140.0f});
     const std::pair<const char*, RunEndPlace> places[] = {
         {"ui:Play again", {{0.5f, 0.46f}, {620.0f, 140.0f}, {0.5f, 0.4667f}, {930.0f, 200.0f}}},
+        // Play again gives it the right half of its row while it shows (RunGhost).
+        {"ui:Race your best",
+         {{0.715f, 0.46f}, {440.0f, 140.0f}, {0.7407f, 0.4667f}, {500.0f, 200.0f}}},
         {"ui:Watch replay",
          {{0.285f, 0.374f}, {440.0f, 140.0f}, {0.2593f, 0.3474f}, {500.0f, 210.0f}}},
         {"ui:Main menu",
@@ -476,17 +480,18 @@ void LayOutStore(engine::Scene& scene) {
   for (const Upgrade& upgrade : upgrades) {
     GameObject* button = engine::FindByPath(*screen, upgrade.button);
     if (button == nullptr) continue;
-    Scaled(*button, [top](GameObject& o, float scale) {
-      const float y = ByText(top, top - 0.01f, scale);
-      Stretch(o, {0.1f, y - 0.1f * scale}, {0.9f, y});
-    });
+    Scaled(*button,
+           [top, row = static_cast<float>(&upgrade - upgrades)](GameObject& o, float scale) {
+             const float y = ByText(top, 0.785f - 0.1335f * row, scale);
+             Stretch(o, {0.1f, y - ByText(0.1f, 0.12f, scale)}, {0.9f, y});
+           });
     top -= 0.15f;
     Background(*button, kBlue).sprite = "round";
     GameObject& name = scene.CreateObject("ui:name", button);
-    PlaceScaled(name, {0.5f, 0.72f}, {800.0f, 80.0f}, {0.5f, 0.75f}, {800.0f, 100.0f});
+    PlaceScaled(name, {0.5f, 0.72f}, {800.0f, 80.0f}, {0.5f, 0.76f}, {800.0f, 100.0f});
     Label(name, upgrade.name, 60.0f);
     GameObject& price = scene.CreateObject("ui:price", button);
-    PlaceScaled(price, {0.5f, 0.45f}, {800.0f, 60.0f}, {0.5f, 0.43f}, {800.0f, 80.0f});
+    PlaceScaled(price, {0.5f, 0.45f}, {800.0f, 60.0f}, {0.5f, 0.4f}, {800.0f, 80.0f});
     labels.rows.push_back(
         {&Label(price, "", 48.0f, kPaleGold), upgrade.duration, upgrade.price, upgrade.level});
     if (GameObject* bar = engine::FindByPath(*button, "LevelBar")) {

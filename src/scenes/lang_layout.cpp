@@ -285,7 +285,7 @@ void LayOutLanguagePanel(engine::Scene& scene) {
       Place(o,
             {ByText(0.265f + 0.47f * column, 0.2537f + 0.4926f * column, scale),
              0.82f - 0.09f * line},
-            ByText(kLanguageRow, {508.0f, 150.0f}, scale));
+            ByText(kLanguageRow, {508.0f, 146.0f}, scale));
     });
     Picture(*row, kBlue, "round", true);
     // The name in the part right of the toggle's box, which takes the row's left 0.7 heights.

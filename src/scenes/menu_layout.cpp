@@ -58,14 +58,14 @@ struct Row {
   bool hidesMenu = false;
   const char* designLabel = nullptr;  // the design's name of its label
   // Where it goes at 150% text (nothing: where it is): the two top rows closer, then the
-  // buttons in three rows of two, Play first, 24 apart (8 on a small phone), all above the
-  // advertisement's band at the foot.
+  // buttons in three rows of two, Play first, 26 apart (more than 8 on a small phone), all above
+  // the advertisement's band at the foot.
   glm::vec2 largeAt{0.0f};
   glm::vec2 largeSize{0.0f};
 };
 
 constexpr float kLargeLeft = 0.2537f, kLargeRight = 0.7463f;
-constexpr glm::vec2 kLargeHalf{508.0f, 180.0f};
+constexpr glm::vec2 kLargeHalf{506.0f, 178.0f};
 
 const char* const kGm = "_GameManager";
 
@@ -91,13 +91,13 @@ const Row kRows[] = {
      .className = "MenuScreens",
      .operation = "OpenConsent",
      .largeAt = {0.6009f, 0.9453f},
-     .largeSize = {374.0f, 180.0f}},
+     .largeSize = {372.0f, 178.0f}},
     {.name = "SoundButton",
      .kind = Kind::kSwitch,
      .at = {0.88f, 0.955f},
      .size = {132.0f, 132.0f},
      .largeAt = {0.8796f, 0.9453f},
-     .largeSize = {180.0f, 180.0f}},
+     .largeSize = {178.0f, 178.0f}},
     {.name = "CharactersButton",
      .kind = Kind::kPortrait,
      .at = {0.12f, menu::kTopRow},
@@ -105,7 +105,7 @@ const Row kRows[] = {
      .colour = kPink,
      .opens = "CharacterSelection",
      .largeAt = {0.0926f, 0.8391f},
-     .largeSize = {160.0f, 160.0f}},
+     .largeSize = {158.0f, 158.0f}},
     // Wide enough for its words at a size that reads on a small phone.
     {.name = "ui:More games",
      .words = "More games",
@@ -115,7 +115,7 @@ const Row kRows[] = {
      .operation = "AdCaller",
      .opens = "MoreGamesPanel",
      .largeAt = {0.4148f, 0.8391f},
-     .largeSize = {488.0f, 180.0f}},
+     .largeSize = {486.0f, 178.0f}},
     {.name = "OptionsButton",
      .words = "⚙",
      .asIs = true,
@@ -124,7 +124,7 @@ const Row kRows[] = {
      .fontSize = 74.0f,
      .opens = "OptionsScreen",
      .largeAt = {0.737f, 0.8391f},
-     .largeSize = {160.0f, 160.0f}},
+     .largeSize = {158.0f, 158.0f}},
     {.name = "LanguageButton",
      .words = "A文",
      .asIs = true,
@@ -133,7 +133,7 @@ const Row kRows[] = {
      .fontSize = 54.0f,
      .opens = "LanguagePanel",
      .largeAt = {0.9074f, 0.8391f},
-     .largeSize = {160.0f, 160.0f}},
+     .largeSize = {158.0f, 158.0f}},
     {.name = "ui:title",
      .kind = Kind::kTitle,
      .words = "Meadow Dash",

@@ -26,16 +26,18 @@ using ui_palette::kRed;
 constexpr float kRowFont = 54.0f;
 // The rows stand in a list under the title that scrolls when larger text makes it longer
 // than the screen: places are reference pixels from the list's top at 100% text, and every
-// place, size and gap grows with the text.
+// place, height and gap grows with the text.
 constexpr float kListTop = 0.9f;
 constexpr float kListStart = 7.0f;
 
-void PlaceInList(GameObject& object, float x, float centreFromTop, glm::vec2 size) {
+void PlaceInList(GameObject& object, float x, float centreFromTop, glm::vec2 size,
+                 float width150 = 0.0f) {
   Scaled(object, [=](GameObject& o, float scale) {
+    const float width = width150 > 0.0f ? ByText(size.x, width150, scale) : size.x;
     engine::RectTransform& rt = Rect(o);
     rt.anchorMin = rt.anchorMax = {x, 1.0f};
     const float centre = -(kListStart + (centreFromTop - kListStart) * scale);
-    const glm::vec2 half = size * scale * 0.5f;
+    const glm::vec2 half = glm::vec2(width, size.y * scale) * 0.5f;
     rt.offsetMin = {-half.x, centre - half.y};
     rt.offsetMax = {half.x, centre + half.y};
   });
@@ -45,7 +47,7 @@ void PlaceInList(GameObject& object, float x, float centreFromTop, glm::vec2 siz
 engine::Toggle& SwitchRow(GameObject& list, const char* name, const char* phrase,
                           const char* operation, float y) {
   GameObject& row = list.scene().CreateObject(name, &list);
-  PlaceInList(row, 0.5f, y, {940.0f, 120.0f});
+  PlaceInList(row, 0.5f, y, {940.0f, 120.0f}, 1040.0f);
   Picture(row, kRow, "round", true);
   auto& toggle = row.AddComponent<engine::Toggle>();
   toggle.isOn = false;

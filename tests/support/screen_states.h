@@ -92,6 +92,20 @@ inline std::vector<ScreenState> ScreenStates() {
          Frames(runtime, 1);
          screens::EachPanel(runtime, visit);
        }},
+      // With a best run to race: the menu and the game over with their "Race your best".
+      {"a best run to race",
+       [](engine::Runtime& runtime, const ScreenState::Visitor& visit) {
+         runtime.LoadScene(BuildGameScene());
+         Frames(runtime, 1);
+         runtime.recorder().BeginRun(1);
+         runtime.recorder().EndRun(400, 100, "gameover");
+         for (const char* panel : {"_MainMenu", "_GameOver"}) {
+           engine::GameObject* object = Find(*runtime.scene(), panel);
+           if (object == nullptr) continue;
+           screens::Showing(runtime, *object,
+                            [&] { visit(std::string(panel) + " with a race", *object); });
+         }
+       }},
       // The game over panel with the picture of each cause of death.
       {"causes of death",
        [](engine::Runtime& runtime, const ScreenState::Visitor& visit) {

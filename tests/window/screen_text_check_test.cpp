@@ -170,7 +170,10 @@ class TextChecker {
     const engine::UiRect rect = engine::ui::RectOf(object, kScreen);
     const float pixels = text.fontSize * engine::ui::CanvasScale(kScreen) * textScale_;
     CheckSize(screen, object, text.text, pixels, rect.size());
-    if (!InScrollView(object) && !Inside(rect, {{0.0f, 0.0f}, kScreen}))
+    // A list scrolls up and down: what it holds may stand below or above the screen, but not
+    // beside it.
+    const engine::UiRect across{{0.0f, -1e9f}, {kScreen.x, 1e9f}};
+    if (!Inside(rect, InScrollView(object) ? across : engine::UiRect{{0.0f, 0.0f}, kScreen}))
       Report(screen, object, fmt::format("'{}' leaves the screen", text.text));
     if (const engine::GameObject* control = ControlOf(object)) {
       if (!Inside(rect, engine::ui::RectOf(*control, kScreen)))
