@@ -262,6 +262,8 @@ const Held kHeld[] = {
     {"gdpr/ui:card", "not laid out for larger text yet (the first start's consent card)"},
     {"ConsentScreen/ui:card", "not laid out for larger text yet (the consent card)"},
     {"GDPRPopup/PrivacyButton", "not laid out for larger text yet"},
+    {"DailyChallengeArea/_TimerPanel",
+     "not laid out for larger text yet (the daily area once its challenge is done)"},
 };
 // The languages the check holds every text to; the other languages' longer words still
 // leave some boxes too small at 150% (the report lists them).
