@@ -275,6 +275,7 @@ LaunchEnd RunGame(const app::Options& options, const engine::ParsedScript& scrip
   if (replay) {
     // A replay writes nothing of the player's: its settings are a copy in memory.
     runtime.SetPrefs(std::make_unique<engine::MemoryStore>(replay->start.settings));
+    runtime.recorder().SetReplayed(*replay);
   } else {
     // Opened after the start record, so that a database moved aside is logged in the trace.
     runtime.SetPrefs(engine::SqliteStore::Open(folder));

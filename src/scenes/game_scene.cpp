@@ -24,8 +24,10 @@
 #include "scenes/interface_layout.h"
 #include "scenes/lang_layout.h"
 #include "scenes/layout_kit.h"
+#include "scenes/menu_layout.h"
 #include "scenes/options_layout.h"
 #include "scenes/pickup_content.h"
+#include "scenes/race_content.h"
 #include "scenes/runner_content.h"
 #include "scenes/ui_layers.h"
 #include "scenes/world_content.h"
@@ -254,15 +256,16 @@ std::unique_ptr<engine::Scene> BuildGameScene() {
   BuildProgress(*scene, ui, gm);
   BuildGoals(*scene, *ui.canvas, gm);
   BuildPickups(*scene, runner, gm);
-  BuildStore(*scene, *ui.canvas, gm);
+  BuildStore(*scene, *ui.canvas);
   BuildLangContent(*scene, *ui.canvas, runner);
   // Dressed once its objects exist: the figures first, then the interface laid out over them.
   AddGameVisuals(*scene);
+  BuildRace(*scene, runner, *ui.hud);
   AddScreenShots(*scene);
   AddInterfaceLayout(*scene);
   AddHudLook(*scene);
   AddFrontLayout(*scene);
-  AddOptionsLayout(*scene);
+  ConnectMenu(*scene);  // every screen the menu opens exists now
   return scene;
 }
 

@@ -41,7 +41,16 @@ TEST(FitText, OneLineWhenItFitsElseLinesAtTheLargestSizeTheBoxHolds) {
        8},
       {"a line break is kept", "Yes\nNo", {200, 60}, {"Yes", "No"}, 20},
       {"Han breaks between characters", "開始游戏吧朋友", {60, 60}, {"開始游戏吧", "朋友"}, 20},
-      {"the long vowel mark starts no line", "プライバシー", {60, 60}, {"プライバ", "シー"}, 20},
+      {"the long vowel mark starts no line",
+       "スーパーセール",
+       {60, 60},
+       {"スーパー", "セール"},
+       20},
+      {"a label without blanks stays whole when one line is nearly as large",
+       "プライバシー",
+       {60, 60},
+       {"プライバシー"},
+       18},
   };
   for (const Case& c : cases) {
     const engine::sdl::FittedText fitted = engine::sdl::FitText(Measure, c.text, 20.0f, c.box);

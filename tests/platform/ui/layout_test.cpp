@@ -293,6 +293,38 @@ TEST_F(UiLayoutTest, AToggleFlipsAndASliderFollowsTheFinger) {
   EXPECT_FALSE(pointer.Up(scene(), {1000, 192}, kScreen));
 }
 
+// Right to left a slider starts at its right end: a finger a quarter in from the left sets
+// three quarters, dragged out past the left end it is full; one kept left to right (under a
+// LeftToRight) does not turn.
+TEST_F(UiLayoutTest, ASliderFollowsTheFingerFromItsStartInTheReadingDirection) {
+  struct Case {
+    bool rightToLeft;
+    bool keptLeftToRight;
+    float downX;  // screen pixels; the slider is 400 wide from x = 70
+    float moveX;
+    int percent;  // after the move
+  };
+  const Case cases[] = {{false, false, 170.0f, 170.0f, 25}, {true, false, 170.0f, 170.0f, 75},
+                        {true, false, 170.0f, 420.0f, 13},  {true, false, 170.0f, 0.0f, 100},
+                        {true, false, 170.0f, 540.0f, 0},   {false, false, 170.0f, 0.0f, 0},
+                        {true, true, 170.0f, 170.0f, 25}};
+  auto& direction = canvas->AddComponent<engine::InterfaceDirection>();
+  for (const Case& c : cases) {
+    GameObject& holder = Element("holder", canvas, {0.5f, 0.5f}, {1080, 1920});
+    if (c.keptLeftToRight) holder.AddComponent<engine::LeftToRight>();
+    auto& slider =
+        Element("slider", &holder, {0.5f, 0.2f}, {800, 60}).AddComponent<engine::Slider>();
+    slider.onChange = {"Clicker", "Volume", {}};
+    direction.rightToLeft = c.rightToLeft;
+    pointer.Down(scene(), {c.downX, 192}, kScreen);
+    pointer.Move(scene(), {c.moveX, 192}, kScreen);
+    EXPECT_EQ(clicker->lastPercent, c.percent) << "right to left " << c.rightToLeft << ", kept "
+                                               << c.keptLeftToRight << ", to x " << c.moveX;
+    pointer.Up(scene(), {c.moveX, 192}, kScreen);
+    holder.SetActive(false);
+  }
+}
+
 TEST_F(UiLayoutTest, AScrollViewMovesItsChildrenWithinItsContent) {
   GameObject& list = Element("list", canvas, {0.5f, 0.5f}, {600, 400});
   auto& scroll = list.AddComponent<engine::ScrollView>();

@@ -33,6 +33,9 @@ namespace {
 
 constexpr float kLineStep = 1.15f;  // line to line, in font sizes
 constexpr float kSmallestWrapped = 6.0f;
+// A text without blanks (a Japanese or Chinese label) is broken into lines only when they read
+// this much larger than the one line: breaking a short label inside its word reads badly.
+constexpr float kWorthBreakingWord = 1.15f;
 
 // The one-line fit of FitText.
 FittedText FitLine(const MeasureText& measure, const std::string& text, float pixels,
@@ -130,7 +133,8 @@ float TextRoom(float boxWidth) { return std::max(1.0f, boxWidth * 0.94f); }
 FittedText FitText(const MeasureText& measure, const std::string& text, float pixels,
                    glm::vec2 box) {
   const bool breaks = text.find('\n') != std::string::npos;
-  FittedText best = FitLine(measure, text, pixels, box);
+  const FittedText oneLine = FitLine(measure, text, pixels, box);
+  FittedText best = oneLine;
   if (best.drawnPixels >= pixels && !breaks) return best;
   if (breaks) best.drawnPixels = 0.0f;  // a line break is kept however small that makes it
   const std::vector<std::u32string> words = Words(ui::DecodeUtf8(text));
@@ -147,6 +151,9 @@ FittedText FitText(const MeasureText& measure, const std::string& text, float pi
       break;
     }
   }
+  if (!breaks && text.find(' ') == std::string::npos &&
+      oneLine.drawnPixels * kWorthBreakingWord >= best.drawnPixels)
+    return oneLine;
   return best;
 }
 

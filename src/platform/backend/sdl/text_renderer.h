@@ -73,7 +73,9 @@ class TextRenderer {
 // box, is drawn again at the size that fits, so that it stays sharp, and what still sticks out
 // after hinting is scaled down. When the box is tall enough for its words in more lines at a
 // larger size than that, they are broken into lines at blanks (and between Han, kana and
-// hangul, which have none). measure gives a line's rendered size at a pixel size.
+// hangul, which have none); a text without blanks only when its lines read clearly larger than
+// the one line would, so that a short label keeps its word whole. measure gives a line's
+// rendered size at a pixel size.
 struct FittedText {
   std::vector<std::string> lines;  // top to bottom
   float renderPixels = 0.0f;       // the size they are rendered at
