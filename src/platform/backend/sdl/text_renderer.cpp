@@ -36,6 +36,10 @@ constexpr float kSmallestWrapped = 6.0f;
 // A text without blanks (a Japanese or Chinese label) is broken into lines only when they read
 // this much larger than the one line: breaking a short label inside its word reads badly.
 constexpr float kWorthBreakingWord = 1.15f;
+// Texts broken into up to this many lines get lines of about even width (a paragraph's last
+// line may be short).
+constexpr std::size_t kBalancedLines = 3;
+constexpr float kNarrowing = 0.96f;
 
 // The one-line fit of FitText.
 FittedText FitLine(const MeasureText& measure, const std::string& text, float pixels,
@@ -78,8 +82,14 @@ struct Word {
   bool afterBlank = false;
 };
 
-// Where a line may break: after a blank, and between two characters of scripts without blanks
-// (but not before a closing mark or after an opening one).
+// Hangul syllables and letters: Korean breaks lines at its blanks, keeping its words whole.
+bool Hangul(char32_t c) {
+  return (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0x1100 && c <= 0x11FF) ||
+         (c >= 0x3130 && c <= 0x318F);
+}
+
+// Where a line may break: after a blank, and between two characters of Han or kana, which
+// have no blanks (but not before a closing mark or after an opening one).
 std::vector<Word> Words(const std::u32string& text) {
   std::vector<Word> words(1);
   bool blank = false;
@@ -98,9 +108,9 @@ std::vector<Word> Words(const std::u32string& text) {
       continue;
     }
     const std::u32string& last = words.back().text;
-    const bool wide = ui::ScriptOf(c) == ui::Script::kCjk;
-    if (wide && !last.empty() && ui::ScriptOf(last.back()) == ui::Script::kCjk && !NoLineStart(c) &&
-        !NoLineEnd(last.back()))
+    const bool wide = ui::ScriptOf(c) == ui::Script::kCjk && !Hangul(c);
+    if (wide && !last.empty() && ui::ScriptOf(last.back()) == ui::Script::kCjk &&
+        !Hangul(last.back()) && !NoLineStart(c) && !NoLineEnd(last.back()))
       words.emplace_back();
     if (words.back().text.empty()) words.back().afterBlank = blank;
     words.back().text.push_back(c);
@@ -166,6 +176,15 @@ FittedText FitText(const MeasureText& measure, const std::string& text, float pi
   if (!breaks && text.find(' ') == std::string::npos &&
       oneLine.drawnPixels * kWorthBreakingWord >= best.drawnPixels)
     return oneLine;
+  // A title's or a button's lines about even, not a last line of a word or two: the room is
+  // narrowed for as long as the words keep to as many lines.
+  if (!breaks && best.lines.size() >= 2 && best.lines.size() <= kBalancedLines) {
+    for (float narrower = room * kNarrowing; narrower > 1.0f; narrower *= kNarrowing) {
+      std::vector<std::string> lines = Wrap(measure, words, best.renderPixels, narrower);
+      if (lines.empty() || lines.size() != best.lines.size()) break;
+      best.lines = std::move(lines);
+    }
+  }
   return best;
 }
 
