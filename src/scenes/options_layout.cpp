@@ -63,7 +63,7 @@ void KeyRow(GameOptions& options, GameObject& list, KeyAction action, const char
   const auto index = static_cast<std::size_t>(action);
   const std::string actionName(engine::KeyMap::kActionNames[index]);
   GameObject& caption = list.scene().CreateObject("ui:caption", &list);
-  PlaceInList(caption, 0.27f, y, {460.0f, 110.0f});
+  PlaceInList(caption, 0.27f, y, {460.0f, 110.0f}, 500.0f);
   options.keyCaptions[index] = &Label(caption, phrase, kRowFont);
   options.keyCaptions[index]->align = engine::TextAlign::kLeft;
   std::string name = "Key" + actionName;
