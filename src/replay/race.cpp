@@ -86,7 +86,9 @@ void RunGhost::OnDestroyed() {
 }
 
 // The path and distance come from the launch's account of the best run, the same in a replay;
-// her track from its file (a replay has none: its race shows no ghost).
+// her track from its file, or in a replay from the replayed run's (the race the file is
+// about: a race before it in the launch, never seen, gets that ghost too; a ghost touches
+// nothing).
 std::optional<RaceTarget> RunGhost::BestRun() {
   const engine::Recorder& recorder = engine::GameRecorder();
   const engine::BestRunSummary& best = recorder.best();
@@ -97,6 +99,8 @@ std::optional<RaceTarget> RunGhost::BestRun() {
         recorder.folder() / engine::Recorder::kBestFile, recorder.start().version);
     if (read.recording && read.recording->run.pathSeed == best.pathSeed)
       target.track = std::move(read.recording->run.track);
+  } else if (const engine::RecordedRun* replayed = recorder.replayed()) {
+    target.track = replayed->raced;
   }
   return target;
 }
@@ -276,7 +280,10 @@ void RunGhost::PlaceFlagLabel() {
   PlaceAt(&label, at + glm::vec2(0.0f, 0.02f), {300.0f, 80.0f});
 }
 
-// "Race your best" stands beside Play (and Play again) while there is a best run to race.
+// "Race your best" stands beside Play (and Play again) while there is a best run to race: they
+// give it the right half of their row. Their row is where the layout put them (the usual one or
+// the larger text's, told apart by its height); the menu's at the larger text has a row of its
+// own.
 void RunGhost::ShowRaceButtons() {
   const bool menuUp = menuRace != nullptr && menuRace->parentObject() != nullptr &&
                       menuRace->parentObject()->activeInHierarchy();
@@ -284,21 +291,19 @@ void RunGhost::ShowRaceButtons() {
                       overRace->parentObject()->activeInHierarchy();
   if (!menuUp && !overUp) return;
   const bool best = engine::GameRecorder().best().known;
-  if (best == bestShown_ && menuRace != nullptr && menuRace->activeSelf() == best) return;
-  bestShown_ = best;
   Show(menuRace, best);
   Show(overRace, best);
-  // Play is moved only where the menu's usual layout put it (not at the larger text's).
-  const auto* play =
-      menuPlay != nullptr ? menuPlay->GetComponent<engine::RectTransform>() : nullptr;
-  const bool usual =
-      play != nullptr && std::abs(play->anchorMin.y - 0.4375f) < 1e-3f &&
-      (std::abs(play->anchorMin.x - 0.45f) < 1e-3f || std::abs(play->anchorMin.x - 0.295f) < 1e-3f);
-  if (usual)
-    PlaceAt(menuPlay, best ? glm::vec2{0.295f, 0.4375f} : glm::vec2{0.45f, 0.4375f},
-            best ? glm::vec2{300.0f, 132.0f} : glm::vec2{640.0f, 132.0f});
-  PlaceAt(overPlay, best ? glm::vec2{0.285f, 0.46f} : glm::vec2{0.5f, 0.46f},
-          best ? glm::vec2{440.0f, 140.0f} : glm::vec2{620.0f, 140.0f});
+  const auto rowOf = [](engine::GameObject* button) {
+    const auto* rect = button != nullptr ? button->GetComponent<engine::RectTransform>() : nullptr;
+    return rect != nullptr ? rect->anchorMin.y : -1.0f;
+  };
+  const auto near = [](float a, float b) { return std::abs(a - b) < 1e-3f; };
+  if (const float row = rowOf(menuPlay); near(row, 0.4375f))
+    PlaceAt(menuPlay, {best ? 0.295f : 0.45f, row}, {best ? 300.0f : 640.0f, 132.0f});
+  if (const float row = rowOf(overPlay); near(row, 0.46f))
+    PlaceAt(overPlay, {best ? 0.285f : 0.5f, row}, {best ? 440.0f : 620.0f, 140.0f});
+  else if (near(row, 0.4667f))
+    PlaceAt(overPlay, {best ? 0.2593f : 0.5f, row}, {best ? 500.0f : 930.0f, 200.0f});
 }
 
 }  // namespace game

@@ -101,7 +101,6 @@ class RunGhost : public engine::Behaviour {
   int bestDistance_ = 0;  // the player's best distance at the run's start
   bool flagPlaced_ = false;
   glm::vec3 flagAt_{0.0f};
-  bool bestShown_ = false;  // whether the race buttons were last shown
 };
 
 }  // namespace game

@@ -38,6 +38,7 @@ using ui_palette::kGreen;
 using ui_palette::kRed;
 const glm::vec4 kGold{1.0f, 0.84f, 0.30f, 1.0f};
 const glm::vec4 kPale{0.80f, 0.85f, 1.0f, 1.0f};
+constexpr float kAreaWidth = 940.0f;  // the daily area's, as the menu lays it out
 
 // The descriptions, in the order of the objective list: a phrase of the language table and
 // the amount in its place.
@@ -279,15 +280,37 @@ void BuildTimerPanel(engine::Scene& scene, GameObject& area, UpdateDailyChalleng
   GameObject& panel = scene.CreateObject("_TimerPanel", &area);
   panel.SetActive(false);
   Stretch(panel, {0.0f, 0.0f}, {1.0f, 1.0f});
-  TextAt(panel, "ui:caption", "Challenge done! The next one in", {0.5f, 0.82f}, {860.0f, 80.0f},
-         48.0f, kGold);
-  timer.hoursText = &TextAt(panel, "hoursText", "", {0.36f, 0.53f}, {120.0f, 90.0f}, 72.0f);
-  TextAt(panel, "ui:colon", ":", {0.43f, 0.53f}, {40.0f, 90.0f}, 72.0f, kPale);
-  timer.MintsText = &TextAt(panel, "MintsText", "", {0.5f, 0.53f}, {120.0f, 90.0f}, 72.0f);
-  TextAt(panel, "ui:colon", ":", {0.57f, 0.53f}, {40.0f, 90.0f}, 72.0f, kPale);
-  timer.secondsText = &TextAt(panel, "secondsText", "", {0.64f, 0.53f}, {120.0f, 90.0f}, 72.0f);
-  engine::Button& reward = ButtonAt(panel, "DailyRewardButton", "Collect reward", "", "",
-                                    {0.5f, 0.2f}, kGreen, {520.0f, 96.0f});
+  // Three rows in parts of the area's height, which is less with larger text: the caption
+  // (room for two lines in longer languages), the clock, the reward.
+  engine::Text& caption = TextAt(panel, "ui:caption", "Challenge done! The next one in",
+                                 {0.5f, 0.5f}, {}, 44.0f, kGold);
+  Stretch(caption.gameObject(), {0.04f, 0.52f}, {0.96f, 0.98f});
+  // The time to the next one, hours first from the left in every language.
+  struct Part {
+    const char* name;
+    float x;
+    float width;
+    engine::Text* UpdateDailyChallengeTimer::*text;  // null: a colon between two numbers
+  };
+  const Part parts[] = {{"hoursText", 0.36f, 120.0f, &UpdateDailyChallengeTimer::hoursText},
+                        {"ui:colon", 0.43f, 40.0f, nullptr},
+                        {"MintsText", 0.5f, 120.0f, &UpdateDailyChallengeTimer::MintsText},
+                        {"ui:colon", 0.57f, 40.0f, nullptr},
+                        {"secondsText", 0.64f, 120.0f, &UpdateDailyChallengeTimer::secondsText}};
+  for (const Part& part : parts) {
+    GameObject& object = scene.CreateObject(part.name, &panel);
+    const float half = part.width / 2.0f / kAreaWidth;
+    Stretch(object, {part.x - half, 0.31f}, {part.x + half, 0.5f});
+    object.AddComponent<engine::LeftToRight>();
+    if (part.text != nullptr)
+      timer.*part.text = &LabelAsIs(object, "", 72.0f);
+    else
+      LabelAsIs(object, ":", 72.0f, kPale);
+  }
+  // Wide enough for the longer languages' words.
+  engine::Button& reward =
+      ButtonAt(panel, "DailyRewardButton", "Collect reward", "", "", {0.5f, 0.5f}, kGreen, {});
+  Stretch(reward.gameObject(), {0.075f, 0.03f}, {0.925f, 0.28f});
   reward.gameObject().SetActive(false);
   reward.onClick = {"DailyRewardOffer", "ClaimReward", {}};
   panel.AddComponent<DailyRewardOffer>().button = &reward.gameObject();

@@ -227,7 +227,8 @@ class NoVideoNote : public engine::Behaviour {
 };
 
 // at: where the words go on the offer's panel, in a free line under its buttons.
-void AddNoVideoNote(engine::Scene& scene, const char* panel, const char* button, glm::vec2 at) {
+void AddNoVideoNote(engine::Scene& scene, const char* panel, const char* button, glm::vec2 at,
+                    glm::vec2 largeAt) {
   GameObject* offer = Named(scene, panel);
   GameObject* control = offer != nullptr ? engine::FindByPath(*offer, button) : nullptr;
   auto* tap = control != nullptr ? control->GetComponent<engine::Button>() : nullptr;
@@ -236,7 +237,8 @@ void AddNoVideoNote(engine::Scene& scene, const char* panel, const char* button,
   auto& note = holder.AddComponent<NoVideoNote>();
   note.offer = offer;
   GameObject& words = scene.CreateObject("ui:noVideo", &holder);
-  Place(words, at, {900.0f, 70.0f});
+  // With larger text, under the buttons grown with it.
+  PlaceScaled(words, at, {900.0f, 70.0f}, largeAt, {1000.0f, 105.0f});
   note.note = &Label(words, "No video right now", 52.0f, kGold);
   words.SetActive(false);
   // Found by class among the shown behaviours: only one offer is up at a time.
@@ -297,6 +299,9 @@ void LayOutRunEnd(engine::Scene& scene) {
                {0.715f, 0.374f}, {440.0f, 140.0f});
     const std::pair<const char*, RunEndPlace> places[] = {
         {"ui:Play again", {{0.5f, 0.46f}, {620.0f, 140.0f}, {0.5f, 0.4667f}, {930.0f, 200.0f}}},
+        // Play again gives it the right half of its row while it shows (RunGhost).
+        {"ui:Race your best",
+         {{0.715f, 0.46f}, {440.0f, 140.0f}, {0.7407f, 0.4667f}, {500.0f, 200.0f}}},
         {"ui:Watch replay",
          {{0.285f, 0.374f}, {440.0f, 140.0f}, {0.2593f, 0.3474f}, {500.0f, 210.0f}}},
         {"ui:Main menu",
@@ -320,7 +325,7 @@ void LayOutRunEnd(engine::Scene& scene) {
                0.54f, 0.1f, {620.0f, 150.0f}, 0.48f);
     // Room for the question in two lines.
     LayOutTexts(scene, *saveMe, {"saveMeText"}, 0.67f, 170.0f, 0.68f);
-    AddNoVideoNote(scene, "_SaveMePanel", "ui:Revive (video)", {0.5f, 0.37f});
+    AddNoVideoNote(scene, "_SaveMePanel", "ui:Revive (video)", {0.5f, 0.37f}, {0.5f, 0.32f});
   }
   if (GameObject* timer = Named(scene, "timerText")) {
     // Under her, over the ground she has passed: the path she will run stays in sight.
@@ -480,15 +485,17 @@ void LayOutStore(engine::Scene& scene) {
     Scaled(*button,
            [top, row = static_cast<float>(&upgrade - upgrades)](GameObject& o, float scale) {
              const float y = ByText(top, 0.785f - 0.1335f * row, scale);
-             Stretch(o, {0.1f, y - ByText(0.1f, 0.12f, scale)}, {0.9f, y});
+             const float side = ByText(0.1f, 0.03f, scale);  // wider with larger text
+             Stretch(o, {side, y - ByText(0.1f, 0.12f, scale)}, {1.0f - side, y});
            });
     top -= 0.15f;
     Background(*button, kBlue).sprite = "round";
     GameObject& name = scene.CreateObject("ui:name", button);
-    PlaceScaled(name, {0.5f, 0.72f}, {800.0f, 80.0f}, {0.5f, 0.76f}, {800.0f, 100.0f});
+    // The name above the price, clear of it (the row is 192 high at 100%).
+    PlaceScaled(name, {0.5f, 0.725f}, {800.0f, 72.0f}, {0.5f, 0.76f}, {980.0f, 100.0f});
     Label(name, upgrade.name, 60.0f);
     GameObject& price = scene.CreateObject("ui:price", button);
-    PlaceScaled(price, {0.5f, 0.45f}, {800.0f, 60.0f}, {0.5f, 0.4f}, {800.0f, 80.0f});
+    PlaceScaled(price, {0.5f, 0.38f}, {800.0f, 56.0f}, {0.5f, 0.4f}, {980.0f, 80.0f});
     labels.rows.push_back(
         {&Label(price, "", 48.0f, kPaleGold), upgrade.duration, upgrade.price, upgrade.level});
     if (GameObject* bar = engine::FindByPath(*button, "LevelBar")) {
@@ -571,7 +578,7 @@ void LayOutLoading(engine::Scene& scene) {
                 {"No thanks", kGm, "onNoButtonClicked", kRed}},
                0.42f, 0.1f, {620.0f, 150.0f}, 0.33f);
   }
-  AddNoVideoNote(scene, "popup2xLoading", "ui:Watch a video", {0.5f, 0.245f});
+  AddNoVideoNote(scene, "popup2xLoading", "ui:Watch a video", {0.5f, 0.245f}, {0.5f, 0.215f});
 }
 
 void LayOutPrompts(engine::Scene& scene) {

@@ -153,10 +153,26 @@ std::vector<GameObject*> DrawOrder(const Scene& scene) {
   return order;
 }
 
+namespace {
+
+// Whether the point lies in the view of every list the element scrolls in: what a list
+// holds outside its view is not drawn, and not tapped either.
+bool InListViews(const GameObject& object, glm::vec2 point, glm::vec2 screen) {
+  for (const GameObject* o = object.parentObject(); o != nullptr; o = o->parentObject()) {
+    if (o->GetComponent<ScrollView>() != nullptr && !RectOf(*o, screen).Contains(point))
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 GameObject* HitTest(const Scene& scene, glm::vec2 point, glm::vec2 screen) {
   const std::vector<GameObject*> order = DrawOrder(scene);
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
-    if (CatchesClicks(**it) && RectOf(**it, screen).Contains(point)) return *it;
+    if (CatchesClicks(**it) && RectOf(**it, screen).Contains(point) &&
+        InListViews(**it, point, screen))
+      return *it;
   }
   return nullptr;
 }

@@ -55,7 +55,8 @@ bool Interactable(const GameObject& object);
 std::vector<GameObject*> DrawOrder(const Scene& scene);
 
 // What a click at point reaches: the topmost shown element under it that catches clicks
-// (images with raycastTarget, buttons, toggles, sliders, scroll views), or null.
+// (images with raycastTarget, buttons, toggles, sliders, scroll views), or null. What a list
+// holds outside its view takes no click.
 GameObject* HitTest(const Scene& scene, glm::vec2 point, glm::vec2 screen);
 
 // Clicks a button or flips a toggle as a finger's press and release on it would, when it is

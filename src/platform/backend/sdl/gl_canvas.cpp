@@ -273,10 +273,12 @@ void GlRenderer::DrawSlider(const Slider& slider, const UiRect& rect, float alph
   TexturedQuad(centre - height * 0.8f, centre + height * 0.8f, {1, 1, 1, alpha}, white_, kCircle);
 }
 
-// A plain toggle shows its state in a box at its left end: filled when on.
+// A plain toggle shows its state in a box at its left end (its right end, mirrored): filled
+// when on.
 void GlRenderer::DrawToggle(const Toggle& toggle, const UiRect& rect, float alpha) {
   const float side = rect.size().y * 0.5f;
-  const glm::vec2 min(rect.min.x + side * 0.4f, (rect.min.y + rect.max.y) * 0.5f - side * 0.5f);
+  const float left = mirrored_ ? rect.max.x - side * 1.4f : rect.min.x + side * 0.4f;
+  const glm::vec2 min(left, (rect.min.y + rect.max.y) * 0.5f - side * 0.5f);
   TexturedQuad(min, min + side, {1, 1, 1, alpha}, white_, kRounded, side * 0.2f);
   if (toggle.isOn) {
     TexturedQuad(min + side * 0.2f, min + side * 0.8f, {0.22f, 0.70f, 0.35f, alpha}, white_,
