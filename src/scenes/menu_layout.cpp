@@ -170,8 +170,9 @@ const Row kRows[] = {
      .hidesMenu = true,
      .largeAt = {kLargeLeft, 0.4979f},
      .largeSize = kLargeHalf},
-    // Beside Play, which gives it half its row, while there is a best run to race (RunGhost);
-    // at 150% text a fourth row.
+    // Beside Play, which gives it half its row, while there is a best run to race (RunGhost).
+    // The larger text's three rows of two have no place left: there the race is the game
+    // over's only.
     {.name = "ui:Race your best",
      .words = "Race your best",
      .at = {menu::kRightHalf, menu::Row(2)},
@@ -179,9 +180,7 @@ const Row kRows[] = {
      .fontSize = 44.0f,
      .className = "RunGhost",
      .operation = "RaceYourBest",
-     .hidesMenu = true,
-     .largeAt = {0.5f, 0.1792f},
-     .largeSize = kLargeHalf},
+     .hidesMenu = true},
     {.name = "ui:Leaderboard",
      .words = "Leaderboard",
      .at = {menu::kLeftHalf, menu::Row(1)},
