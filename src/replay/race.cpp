@@ -282,8 +282,8 @@ void RunGhost::PlaceFlagLabel() {
 
 // "Race your best" stands beside Play (and Play again) while there is a best run to race: they
 // give it the right half of their row. Their row is where the layout put them (the usual one or
-// the larger text's, told apart by its height). The menu's larger layout has no place for it:
-// there it is not shown (the game over's is).
+// the larger text's, told apart by its height). The menu's larger layout gives it a row of its
+// own.
 void RunGhost::ShowRaceButtons() {
   const bool menuUp = menuRace != nullptr && menuRace->parentObject() != nullptr &&
                       menuRace->parentObject()->activeInHierarchy();
@@ -297,7 +297,7 @@ void RunGhost::ShowRaceButtons() {
   };
   const auto near = [](float a, float b) { return std::abs(a - b) < 1e-3f; };
   const float menuRow = rowOf(menuPlay);
-  Show(menuRace, best && near(menuRow, 0.4375f));
+  Show(menuRace, best);
   Show(overRace, best);
   if (near(menuRow, 0.4375f))
     PlaceAt(menuPlay, {best ? 0.295f : 0.45f, menuRow}, {best ? 300.0f : 640.0f, 132.0f});

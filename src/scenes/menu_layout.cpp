@@ -171,8 +171,8 @@ const Row kRows[] = {
      .largeAt = {kLargeLeft, 0.4979f},
      .largeSize = kLargeHalf},
     // Beside Play, which gives it half its row, while there is a best run to race (RunGhost).
-    // The larger text's three rows of two have no place left: there the race is the game
-    // over's only.
+    // The larger text's three rows of two are full: it gets a fourth row under them, in the
+    // top of the band where a native advertisement can show at the foot.
     {.name = "ui:Race your best",
      .words = "Race your best",
      .at = {menu::kRightHalf, menu::Row(2)},
@@ -180,7 +180,9 @@ const Row kRows[] = {
      .fontSize = 44.0f,
      .className = "RunGhost",
      .operation = "RaceYourBest",
-     .hidesMenu = true},
+     .hidesMenu = true,
+     .largeAt = {0.5f, 0.1792f},
+     .largeSize = kLargeHalf},
     {.name = "ui:Leaderboard",
      .words = "Leaderboard",
      .at = {menu::kLeftHalf, menu::Row(1)},
