@@ -41,6 +41,7 @@
 #include "platform/sdk/local_notifications.h"
 #include "platform/sdk/localization.h"
 #include "platform/sdk/services.h"
+#include "progress/settings_keys.h"
 #include "scenes/front_layout.h"
 #include "scenes/game_scene.h"
 
@@ -274,6 +275,7 @@ LaunchEnd RunGame(const app::Options& options, const engine::ParsedScript& scrip
   if (replay) {
     // A replay writes nothing of the player's: its settings are a copy in memory.
     runtime.SetPrefs(std::make_unique<engine::MemoryStore>(replay->start.settings));
+    runtime.recorder().SetReplayed(*replay);
   } else {
     // Opened after the start record, so that a database moved aside is logged in the trace.
     runtime.SetPrefs(engine::SqliteStore::Open(folder));
@@ -321,6 +323,25 @@ int WatchFromTheGame(app::Options options, LaunchEnd end, engine::Window& window
   return end.status;
 }
 
+// In the window, the folder in use is told in the game's own window, in the player's language
+// when the other game's settings say it (read only: that game is writing them), else in the
+// language the game would start in.
+void ShowFolderInUse(const app::Options& options, const std::filesystem::path& folder) {
+  std::string error;
+  const auto window = engine::OpenWindow(options.screenWidth, options.screenHeight, error);
+  if (!window) return;
+  std::string language = engine::SqliteStore::PeekText(folder, game::keys::kCurrentLang);
+  if (language.empty()) language = options.lang;
+  const engine::LocalLocalization words(engine::FindAsset("lang"), language);
+  engine::Window::Message message;
+  message.words = words.Translate(
+      "Meadow Dash is already running with this data folder. Close the other game first.");
+  message.detail = folder.string();
+  message.button = words.Translate("OK");
+  message.language = language;
+  window->ShowMessage(message);
+}
+
 // One game per data folder: a second start on a folder in use says so and ends (in the
 // window, in a message there too). A folder that cannot be locked (read-only, say) is played
 // on: its store reports what it cannot write.
@@ -341,7 +362,7 @@ bool LockDataFolder(const app::Options& options, std::unique_ptr<engine::DataFol
       "can use a data folder: close the other one, or start this one with another --data-dir.",
       folder.string());
   std::fprintf(stderr, "meadow-dash: %s\n", text.c_str());
-  if (!options.headless) engine::ShowStartFailure("Meadow Dash", text);
+  if (!options.headless) ShowFolderInUse(options, folder);
   return false;
 }
 

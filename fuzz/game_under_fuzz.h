@@ -1,8 +1,16 @@
 #pragma once
 
-// One game for a whole fuzzing process, for the targets that play it.
+// The game the targets that play it start each input from (see forked_games.h): built once
+// in its keeper process, at the menu or in a run, and copied for every input.
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
 #include <memory>
+#include <string>
 
+#include "autopilot/autopilot.h"
+#include "forked_games.h"
 #include "fuzz_support.h"
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
@@ -11,6 +19,9 @@
 
 namespace meadow_fuzz {
 
+inline constexpr int kScreenWidth = 1080;
+inline constexpr int kScreenHeight = 1920;
+
 inline void Frames(engine::Runtime& runtime, int n) {
   for (int i = 0; i < n; ++i) {
     runtime.input().BeginFrame();
@@ -18,60 +29,123 @@ inline void Frames(engine::Runtime& runtime, int n) {
   }
 }
 
-// The game the inputs play, kept from one input to the next: building the game scene and
-// playing a run up to speed cost far more than the few frames an input plays. The game is
-// built anew every kInputsPerGame inputs, so that no long history piles up; the inputs of
-// every other game play at the menu (and wherever their taps lead), the others in a run going
-// at speed, which starts again (in a new game) after each game over. What an input finds may
-// therefore depend on the inputs before it: libFuzzer keeps the crashing input, and a crash
-// that does not reproduce from it alone is replayed by running the corpus in order.
+// Every trace record serialised as in a run (into nothing), and a digest of them: what an
+// input did, for comparing two plays of it.
+class DigestTrace : public engine::TraceSink {
+ public:
+  void Write(const engine::Json& record) override {
+    std::string line = record.dump();
+    // The process's resident memory is the one field that differs from process to process.
+    if (record.contains("residentKb")) {
+      engine::Json same = record;
+      same.erase("residentKb");
+      line = same.dump();
+    }
+    digest_ = Digest(line.data(), line.size(), digest_);
+  }
+  std::uint64_t digest() const { return digest_; }
+  void Restart() { digest_ = kDigestStart; }
+
+ private:
+  std::uint64_t digest_ = kDigestStart;
+};
+
+// The one game of a keeper process.
 class GameUnderFuzz {
  public:
-  static constexpr int kInputsPerGame = 256;
+  enum class Start { kMenu, kRunStarting, kRunUnderWay };
   static constexpr int kRunStartFrames = 60 * 12;  // the loading panel and the countdown
+  static constexpr int kUnderWayFrames = 60 * 30;  // played by the autopilot
 
-  GameUnderFuzz() {
-    engine::Log::SetEchoToStderr(false);
-    Build();
+  static const char* NameOf(Start start) {
+    switch (start) {
+      case Start::kMenu: return "menu";
+      case Start::kRunStarting: return "start of a run";
+      case Start::kRunUnderWay: return "run 30 s in";
+    }
+    return "?";
   }
 
-  engine::Runtime& runtime() { return *runtime_; }
-  // How many times the scene was built: a target's own state of the scene starts afresh.
-  long long builds() const { return builds_; }
+  static GameUnderFuzz& Get() {
+    static GameUnderFuzz game;
+    return game;
+  }
 
-  // Readies the game for the next input.
-  void Next() {
-    // A game told to quit (the quit question answered) stays quit: it is started again.
-    if (++inputs_ % kInputsPerGame == 0 || runtime_->app().quitRequested()) Build();
-    const bool inRun = inputs_ / kInputsPerGame % 2 == 1;
-    const bool dead = game::_GameManager::Instance->isPlayerDead;
-    if (!inRun || (game::PathIsMoving() && !dead)) return;
-    Build();
+  // Builds the game in that state (in the keeper, once).
+  void Build(Start start) {
+    engine::Log::SetEchoToStderr(false);
+    runtime_ = std::make_unique<engine::Runtime>(7);
+    runtime_->app().SetScreenSize(kScreenWidth, kScreenHeight);
+    runtime_->trace().SetSink(&trace_);
+    runtime_->LoadScene(game::BuildGameScene());
+    Frames(*runtime_, 1);
+    if (start == Start::kMenu) return;
     game::_GameManager::Instance->PlayGame();
     game::_GameManager::Instance->NoButtononLoadingFinal();
     for (int i = 0; i < kRunStartFrames && !game::PathIsMoving(); ++i) Frames(*runtime_, 1);
+    if (start == Start::kRunStarting) return;
+    game::Autopilot autopilot(*runtime_);
+    int frames = 0;
+    // (the first run's tutorial holds the path still at its prompts until she answers them)
+    for (; frames < kUnderWayFrames && !game::_GameManager::Instance->isPlayerDead; ++frames) {
+      runtime_->input().BeginFrame();
+      autopilot.Play();
+      runtime_->Frame(1.0 / 60.0);
+    }
+    if (!game::PathIsMoving())
+      std::fprintf(stderr, "fuzz: the path is not moving after the autopilot's %d frames\n",
+                   frames);
+  }
+
+  engine::Runtime& runtime() { return *runtime_; }
+  DigestTrace& trace() { return trace_; }
+
+  // What the copy reports once it has played its input.
+  Played Result(bool reachedRun) {
+    Played played;
+    played.reachedRun = reachedRun || game::PathIsMoving();
+    played.digest = trace_.digest();
+    if (!digests_) return played;
+    // The records it wrote, and the game as it left it.
+    engine::Json snapshot = engine::Json::object();
+    game::WriteGameSnapshot(snapshot);
+    snapshot["frame"] = runtime_->frame();
+    const std::string last = snapshot.dump();
+    played.digest = Digest(last.data(), last.size(), played.digest);
+    return played;
   }
 
  private:
-  // A new scene; a new runtime too when the last one quit (its services load their files,
-  // which costs more than the scene).
-  void Build() {
-    if (!runtime_ || runtime_->app().quitRequested()) {
-      runtime_.reset();
-      runtime_ = std::make_unique<engine::Runtime>(7);
-      runtime_->app().SetScreenSize(1080, 1920);
-      runtime_->trace().SetSink(&trace_);
-    }
-    runtime_->input().BeginFrame();
-    runtime_->LoadScene(game::BuildGameScene());
-    ++builds_;
-    Frames(*runtime_, 1);
-  }
+  GameUnderFuzz() = default;
 
-  engine::TraceWriter trace_ = NullTrace();
+  // Only a run that writes the results down needs the digest of the game's end.
+  const bool digests_ = std::getenv("MEADOW_FUZZ_RESULTS") != nullptr;
+  DigestTrace trace_;
   std::unique_ptr<engine::Runtime> runtime_;
-  long long inputs_ = 0;
-  long long builds_ = 0;
 };
+
+// The three starting states, each playing its inputs with play(runtime, bytes, size), which
+// returns whether a frame ran with the path moving. ready(runtime) runs in the keeper once
+// the game is built: what it works out is there for every copy.
+template <class PlayInput>
+std::array<StartingState, 3> GameStates(PlayInput play,
+                                        std::function<void(engine::Runtime&)> ready = {}) {
+  std::array<StartingState, 3> states;
+  for (int i = 0; i < 3; ++i) {
+    const auto start = static_cast<GameUnderFuzz::Start>(i);
+    states[static_cast<std::size_t>(i)] = {GameUnderFuzz::NameOf(start),
+                                           [start, ready] {
+                                             GameUnderFuzz::Get().Build(start);
+                                             if (ready) ready(GameUnderFuzz::Get().runtime());
+                                           },
+                                           [play](const std::uint8_t* data, std::size_t size) {
+                                             GameUnderFuzz& game = GameUnderFuzz::Get();
+                                             game.trace().Restart();
+                                             const bool reached = play(game.runtime(), data, size);
+                                             return game.Result(reached);
+                                           }};
+  }
+  return states;
+}
 
 }  // namespace meadow_fuzz

@@ -1,10 +1,10 @@
 // The input state of a running game: touches (anywhere, any finger, in any order), tilt
 // readings (extreme and not-a-number ones included), keys and swipes, fed through the
-// harness's driver to the game scene, at the menu or in a run already going. Nothing a
-// device can report may crash the game.
+// harness's driver to the game scene at the menu, at the start of a run or in a run well
+// under way. Nothing a device can report may crash the game.
 //
-// One game serves the whole fuzzing process (see GameUnderFuzz): building the game scene and
-// playing a run up to speed cost far more than the few frames an input plays.
+// Every input plays on a fresh copy of a game built once for its starting state (see
+// forked_games.h), so an input does the same whatever ran before it.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -13,6 +13,7 @@
 #include <variant>
 #include <vector>
 
+#include "forked_games.h"
 #include "fuzz_support.h"
 #include "game_under_fuzz.h"
 #include "platform/backend/headless/script.h"
@@ -26,8 +27,8 @@
 
 namespace {
 
-constexpr int kWidth = 1080;
-constexpr int kHeight = 1920;
+constexpr int kWidth = meadow_fuzz::kScreenWidth;
+constexpr int kHeight = meadow_fuzz::kScreenHeight;
 constexpr std::size_t kMaxCommands = 16;
 constexpr int kMaxFrames = 4;  // an input's frames: a short burst of a player's hands
 
@@ -124,25 +125,34 @@ class InterfaceFirst {
   std::map<int, bool> taken_;
 };
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  engine::Log::SetEchoToStderr(false);
-  static meadow_fuzz::GameUnderFuzz game;
-  static std::unique_ptr<InterfaceFirst> touches;
-  static long long builtFor = -1;
+// Plays the input's commands on the copy's game; whether a frame ran with the path moving.
+bool PlayInput(engine::Runtime& runtime, const std::uint8_t* data, std::size_t size) {
   Bytes in(data, size);
-  game.Next();
-  engine::Runtime& runtime = game.runtime();
-  // A new scene has new controls: the interface's pointer starts afresh with it.
-  if (builtFor != game.builds()) touches = std::make_unique<InterfaceFirst>(runtime);
-  builtFor = game.builds();
+  in.Byte();  // the starting state, chosen by the fuzzer's process
+  InterfaceFirst touches(runtime);
+  bool running = false;
   engine::ScriptDriverOptions options;
   options.gameSnapshot = game::WriteGameSnapshot;
   options.touch = [&](engine::TouchPhase phase, glm::vec2 pixel, int finger) {
-    (*touches)(phase, pixel, finger);
+    touches(phase, pixel, finger);
   };
+  options.beforeFrame = [&] { running = running || game::PathIsMoving(); };
   engine::ScriptDriver driver(runtime, options);
   driver.Run(Commands(in));
+  return running;
+}
+
+meadow_fuzz::ForkedGames<3>* games = nullptr;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  static meadow_fuzz::ForkedGames<3> forked(meadow_fuzz::GameStates(PlayInput));
+  games = &forked;
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  games->Run(size > 0 ? data[0] % 3 : 0, data, size);
   return 0;
 }

@@ -1,9 +1,11 @@
 // The script parser, and the scripts it reads played in the game. Most inputs are turned into
 // scripts of valid commands that name the scene's own operations, controls and tags (see
-// script_lines.h), which must all parse and are then played at the menu or in a run: taps,
-// presses, swipes, contacts, autoplay, the network and ads switched, as a harness script
-// would. The rest are read as any text, which is either a list of commands whose values the
-// driver can use as they are, or an error naming a line of the text.
+// script_lines.h), which must all parse and are then played at the menu, at the start of a
+// run or in a run well under way: taps, presses, swipes, contacts, autoplay, the network and
+// ads switched, as a harness script would. Each plays on a fresh copy of a game built once for
+// its starting state (see forked_games.h). The rest are read as any text, which is either a
+// list of commands whose values the driver can use as they are, or an error naming a line of
+// the text.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -12,6 +14,7 @@
 #include <variant>
 
 #include "autopilot/autopilot.h"
+#include "forked_games.h"
 #include "fuzz_support.h"
 #include "game_under_fuzz.h"
 #include "platform/backend/headless/script.h"
@@ -52,19 +55,14 @@ void CheckParsed(const engine::ParsedScript& script) {
   }
 }
 
-}  // namespace
+// The names of the keeper's scene, read once it is built.
+meadow_fuzz::SceneNames names;
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+// Turns the input into a script of the scene's own names, which must parse, and plays it;
+// whether a frame ran with the path moving.
+bool PlayScript(engine::Runtime& runtime, const std::uint8_t* data, std::size_t size) {
   meadow_fuzz::Bytes in(data, size);
-  const std::uint8_t mode = in.Byte();
-  if (mode % 8 == 0) {
-    const std::string_view text(reinterpret_cast<const char*>(data) + 1, size > 0 ? size - 1 : 0);
-    CheckParsed(engine::ParseScript(text, "fuzz.txt"));
-    return 0;
-  }
-  static meadow_fuzz::GameUnderFuzz game;
-  static const meadow_fuzz::SceneNames names = meadow_fuzz::SceneNames::Of(*game.runtime().scene());
-  game.Next();
+  in.Byte();  // the mode and the starting state, chosen by the fuzzer's process
   std::string text;
   int frames = 0;
   for (int line = 0; line < kMaxLines && !in.empty(); ++line)
@@ -77,10 +75,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::abort();
   }
   CheckParsed(script);
-  game::Autopilot autopilot(game.runtime());
+  bool running = false;
+  game::Autopilot autopilot(runtime);
   engine::ScriptDriverOptions options;
   options.gameSnapshot = game::WriteGameSnapshot;
   options.autoplay = [&autopilot] { autopilot.Play(); };
-  engine::ScriptDriver(game.runtime(), options).Run(script.commands);
+  options.beforeFrame = [&] { running = running || game::PathIsMoving(); };
+  engine::ScriptDriver(runtime, options).Run(script.commands);
+  return running;
+}
+
+meadow_fuzz::ForkedGames<3>* games = nullptr;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  static meadow_fuzz::ForkedGames<3> forked(meadow_fuzz::GameStates(
+      PlayScript,
+      [](engine::Runtime& runtime) { names = meadow_fuzz::SceneNames::Of(*runtime.scene()); }));
+  games = &forked;
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::uint8_t mode = size > 0 ? data[0] : 0;
+  if (mode % 8 == 0) {
+    const std::string_view text(reinterpret_cast<const char*>(data) + 1, size > 0 ? size - 1 : 0);
+    CheckParsed(engine::ParseScript(text, "fuzz.txt"));
+    return 0;
+  }
+  games->Run(mode / 8 % 3, data, size);
   return 0;
 }

@@ -3,6 +3,7 @@
 # while xdotool gives it real X events, as a player at a desktop would: mouse clicks on the
 # menu's Play and the offer's No thanks, a mouse drag up (a jump), the Down key (a slide) and
 # F11 twice (fullscreen and back). The trace must show the clicks, the jump and the slide.
+# Then a second start on a data folder in use: its message in the window, closed by OK.
 #   bash scripts/device_input_check.sh BUILD_DIR        e.g. build/release
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -59,8 +60,40 @@ kill "$game" 2>/dev/null || true
 wait "$game" 2>/dev/null || true
 game=""
 
+# A second start on a data folder in use says so in its window (drawn by the game) and ends
+# with status 2 once the player clicks the message's OK; until then the window stays up.
+busy="$out/busy"
+mkdir -p "$busy"
+python3 -c 'import fcntl, sys, time
+lock = open(sys.argv[1], "w")
+fcntl.flock(lock, fcntl.LOCK_EX)
+time.sleep(60)' "$busy/game.lock" &
+holder=$!
+sleep 0.5
+SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 "$bin" --screen 360x640 --data-dir "$busy" \
+  >"$out/busy.log" 2>&1 &
+game=$!
+busy_ok=1
+message=$(timeout 30 xdotool search --sync --name "Meadow Dash" | head -1) || busy_ok=0
+sleep 1.5
+kill -0 "$game" 2>/dev/null || busy_ok=0  # the message waits for the player
+((busy_ok)) && xdotool mousemove --window "$message" 180 416 click 1
+for _ in $(seq 50); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$game" 2>/dev/null; then  # still up: the click did not close it
+  busy_ok=0
+  kill "$game"
+fi
+busy_status=0
+wait "$game" || busy_status=$?
+game=""
+kill "$holder" 2>/dev/null || true
+grep -q "is in use by another Meadow Dash game" "$out/busy.log" || busy_ok=0
+((busy_status == 2)) || busy_ok=0
+echo "device_input_check: $( ((busy_ok)) && echo 'ok  ' || echo FAIL) a second start on a folder in" \
+  "use showed its message until OK was clicked, then ended with status 2 (status $busy_status)"
+
 trace="$out/trace.jsonl"
-python3 - "$trace" <<'PY'
+python3 - "$trace" "$busy_ok" <<'PY'
 import json, sys
 records = [json.loads(line) for line in open(sys.argv[1]) if line.strip()]
 def has(kind, **fields):
@@ -74,7 +107,7 @@ checks = {
     "the mouse drag made her jump": has("anim", object="Princess", param="Jump", value=True),
     "the Down key made her slide": has("anim", object="Princess", param="Slide", value=True),
 }
-failed = [name for name, ok in checks.items() if not ok]
+failed = [name for name, ok in checks.items() if not ok] + ([] if sys.argv[2] == "1" else ["busy"])
 for name, ok in checks.items():
     print(f"device_input_check: {'ok  ' if ok else 'FAIL'} {name}")
 sys.exit(1 if failed else 0)

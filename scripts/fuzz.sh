@@ -31,6 +31,27 @@ fi || {
   exit 1
 }
 
+# Every input of a target that plays the game must do the same whatever ran before it: the
+# seeds are played in their order and in the reverse order, each writing what it did
+# (MEADOW_FUZZ_RESULTS), and the two must agree.
+repeat_check() {  # repeat_check TARGET WORK SEED_DIR...
+  local target="$1" work="$2"
+  shift 2
+  local -a files=()
+  mapfile -t files < <(find "$@" -type f 2>/dev/null | sort)
+  ((${#files[@]} > 1)) || return 0
+  local -a reversed=()
+  for ((i = ${#files[@]} - 1; i >= 0; --i)); do reversed+=("${files[i]}"); done
+  rm -f "$work/repeat-"*.txt
+  ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1 MEADOW_FUZZ_RESULTS="$work/repeat-1.txt" \
+    "$build/${target}_fuzz" -timeout=20 "${files[@]}" >"$work/repeat-log.txt" 2>&1 || return 1
+  ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1 MEADOW_FUZZ_RESULTS="$work/repeat-2.txt" \
+    "$build/${target}_fuzz" -timeout=20 "${reversed[@]}" >>"$work/repeat-log.txt" 2>&1 || return 1
+  sort -u "$work/repeat-1.txt" >"$work/repeat-1.sorted.txt"
+  sort -u "$work/repeat-2.txt" >"$work/repeat-2.sorted.txt"
+  diff "$work/repeat-1.sorted.txt" "$work/repeat-2.sorted.txt" >&2
+}
+
 run_one() {  # run_one TARGET
   local target="$1" work="out/fuzz/$1"
   mkdir -p "$work/corpus"
@@ -38,12 +59,17 @@ run_one() {  # run_one TARGET
   local -a seeds=()
   [[ -d "fuzz/corpus/$target" ]] && seeds=("fuzz/corpus/$target")
   [[ -d "tests/fuzz_regressions/$target" ]] && seeds+=("tests/fuzz_regressions/$target")
-  # The targets that play the game keep one game from input to input (fuzz/game_under_fuzz.h):
-  # what it holds is no leak of an input (libFuzzer would run each input twice to look), and
-  # libFuzzer's per-feature weighting, not the game, would take most of the time.
+  # The targets that play the game play each input on a fresh copy of a game built once
+  # (fuzz/forked_games.h): the copies' memory is not this process's to check for leaks, and
+  # libFuzzer's per-feature weighting would halve the inputs tried.
   local -a extra=()
-  case "$target" in input_state | script_parser) extra=(-detect_leaks=0 -entropic=0) ;; esac
-  ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 \
+  local plays=0
+  case "$target" in input_state | script_parser) extra=(-detect_leaks=0 -entropic=0) plays=1 ;; esac
+  if ((plays)) && ! repeat_check "$target" "$work" "${seeds[@]}"; then
+    echo "fuzz: $target: FAILED: an input played twice, in another order, did not do the same" >&2
+    return 1
+  fi
+  ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 MEADOW_FUZZ_RSS_LIMIT_MB=1024 \
     "$build/${target}_fuzz" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=1024 \
     "${extra[@]}" -print_final_stats=1 -artifact_prefix="$work/" "$work/corpus" "${seeds[@]}" \
     >"$work/log.txt" 2>&1
@@ -52,6 +78,7 @@ run_one() {  # run_one TARGET
   runs="$(grep -oE 'stat::number_of_executed_units: *[0-9]+' "$work/log.txt" | grep -oE '[0-9]+$')"
   if ((status == 0)); then
     echo "fuzz: $target: ${runs:-?} inputs in ${seconds} s, no crash"
+    grep -E '^fuzz: from the ' "$work/log.txt" | sed "s/^fuzz: /fuzz: $target: /"
   else
     echo "fuzz: $target: FAILED (status $status); see $work/log.txt and $work/crash-*" >&2
     grep -E 'ERROR|SUMMARY|runtime error' "$work/log.txt" | head -n 5 >&2

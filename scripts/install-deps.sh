@@ -26,6 +26,8 @@ PACKAGES=(
   xvfb xauth libgl1-mesa-dri clang-format python3
   # real mouse and keyboard events for the device-input check
   xdotool
+  # contact sheets of every screen in every language (scripts/lang_shots.sh)
+  imagemagick
   # a throwaway certificate for the local https server of the notice-fetch tests
   openssl
   # the browser build (scripts/web.sh): the WebAssembly compiler, its optimiser and node

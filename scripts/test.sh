@@ -26,11 +26,15 @@ results=()
 ctest_lines=()
 failed=0
 
+# Each step's time is counted from the end of the step before it (the first from the start).
+step_mark=$SECONDS
 record() {  # record NAME STATUS
+  local took=$((SECONDS - step_mark))
+  step_mark=$SECONDS
   if (($2 == 0)); then
-    results+=("ok      $1")
+    results+=("ok      $1 (${took} s)")
   else
-    results+=("FAILED  $1 (status $2)")
+    results+=("FAILED  $1 (status $2, ${took} s)")
     failed=1
   fi
 }
@@ -186,6 +190,7 @@ done
 for line in "${ctest_lines[@]}"; do
   echo "$line"
 done
+echo "test: ${SECONDS} s in all, on $jobs cores"
 if ((failed)); then
   echo "test: FAILED"
   exit 1

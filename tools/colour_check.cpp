@@ -406,6 +406,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "colour check: no window (%s)\n", error.c_str());
     return 2;
   }
+  // The captures are compared pixel by pixel: the world at full size whatever the frames cost.
+  window->FixRenderScale(1.0f);
   engine::Log::SetEchoToStderr(false);
   std::vector<Measure> measures;
   {

@@ -2,15 +2,28 @@
 
 #include "platform/core/runtime.h"
 #include "progress/score_manager.h"
+#include "replay/race.h"
+#include "world/world_random.h"
 
 namespace game {
 
-void RunRecording::Started() { engine::GameRecorder().BeginRun(0); }
+std::optional<std::uint64_t> RunRecording::nextPathSeed_;
+std::uint64_t RunRecording::pathSeed_ = 0;
+
+void RunRecording::Started() {
+  RunGhost::RunStarting();  // a race goes down its best run's path
+  const std::uint64_t pathSeed = nextPathSeed_.value_or(NextPathSeed());
+  nextPathSeed_.reset();
+  pathSeed_ = pathSeed;
+  SeedPath(pathSeed);
+  engine::GameRecorder().BeginRun(pathSeed);
+}
 
 void RunRecording::Ended(const std::string& endedBy) {
   const _ScoreManager* score = _ScoreManager::Instance;
   engine::GameRecorder().EndRun(score ? score->_Score : 0, score ? score->_DistanceCovered : 0,
                                 endedBy);
+  RunGhost::RunEnded(endedBy);
 }
 
 }  // namespace game

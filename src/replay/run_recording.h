@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace game {
@@ -8,9 +10,18 @@ namespace game {
 // Restart) to its game over or the return to the menu. Outside a recorded launch (a replay,
 // a test without a recorder) they do nothing.
 struct RunRecording {
+  // The run's path is seeded here: with the seed given to RunOnPath, else the launch's next.
   static void Started();
-  // endedBy: "gameover" or "menu".
+  // The next run goes down the path of this seed (a race with a recorded run).
+  static void RunOnPath(std::uint64_t pathSeed) { nextPathSeed_ = pathSeed; }
+  // The path seed of the run begun last (0 before any).
+  static std::uint64_t pathSeed() { return pathSeed_; }
+  // endedBy: "gameover", "menu" or "restart".
   static void Ended(const std::string& endedBy);
+
+ private:
+  static std::optional<std::uint64_t> nextPathSeed_;
+  static std::uint64_t pathSeed_;
 };
 
 }  // namespace game

@@ -381,8 +381,8 @@ void StandPrincess(PrincessFigure& figure, float armsOut, float wave) {
   Apply(figure, p);
 }
 
-void PosePrincess(PrincessFigure& figure, const std::string& state) {
-  Apply(figure, PoseOf(state, 0.0f));
+void PosePrincess(PrincessFigure& figure, const std::string& state, float phase) {
+  Apply(figure, PoseOf(state, phase));
 }
 
 void AddPrincessPose(GameObject& body, engine::MeshRenderer* shadow) {

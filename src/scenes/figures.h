@@ -55,7 +55,8 @@ void StandPrincess(PrincessFigure& figure, float armsOut, float wave);
 
 // Holds her figure in the pose of one of the runner's animator states ("Run", "Jump",
 // "Slide", "Die"). The "Die" state also lowers her body by kDeathDrop: she lies on her back.
-void PosePrincess(PrincessFigure& figure, const std::string& state);
+// phase: where in her run cycle (0 to 1) the pose is taken.
+void PosePrincess(PrincessFigure& figure, const std::string& state, float phase = 0.0f);
 inline constexpr float kDeathDrop = 0.6f;
 
 // In the window: poses her figure after the runner's animator (run, jump, slide and die), and

@@ -171,11 +171,18 @@ engine::Button& Rewire(GameObject& object, const std::string& label, glm::vec4 c
   return *button;
 }
 
-// The game scene's copy of the consent popup, shown again when the player withdraws consent.
+// The game scene's copy of the consent popup, shown again when the player withdraws consent:
+// the box to tick, then OK.
 void LayOutGamePopup(engine::Scene& scene, Timer& timer) {
   GameObject* popup = timer.GDPRPopup;
   if (popup == nullptr || timer.AccetptButton == nullptr || timer.OkButton == nullptr) return;
   SetLayer(*popup, Layer::kOffers);
+  Fill(*popup);
+  Background(*popup, kCard);
+  TextAt(*popup, "ui:title", "Your privacy", {0.5f, 0.72f}, {1000.0f, 200.0f}, 96.0f, kGold);
+  const glm::vec2 answer{620.0f, 150.0f};
+  Place(*timer.AccetptButton, {0.5f, 0.42f}, answer);
+  Place(*timer.OkButton, {0.5f, 0.32f}, answer);
   auto& callbacks = popup->AddComponent<GDRPPopupCallbacks>();
   callbacks.AccetptButton = timer.AccetptButton;
   callbacks.AfterAccetpt = timer.AfterAccetpt;
@@ -185,12 +192,12 @@ void LayOutGamePopup(engine::Scene& scene, Timer& timer) {
          "AcceptedButtonClicked");
   Rewire(*timer.OkButton, "OK", kGrey, "", "").interactable = false;
   if (GameObject* ticked = timer.AfterAccetpt) {
-    Place(*ticked, {0.5f, 0.42f}, {620.0f, 150.0f});
+    Place(*ticked, {0.5f, 0.42f}, answer);
     Background(*ticked, kBlue, false).sprite = "round";
     Label(*ticked, "[x]  I accept", 60.0f);
   }
   if (GameObject* ok = timer.AfterOk) {
-    Place(*ok, {0.5f, 0.32f}, {620.0f, 150.0f});
+    Place(*ok, {0.5f, 0.32f}, answer);
     Rewire(*ok, "OK", kGreen, "GDRPPopupCallbacks", "OnOkButtonClicked");
   }
   GameObject& notice = scene.CreateObject("ui:notice", popup);
@@ -242,27 +249,15 @@ void BuildConsentScreen(engine::Scene& scene, GameObject& canvas) {
                    kShade, {560.0f, kAnswerSize.y});
   // A declined player is asked again at every start; anyone opens it from the menu.
   screen.SetActive(engine::Prefs().GetInt(keys::kConsentValue, 0) == kDeclined);
-  if (GameObject* menu = Named(scene, "_MainMenu")) {
-    // In the top row between the coins and the sound switch.
-    engine::Button& open = ButtonAt(*menu, "ui:Consent", "Consent", "MenuScreens", "OpenConsent",
-                                    {0.6f, 0.95f}, kBlue, {330.0f, 132.0f});
-    open.gameObject().GetComponent<engine::Text>()->fontSize = 54.0f;
-  }
 }
 
-// The menu's start-up: the cover and the slider that fills in 4 s at the menu's foot.
+// The menu's start-up: the cover and the slider that fills in 4 s at the menu's foot (both
+// laid out with the menu).
 MainMenuScript& BuildMenuStartUp(engine::Scene& scene, GameObject& menu) {
   auto& script = scene.CreateObject("MainMenuScript").AddComponent<MainMenuScript>();
-  GameObject& cover = scene.CreateObject("StartBG", &menu);
-  Fill(cover);
-  Background(cover, {0.10f, 0.18f, 0.12f, 1.0f});
-  script.StartBG = &cover;
-  GameObject& bar = scene.CreateObject("ui:startSlider", &menu);
-  Place(bar, {0.5f, 0.015f}, {700.0f, 20.0f});
-  auto& slider = bar.AddComponent<engine::Slider>();
-  slider.value = 0.0f;
-  slider.interactable = false;
-  script.slider = &slider;
+  script.StartBG = engine::FindByPath(menu, "StartBG");
+  if (GameObject* bar = engine::FindByPath(menu, "ui:startSlider"))
+    script.slider = bar->GetComponent<engine::Slider>();
   if (GameObject* play = Named(scene, "ui:Play")) {
     if (auto* button = play->GetComponent<engine::Button>())
       button->alsoOnClick.push_back({"MainMenuScript", "StartGameCallBack", {}});
@@ -272,7 +267,7 @@ MainMenuScript& BuildMenuStartUp(engine::Scene& scene, GameObject& menu) {
 
 // The more-games panel: the maker's three other games, each opening its store page. While it
 // is open the menu's native ad gives way.
-void BuildMoreGames(engine::Scene& scene, GameObject& canvas, GameObject& menu) {
+void BuildMoreGames(engine::Scene& scene, GameObject& canvas) {
   GameObject& panel = scene.CreateObject("MoreGamesPanel", &canvas);
   panel.MarkPanel("MoreGamesPanel");
   SetLayer(panel, Layer::kScreens);
@@ -292,12 +287,6 @@ void BuildMoreGames(engine::Scene& scene, GameObject& canvas, GameObject& menu) 
     LabelAsIs(game.gameObject(), names[i], 60.0f);  // a game's name, in every language
   }
   ButtonAt(panel, "ui:Back", "Back", "", "", {0.5f, 0.18f}, kRed).hide = &panel;
-  // Right of the characters button, above the title, leaving a place before the language
-  // button: wide enough for its words at a size that reads on a small phone.
-  engine::Button& open = ButtonAt(menu, "ui:More games", "More games", "MainMenuScript", "AdCaller",
-                                  {0.42f, menu::kTopRow}, kBlue, {380.0f, 132.0f});
-  open.gameObject().GetComponent<engine::Text>()->fontSize = 52.0f;
-  open.show = &panel;
 }
 
 // Each screen over the menu with the control that closes it, for the back key.
@@ -321,87 +310,6 @@ void ListMenuScreens(engine::Scene& scene, MenuScreens& list) {
   }
 }
 
-// The menu's characters button wears the look the runner wears: its portrait's pieces (dress,
-// bodice, hair, face, crown, as the portrait draws them) are coloured again when it changes.
-class ChosenLookPortrait : public engine::Behaviour {
- public:
-  const PlayerMaterial* material = nullptr;
-  std::vector<engine::Image*> pieces;
-
- protected:
-  void OnFrame() override {
-    const int look = material->mainTexture();
-    const auto looks = PrincessLooks();
-    if (look == shown_ || look < 0 || static_cast<std::size_t>(look) >= looks.size()) return;
-    shown_ = look;
-    const PrincessLook& wear = looks[static_cast<std::size_t>(look)];
-    const glm::vec4 colours[] = {wear.dress, wear.bodice, wear.hair, glm::vec4(0.0f), wear.crown};
-    for (std::size_t i = 0; i < pieces.size() && i < std::size(colours); ++i) {
-      if (colours[i].a > 0.0f) pieces[i]->colour = colours[i];  // the face keeps its skin
-    }
-  }
-
- private:
-  int shown_ = -1;
-};
-
-void DressCharactersButton(engine::Scene& scene) {
-  GameObject* button = Named(scene, "CharactersButton");
-  auto* selection = scene.FindObjectOfType<Character_Selection>(true);
-  if (button == nullptr || selection == nullptr || selection->CurrentPlayerActive == nullptr)
-    return;
-  auto& portrait = button->AddComponent<ChosenLookPortrait>();
-  portrait.material = selection->CurrentPlayerActive;
-  for (engine::Transform* child : button->transform().children()) {
-    if (child->gameObject().name() != "ui:portrait") continue;
-    if (auto* image = child->gameObject().GetComponent<engine::Image>())
-      portrait.pieces.push_back(image);
-  }
-}
-
-// Under a video offer's button: when a tap found no video to play (the offer is still up),
-// "No video right now" shows for a while; the button stays, and a later tap tries again.
-class NoVideoNote : public engine::Behaviour {
- public:
-  engine::GameObject* offer = nullptr;  // the panel the button sits on
-  engine::Text* note = nullptr;
-
-  const engine::OperationTable& operations() const override {
-    static const auto table = engine::OperationTable::Of<NoVideoNote>(
-        "NoVideoNote", {{"AfterTap", &NoVideoNote::AfterTap}, {"Hide", &NoVideoNote::Hide}});
-    return table;
-  }
-
-  void AfterTap() {
-    if (!offer->activeInHierarchy()) return;  // the video played and took the offer away
-    engine::SetWords(*note, "No video right now");
-    note->gameObject().SetActive(true);
-    CancelInvoke("Hide");
-    InvokeRealtime("Hide", kShownFor);
-  }
-  void Hide() { note->gameObject().SetActive(false); }
-
- private:
-  static constexpr double kShownFor = 3.0;  // real time: the offers stop the game's clock
-};
-
-// at: where the words go on the offer's panel, in a free line under its buttons.
-void AddNoVideoNote(engine::Scene& scene, const char* panel, const char* button, glm::vec2 at) {
-  GameObject* offer = Named(scene, panel);
-  GameObject* control = offer != nullptr ? engine::FindByPath(*offer, button) : nullptr;
-  auto* tap = control != nullptr ? control->GetComponent<engine::Button>() : nullptr;
-  if (tap == nullptr) return;
-  GameObject& holder = scene.CreateObject("NoVideoNote", offer);
-  auto& note = holder.AddComponent<NoVideoNote>();
-  note.offer = offer;
-  GameObject& words = scene.CreateObject("ui:noVideo", &holder);
-  Place(words, at, {900.0f, 70.0f});
-  note.note = &Label(words, "No video right now", 52.0f, kGold);
-  words.SetActive(false);
-  // Found by class among the shown behaviours: only one offer is up at a time.
-  tap->alsoOnClick.push_back({"NoVideoNote", "AfterTap", {}});
-}
-
 // What a player set stays set: the sound switch and the chosen look, from the first frame.
 void RestoreKeptChoices(engine::Scene& scene) {
   if (auto* gm = scene.FindObjectOfType<_GameManager>(true)) {
@@ -414,7 +322,6 @@ void RestoreKeptChoices(engine::Scene& scene) {
   }
   if (auto* selection = scene.FindObjectOfType<Character_Selection>(true))
     selection->RestoreChoice();
-  DressCharactersButton(scene);
 }
 
 }  // namespace
@@ -427,15 +334,11 @@ void AddFrontLayout(engine::Scene& scene) {
   GameObject* canvas = Named(scene, "Canvas");
   if (canvas == nullptr) return;
   RestoreKeptChoices(scene);
-  AddNoVideoNote(scene, "popup2xLoading", "ui:Watch a video", {0.5f, 0.245f});
-  AddNoVideoNote(scene, "_SaveMePanel", "ui:Revive (video)", {0.5f, 0.37f});
   if (auto* timer = scene.FindObjectOfType<Timer>(true)) LayOutGamePopup(scene, *timer);
   if (GameObject* question = Named(scene, "SettingsPopup")) SetLayer(*question, Layer::kOffers);
   BuildConsentScreen(scene, *canvas);
-  if (GameObject* menu = Named(scene, "_MainMenu")) {
-    BuildMenuStartUp(scene, *menu);
-    BuildMoreGames(scene, *canvas, *menu);
-  }
+  if (GameObject* menu = Named(scene, "_MainMenu")) BuildMenuStartUp(scene, *menu);
+  BuildMoreGames(scene, *canvas);
   if (auto* list = scene.FindObjectOfType<MenuScreens>(true)) ListMenuScreens(scene, *list);
 }
 

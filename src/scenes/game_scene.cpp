@@ -13,6 +13,8 @@
 #include "progress/daily_challenge.h"
 #include "progress/data_manager.h"
 #include "progress/score_manager.h"
+#include "replay/race.h"
+#include "replay/run_recording.h"
 #include "run/game_manager.h"
 #include "run/player_save_me.h"
 #include "run/timer.h"
@@ -24,8 +26,10 @@
 #include "scenes/interface_layout.h"
 #include "scenes/lang_layout.h"
 #include "scenes/layout_kit.h"
+#include "scenes/menu_layout.h"
 #include "scenes/options_layout.h"
 #include "scenes/pickup_content.h"
+#include "scenes/race_content.h"
 #include "scenes/runner_content.h"
 #include "scenes/ui_layers.h"
 #include "scenes/world_content.h"
@@ -254,15 +258,16 @@ std::unique_ptr<engine::Scene> BuildGameScene() {
   BuildProgress(*scene, ui, gm);
   BuildGoals(*scene, *ui.canvas, gm);
   BuildPickups(*scene, runner, gm);
-  BuildStore(*scene, *ui.canvas, gm);
+  BuildStore(*scene, *ui.canvas);
   BuildLangContent(*scene, *ui.canvas, runner);
   // Dressed once its objects exist: the figures first, then the interface laid out over them.
   AddGameVisuals(*scene);
+  BuildRace(*scene, runner, *ui.hud);
   AddScreenShots(*scene);
   AddInterfaceLayout(*scene);
   AddHudLook(*scene);
   AddFrontLayout(*scene);
-  AddOptionsLayout(*scene);
+  ConnectMenu(*scene);  // every screen the menu opens exists now
   return scene;
 }
 
@@ -318,6 +323,8 @@ void WriteGameSnapshot(engine::Json& snapshot) {
     if (timer->timerText->gameObject().activeInHierarchy())
       snapshot["timerText"] = timer->timerText->text;
   }
+  if (const RunGhost* race = RunGhost::instance)
+    snapshot["race"] = {{"racing", race->racing()}, {"pathSeed", RunRecording::pathSeed()}};
   WritePickupSnapshot(snapshot);
   WriteLangSnapshot(snapshot);
   WriteOptionsSnapshot(snapshot);

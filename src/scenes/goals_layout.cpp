@@ -1,5 +1,7 @@
 #include "scenes/goals_layout.h"
 
+#include "platform/anim/animation_clip.h"
+
 #include <algorithm>
 #include <array>
 #include <string>
@@ -31,12 +33,12 @@ using namespace layout;
 
 const glm::vec4 kCard{0.13f, 0.16f, 0.30f, 1.0f};  // opaque: nothing under a screen shows
 const glm::vec4 kRow{0.20f, 0.25f, 0.45f, 1.0f};
-const glm::vec4 kArea{0.10f, 0.12f, 0.25f, 0.85f};
 using ui_palette::kBlue;
 using ui_palette::kGreen;
 using ui_palette::kRed;
 const glm::vec4 kGold{1.0f, 0.84f, 0.30f, 1.0f};
 const glm::vec4 kPale{0.80f, 0.85f, 1.0f, 1.0f};
+constexpr float kAreaWidth = 940.0f;  // the daily area's, as the menu lays it out
 
 // The descriptions, in the order of the objective list: a phrase of the language table and
 // the amount in its place.
@@ -96,11 +98,15 @@ constexpr float kLineSize = 46.0f;
 // it there); the row shows it in one or two lines. The row's number is kept but not shown.
 engine::Toggle& BuildObjectiveRow(engine::Scene& scene, GameObject& list, int i) {
   GameObject& item = scene.CreateObject("Objective_" + std::to_string(i), &list);
-  engine::RectTransform& rt = Rect(item);
-  rt.anchorMin = rt.anchorMax = {0.5f, 1.0f};
-  const float top = -kRowStep * static_cast<float>(i) - (kRowStep - kRowSize.y) / 2;
-  rt.offsetMin = {-kRowSize.x / 2, top - kRowSize.y};
-  rt.offsetMax = {kRowSize.x / 2, top};
+  // Higher rows, further apart, for larger text.
+  Scaled(item, [i](GameObject& o, float scale) {
+    engine::RectTransform& rt = Rect(o);
+    rt.anchorMin = rt.anchorMax = {0.5f, 1.0f};
+    const float step = kRowStep * scale, height = kRowSize.y * scale;
+    const float top = -step * static_cast<float>(i) - (step - height) / 2;
+    rt.offsetMin = {-kRowSize.x / 2, top - height};
+    rt.offsetMax = {kRowSize.x / 2, top};
+  });
   Picture(item, kRow, "round", true);
   auto& toggle = item.AddComponent<engine::Toggle>();
   toggle.isOn = false;
@@ -128,11 +134,17 @@ GameObject& BuildObjectivesScreen(engine::Scene& scene, GameObject& canvas,
   GameObject& screen = MakePanel(scene, "ObjectivesScreen", canvas, Layer::kScreens);
   Stretch(screen, {0.0f, 0.0f}, {1.0f, 1.0f});
   Background(screen, kCard);
-  TextAt(screen, "ui:title", "Objectives", {0.5f, 0.945f}, {440.0f, 120.0f}, 84.0f, kGold);
+  engine::Text& title =
+      TextAt(screen, "ui:title", "Objectives", {0.5f, 0.945f}, {440.0f, 120.0f}, 84.0f, kGold);
+  // Larger, it takes the room right of Close.
+  PlaceScaled(title.gameObject(), {0.5f, 0.945f}, {440.0f, 120.0f}, {0.6343f, 0.945f},
+              {740.0f, 150.0f});
   GameObject& list = scene.CreateObject("ui:list", &screen);
   Stretch(list, {0.0f, kListBottom}, {1.0f, kListTop});
   auto& scroll = list.AddComponent<engine::ScrollView>();
-  scroll.contentHeight = kRowStep * static_cast<float>(ObjectiveManager::kObjectiveCount);
+  Scaled(list, [&scroll](GameObject&, float scale) {
+    scroll.contentHeight = kRowStep * scale * static_cast<float>(ObjectiveManager::kObjectiveCount);
+  });
   // Opened again, the list starts at its top.
   list.AddComponent<AutoScrollView>()._bar = &scroll;
   for (int i = 0; i < ObjectiveManager::kObjectiveCount; ++i)
@@ -198,6 +210,19 @@ void BuildObjectivesPanel(engine::Scene& scene, GameObject& panel, ObjectiveMana
   engine::Button& watch = ButtonAt(panel, "ui:Watch replay", "Watch replay", "", "", {0.5f, 0.39f},
                                    kBlue, {620.0f, 120.0f});
   watch.onClick = {"ReplayControls", "WatchLastRun", {}};
+  // At 150% text: the title in two lines, the slots higher, the buttons closer to the foot.
+  const std::pair<const char*, std::pair<glm::vec2, glm::vec2>> large[] = {
+      {"ui:title", {{0.5f, 0.87f}, {1000.0f, 330.0f}}},
+      {"ui:runScore", {{0.5f, 0.7545f}, {1000.0f, 150.0f}}},
+      {"showUpToggle_0", {{0.5f, 0.6677f}, {1000.0f, 160.0f}}},
+      {"showUpToggle_1", {{0.5f, 0.5709f}, {1000.0f, 160.0f}}},
+      {"showUpToggle_2", {{0.5f, 0.4741f}, {1000.0f, 160.0f}}},
+      {"ui:Watch replay", {{0.5f, 0.333f}, {930.0f, 170.0f}}},
+      {"ui:Play again", {{0.5f, 0.231f}, {930.0f, 170.0f}}},
+      {"ui:Main menu", {{0.5f, 0.129f}, {930.0f, 170.0f}}}};
+  for (const auto& [path, place] : large)
+    if (GameObject* object = engine::FindByPath(panel, path))
+      Reflow(*object, place.first, place.second);
 }
 
 // The reward of a completed challenge, offered once per challenge: the claimed challenge is
@@ -255,15 +280,37 @@ void BuildTimerPanel(engine::Scene& scene, GameObject& area, UpdateDailyChalleng
   GameObject& panel = scene.CreateObject("_TimerPanel", &area);
   panel.SetActive(false);
   Stretch(panel, {0.0f, 0.0f}, {1.0f, 1.0f});
-  TextAt(panel, "ui:caption", "Challenge done! The next one in", {0.5f, 0.82f}, {860.0f, 80.0f},
-         48.0f, kGold);
-  timer.hoursText = &TextAt(panel, "hoursText", "", {0.36f, 0.53f}, {120.0f, 90.0f}, 72.0f);
-  TextAt(panel, "ui:colon", ":", {0.43f, 0.53f}, {40.0f, 90.0f}, 72.0f, kPale);
-  timer.MintsText = &TextAt(panel, "MintsText", "", {0.5f, 0.53f}, {120.0f, 90.0f}, 72.0f);
-  TextAt(panel, "ui:colon", ":", {0.57f, 0.53f}, {40.0f, 90.0f}, 72.0f, kPale);
-  timer.secondsText = &TextAt(panel, "secondsText", "", {0.64f, 0.53f}, {120.0f, 90.0f}, 72.0f);
-  engine::Button& reward = ButtonAt(panel, "DailyRewardButton", "Collect reward", "", "",
-                                    {0.5f, 0.2f}, kGreen, {520.0f, 96.0f});
+  // Three rows in parts of the area's height, which is less with larger text: the caption
+  // (room for two lines in longer languages), the clock, the reward.
+  engine::Text& caption = TextAt(panel, "ui:caption", "Challenge done! The next one in",
+                                 {0.5f, 0.5f}, {}, 44.0f, kGold);
+  Stretch(caption.gameObject(), {0.04f, 0.52f}, {0.96f, 0.98f});
+  // The time to the next one, hours first from the left in every language.
+  struct Part {
+    const char* name;
+    float x;
+    float width;
+    engine::Text* UpdateDailyChallengeTimer::*text;  // null: a colon between two numbers
+  };
+  const Part parts[] = {{"hoursText", 0.36f, 120.0f, &UpdateDailyChallengeTimer::hoursText},
+                        {"ui:colon", 0.43f, 40.0f, nullptr},
+                        {"MintsText", 0.5f, 120.0f, &UpdateDailyChallengeTimer::MintsText},
+                        {"ui:colon", 0.57f, 40.0f, nullptr},
+                        {"secondsText", 0.64f, 120.0f, &UpdateDailyChallengeTimer::secondsText}};
+  for (const Part& part : parts) {
+    GameObject& object = scene.CreateObject(part.name, &panel);
+    const float half = part.width / 2.0f / kAreaWidth;
+    Stretch(object, {part.x - half, 0.31f}, {part.x + half, 0.5f});
+    object.AddComponent<engine::LeftToRight>();
+    if (part.text != nullptr)
+      timer.*part.text = &LabelAsIs(object, "", 72.0f);
+    else
+      LabelAsIs(object, ":", 72.0f, kPale);
+  }
+  // Wide enough for the longer languages' words.
+  engine::Button& reward =
+      ButtonAt(panel, "DailyRewardButton", "Collect reward", "", "", {0.5f, 0.5f}, kGreen, {});
+  Stretch(reward.gameObject(), {0.075f, 0.03f}, {0.925f, 0.28f});
   reward.gameObject().SetActive(false);
   reward.onClick = {"DailyRewardOffer", "ClaimReward", {}};
   panel.AddComponent<DailyRewardOffer>().button = &reward.gameObject();
@@ -271,9 +318,8 @@ void BuildTimerPanel(engine::Scene& scene, GameObject& area, UpdateDailyChalleng
 }
 
 void BuildDailyArea(engine::Scene& scene, GameObject& menu, _DailyChallenge& daily) {
+  // Placed with the menu's other controls (scenes/menu_layout.h).
   GameObject& area = scene.CreateObject("DailyChallengeArea", &menu);
-  Place(area, {0.5f, 0.64f}, {940.0f, 300.0f});
-  Picture(area, kArea, "round", true);
   auto& timer = area.AddComponent<UpdateDailyChallengeTimer>();
   BuildChallengePanel(scene, area, daily, timer);
   BuildTimerPanel(scene, area, timer);
@@ -295,23 +341,16 @@ void BuildPopUp(engine::Scene& scene, GameObject& canvas, _DailyChallenge& daily
   daily.Down = &down.transform();
 }
 
-void AddMenuButton(GameObject& menu, GameObject& screen) {
-  ButtonAt(menu, "ObjectivesButton", "Objectives", "", "", {menu::kColumn, menu::Row(3)}, kBlue,
-           menu::kWide)
-      .show = &screen;
-}
-
 }  // namespace
 
 void BuildGoals(engine::Scene& scene, GameObject& canvas, const _GameManager& gm) {
   auto& objectives = scene.CreateObject("ObjectiveManager").AddComponent<ObjectiveManager>();
-  GameObject& screen = BuildObjectivesScreen(scene, canvas, objectives);
+  BuildObjectivesScreen(scene, canvas, objectives);
   BuildObjectivesPanel(scene, *gm._ShowObjPanel, objectives);
   auto* daily = scene.FindObjectOfType<_DailyChallenge>(true);
   if (daily == nullptr)
     daily = &scene.CreateObject("_DailyChallenge").AddComponent<_DailyChallenge>();
   BuildDailyArea(scene, *gm._MainMenu, *daily);
-  AddMenuButton(*gm._MainMenu, screen);
   BuildPopUp(scene, canvas, *daily);
 }
 

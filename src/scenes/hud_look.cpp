@@ -1,5 +1,7 @@
 #include "scenes/hud_look.h"
 
+#include <string_view>
+
 #include <algorithm>
 #include <cmath>
 
@@ -14,6 +16,7 @@
 #include "scenes/figures.h"
 #include "scenes/layout_kit.h"
 #include "scenes/ui_layers.h"
+#include "scenes/ui_palette.h"
 #include "store/store_managers.h"
 
 namespace game {
@@ -25,8 +28,87 @@ using engine::GameObject;
 using figure::kGold;  // the coins' own gold
 const glm::vec4 kIconBacking{0.08f, 0.10f, 0.22f, 0.85f};
 const glm::vec4 kRingColour{1.0f, 0.95f, 0.75f, 1.0f};
+const glm::vec4 kNumberBacking{0.0f, 0.0f, 0.0f, 0.55f};  // white numbers read on a pale sky
+const glm::vec4 kPowerFilling{0.45f, 0.85f, 1.0f, 1.0f};
+const glm::vec4 kPowerCoin{1.0f, 0.80f, 0.15f, 1.0f};
+const glm::vec4 kDarkOnFilling{0.25f, 0.15f, 0.05f, 1.0f};
+using ui_palette::kBlue;
+
+// The row of bars under the score, coins and distance: the power bar left, the magnet bar
+// right.
+constexpr float kBarRowBottom = 0.845f;
+constexpr float kBarRowTop = 0.879f;
 
 using layout::Named;
+
+// ---- The HUD's places
+
+struct HudNumber {
+  const char* name;
+  glm::vec2 anchor;
+  float width;
+};
+// Room at the left of each number for its icon (IconBeside).
+constexpr HudNumber kNumbers[] = {{"ScoreTextHud", {0.21f, 0.955f}, 400.0f},
+                                  {"CoinsTextHud", {0.6f, 0.955f}, 320.0f},
+                                  {"DistanceTextHud", {0.21f, 0.905f}, 400.0f},
+                                  {"DistancePopUp", {0.5f, 0.5f}, 520.0f},
+                                  {"BestScoreText", {0.5f, 0.765f}, 740.0f}};
+
+// The power bar: a dark track, a coin saying what filling it earns (100 coins), the fill the
+// pickups fill (it takes the tap), and once full a call to tap it.
+void LayOutPowerBar(engine::Scene& scene, GameObject& hud) {
+  GameObject* track = engine::FindByPath(hud, "ui:powerBar");
+  if (track == nullptr) return;
+  layout::Stretch(*track, {0.025f, kBarRowBottom}, {0.395f, kBarRowTop});
+  layout::Picture(*track, kIconBacking, "round", false);
+  GameObject& coin = scene.CreateObject("ui:icon", track);
+  coin.transform().SetAsFirstSibling();  // under the fill
+  layout::Stretch(coin, {0.015f, 0.08f}, {0.135f, 0.92f});
+  layout::Picture(coin, kPowerCoin, "coin", false);
+  GameObject* fill = engine::FindByPath(*track, "fillBarImage");
+  if (fill == nullptr) return;
+  layout::Stretch(*fill, {0.16f, 0.14f}, {0.975f, 0.86f});
+  fill->GetComponent<engine::Image>()->colour = kPowerFilling;
+  if (GameObject* full = engine::FindByPath(*fill, "BarCompleted")) {
+    layout::Fill(*full);
+    layout::Label(*full, "Tap!", 46.0f, kDarkOnFilling);
+  }
+}
+
+}  // namespace
+
+void LayOutHud(engine::Scene& scene) {
+  GameObject* hud = Named(scene, "_HudMenu");
+  if (hud == nullptr) return;
+  layout::Fill(*hud);
+  if (GameObject* pause = Named(scene, "PauseButton")) {
+    layout::Place(*pause, {0.9f, 0.95f}, {150.0f, 150.0f});
+    layout::Reflow(*pause, {0.9f, 0.945f}, {190.0f, 190.0f});  // in the corner at 150% text
+    layout::Picture(*pause, kBlue, "round", true);
+    layout::LabelAsIs(*pause, "II", 64.0f);  // the pause sign, the same in every language
+    layout::ButtonOn(*pause, "_GameManager", "PauseGame").show = Named(scene, "PausePanel");
+  }
+  for (const auto& [name, anchor, width] : kNumbers) {
+    if (GameObject* object = Named(scene, name)) {
+      layout::Place(*object, anchor, {width, 90.0f});
+      // The best-score popup's words take a wider box at 150% text.
+      if (std::string_view(name) == "BestScoreText")
+        layout::Reflow(*object, {0.5f, 0.765f}, {1040.0f, 135.0f});
+      layout::LabelKeeping(*object, "", 60.0f);
+      if (object->parentObject() == hud) layout::Picture(*object, kNumberBacking, "round", false);
+    }
+  }
+  LayOutPowerBar(scene, *hud);
+  // Above the play area, under the bars, on a backing that reads over the sky.
+  if (GameObject* caption = engine::FindByPath(*hud, "powerUpText")) {
+    layout::Stretch(*caption, {0.22f, 0.793f}, {0.78f, 0.829f});
+    layout::Picture(*caption, kNumberBacking, "round", false);
+    layout::Label(*caption, "", 52.0f);
+  }
+}
+
+namespace {
 
 // A picture inside its parent, between two anchors given as fractions of it.
 engine::Image& Part(GameObject& parent, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec4 colour,
@@ -306,7 +388,7 @@ void PowerUpTimers::Arrange() {
 void DressMagnetBar(engine::Scene& scene, PowerUpTimers& timers) {
   GameObject* bar = Named(scene, "magnetBar");
   if (bar == nullptr) return;
-  layout::Stretch(*bar, {0.452f, 0.845f}, {0.748f, 0.879f});
+  layout::Stretch(*bar, {0.452f, kBarRowBottom}, {0.748f, kBarRowTop});
   layout::Picture(*bar, kIconBacking, "round", false);
   GameObject& icon = scene.CreateObject("ui:icon", bar);
   layout::Stretch(icon, {0.01f, -0.15f}, {0.2f, 1.15f});

@@ -35,6 +35,10 @@ class PowerUpTimers : public engine::Behaviour {
   void Arrange();
 };
 
+// The HUD's places and looks: the score, coins and distance along the top, the pause button,
+// the popups, the power bar and the power-up caption. Part of the interface layout.
+void LayOutHud(engine::Scene& scene);
+
 // The touches of the interface that tell a player what is what: icons beside the HUD's score,
 // coins and distance, the power-up timers, the magnet's bar (a track, its time left, its
 // icon), the tutorial's prompts put away under the run's panels, her figure where she fell, panels

@@ -14,10 +14,13 @@
 #include "platform/ui/text.h"
 #include "platform/ui/widgets.h"
 #include "progress/data_manager.h"
+#include "replay/race.h"
 #include "replay/replay_controls.h"
 #include "run/game_manager.h"
+#include "scenes/hud_look.h"
 #include "scenes/lang_layout.h"
 #include "scenes/layout_kit.h"
+#include "scenes/menu_layout.h"
 #include "scenes/ui_layers.h"
 #include "scenes/ui_palette.h"
 #include "store/store_managers.h"
@@ -46,27 +49,49 @@ struct ButtonWiring {
   std::string className;
   std::string operation;
   glm::vec4 colour = kGreen;
+  const char* designLabel = nullptr;  // the design's name of its label, if it has one
 };
 
+// The widest a button grows to with larger text (reference pixels).
+constexpr float kWidest = 960.0f;
+constexpr float kStays = -1.0f;
+
+// A button's box grows with the text, as high as it asks and as wide up to `widest`. Buttons
+// in a column spread from the column's middle (stackY) so that they stay apart.
+void PlaceButton(GameObject& object, glm::vec2 anchor, glm::vec2 size, float stackY = kStays,
+                 float widest = kWidest) {
+  Scaled(object, [=](GameObject& o, float scale) {
+    const float y = stackY == kStays ? anchor.y : stackY + (anchor.y - stackY) * scale;
+    Place(o, {anchor.x, y}, {std::clamp(size.x * scale, size.x, widest), size.y * scale});
+  });
+}
+
 engine::Button& MakeButton(GameObject& object, const ButtonWiring& wiring, glm::vec2 anchor,
-                           glm::vec2 size = {620.0f, 150.0f}) {
-  Place(object, anchor, size);
+                           glm::vec2 size = {620.0f, 150.0f}, float stackY = kStays,
+                           float widest = kWidest) {
+  PlaceButton(object, anchor, size, stackY, widest);
   Background(object, wiring.colour).sprite = "round";
-  LabelKeeping(object, wiring.label, 64.0f);
+  engine::Text& label = LabelKeeping(object, wiring.label, 64.0f);
+  if (wiring.designLabel != nullptr) DesignLabel(label, wiring.designLabel);
   engine::Button& button = ButtonOn(object, "", "");
   button.onClick = {wiring.className, wiring.operation, {}};
   return button;
 }
 
+// Where a card's column of buttons (at 0.42 and 0.32) spreads from with larger text: its
+// lowest button stays, clear of the advertisement at the foot (0.23), the others move up.
+constexpr float kCardButtons = 0.32f;
+
 // Buttons stacked down the lower half of a panel.
 std::vector<engine::Button*> AddButtons(engine::Scene& scene, GameObject& panel,
                                         const std::vector<ButtonWiring>& wirings, float top = 0.42f,
-                                        float step = 0.1f, glm::vec2 size = {620.0f, 150.0f}) {
+                                        float step = 0.1f, glm::vec2 size = {620.0f, 150.0f},
+                                        float stackY = kCardButtons) {
   std::vector<engine::Button*> buttons;
   for (std::size_t i = 0; i < wirings.size(); ++i) {
     GameObject& object = scene.CreateObject("ui:" + wirings[i].label, &panel);
     const float y = top - step * static_cast<float>(i);
-    buttons.push_back(&MakeButton(object, wirings[i], {0.5f, y}, size));
+    buttons.push_back(&MakeButton(object, wirings[i], {0.5f, y}, size, stackY));
   }
   return buttons;
 }
@@ -74,7 +99,8 @@ std::vector<engine::Button*> AddButtons(engine::Scene& scene, GameObject& panel,
 engine::Text& Title(engine::Scene& scene, GameObject& panel, const std::string& text,
                     float y = 0.72f, float size = 96.0f) {
   GameObject& title = scene.CreateObject("ui:title", &panel);
-  Place(title, {0.5f, y}, {1000.0f, 200.0f});
+  // Room for two lines of larger words.
+  PlaceScaled(title, {0.5f, y}, {1000.0f, 200.0f}, {0.5f, y}, {1000.0f, 360.0f});
   return Label(title, text, size, kGold);
 }
 
@@ -106,93 +132,6 @@ GameObject* CardAbove(engine::Scene& scene, const char* name, float bottom, glm:
 
 const std::string kGm = "_GameManager";
 
-// The sound switch: its image shows the run manager's sound sprite, a click flips the sound.
-void AddSoundSwitch(engine::Scene& scene, GameObject& menu) {
-  auto* gm = scene.FindObjectOfType<_GameManager>(true);
-  if (gm == nullptr) return;
-  GameObject& button = scene.CreateObject("SoundButton", &menu);
-  Place(button, {0.88f, 0.955f}, {132.0f, 132.0f});
-  gm->_SoundImage = &Background(button, kBlue);
-  gm->_SoundImage->sprite = gm->_soundOn ? gm->_SoundOnSprite : gm->_SoundOffSprite;
-  auto& toggle = button.AddComponent<engine::Toggle>();
-  toggle.isOn = gm->_soundOn;
-  toggle.onChange = {kGm, "SetSound", {}};
-}
-
-void LayOutMainMenu(engine::Scene& scene) {
-  GameObject* menu = Named(scene, "_MainMenu");
-  if (menu == nullptr) return;
-  Fill(*menu);
-  // A light shade only: a touch between the buttons reaches the game, as in a run.
-  Background(*menu, {0.0f, 0.0f, 0.0f, 0.15f}, false);
-  // Over the bright meadow the menu's title needs a dark copy behind it to read.
-  Title(scene, *menu, "Meadow Dash", 0.8f, 140.0f).shadow = kTextShadow;
-  const auto add = [&](const ButtonWiring& wiring, glm::vec2 at, glm::vec2 size,
-                       float fontSize = 52.0f) -> engine::Button& {
-    GameObject& object = scene.CreateObject("ui:" + wiring.label, menu);
-    engine::Button& button = MakeButton(object, wiring, at, size);
-    object.GetComponent<engine::Text>()->fontSize = fontSize;
-    return button;
-  };
-  add({"Play", kGm, "PlayGame"}, {menu::kColumn, menu::Row(2)}, menu::kWide, 64.0f).hide = menu;
-  add({"Leaderboard", "Timer", "LeaderBoardCallBack", kBlue}, {menu::kLeftHalf, menu::Row(1)},
-      menu::kHalf, 44.0f);
-  add({"Privacy", "Timer", "OnWithdrawButtonClicked", kBlue}, {menu::kRightHalf, menu::Row(1)},
-      menu::kHalf);
-  if (GameObject* stats = Named(scene, "StatsPanel"))
-    add({"Stats", "", "", kBlue}, {menu::kLeftHalf, menu::Row(0)}, menu::kHalf).show = stats;
-  if (GameObject* coins = Named(scene, "total_Coins_Text_MainMenu")) {
-    // The player's coins at the top left, a coin and the count on a dark backing as in a run,
-    // so the gold reads against a pale sky.
-    Place(*coins, {0.19f, 0.95f}, {340.0f, 100.0f});
-    Background(*coins, kHudBacking, false).sprite = "round";
-    LabelKeeping(*coins, "", 64.0f, kGold).align = engine::TextAlign::kRight;
-    GameObject& coin = scene.CreateObject("ui:coin", coins);
-    auto& rect = coin.AddComponent<engine::RectTransform>();
-    rect.anchorMin = rect.anchorMax = {0.0f, 0.5f};
-    rect.offsetMin = {16.0f, -36.0f};
-    rect.offsetMax = {88.0f, 36.0f};
-    Background(coin, kGold, false).sprite = "coin";
-  }
-  if (GameObject* store = Named(scene, "StoreButton")) {
-    Place(*store, {menu::kRightHalf, menu::Row(0)}, menu::kHalf);
-    Background(*store, kGold).sprite = "round";
-    LabelKeeping(*store, "Store", 52.0f, kDarkOnGold);
-  }
-  AddSoundSwitch(scene, *menu);
-}
-
-void LayOutHud(engine::Scene& scene, GameObject& pausePanel) {
-  GameObject* hud = Named(scene, "_HudMenu");
-  if (hud == nullptr) return;
-  Fill(*hud);
-  if (GameObject* pause = Named(scene, "PauseButton")) {
-    engine::Button& button =
-        MakeButton(*pause, {"II", kGm, "PauseGame", kBlue}, {0.9f, 0.95f}, {150.0f, 150.0f});
-    button.show = &pausePanel;
-  }
-  struct HudText {
-    const char* name;
-    glm::vec2 anchor;
-    float width;
-  };
-  // Room at the left of each number for its icon (scenes/hud_look.h).
-  const HudText texts[] = {{"ScoreTextHud", {0.21f, 0.955f}, 400.0f},
-                           {"CoinsTextHud", {0.6f, 0.955f}, 320.0f},
-                           {"DistanceTextHud", {0.21f, 0.905f}, 400.0f},
-                           {"DistancePopUp", {0.5f, 0.5f}, 520.0f},
-                           {"BestScoreText", {0.5f, 0.765f}, 740.0f}};
-  for (const auto& [name, anchor, width] : texts) {
-    if (GameObject* object = Named(scene, name)) {
-      Place(*object, anchor, {width, 90.0f});
-      LabelKeeping(*object, "", 60.0f);
-      // White numbers on a pale sky need a backing to be read.
-      if (object->parentObject() == hud) Background(*object, kHudBacking, false).sprite = "round";
-    }
-  }
-  // The bars under the texts are the HUD look's (scenes/hud_look.h).
-}
-
 // Not a panel the managers hold: the pause button opens it, its buttons close it.
 GameObject& MakePausePanel(engine::Scene& scene) {
   GameObject& panel = scene.CreateObject("PausePanel", Named(scene, "Canvas"));
@@ -200,23 +139,29 @@ GameObject& MakePausePanel(engine::Scene& scene) {
   SetLayer(panel, Layer::kRun);
   Fill(panel);
   Background(panel, kShade);
-  Title(scene, panel, "Paused", 0.75f);
+  // The pause sign, the same in every language.
+  engine::SetAsIs(Title(scene, panel, "", 0.75f), "II");
   // Above the native advertisement that the pause dialogue shows at the bottom.
-  for (engine::Button* button : AddButtons(scene, panel,
-                                           {{"Resume", kGm, "ResumeGame"},
-                                            {"Restart", kGm, "RestartCallBackAfterLoading", kBlue},
-                                            {"Main menu", kGm, "ReturnToMainMenu", kRed}},
-                                           0.6f))
+  for (engine::Button* button : AddButtons(
+           scene, panel,
+           {{"Resume", kGm, "ResumeGame", kGreen, "_ResumeButtonText_PauseMenu"},
+            {"Restart", kGm, "RestartCallBackAfterLoading", kBlue, "_RestartButtonText_PauseMenu"},
+            {"Main menu", kGm, "ReturnToMainMenu", kRed, "_HomeButtonText_PauseMenu"}},
+           0.6f, 0.1f, {620.0f, 150.0f}, 0.5f))
     button->hide = &panel;
   return panel;
 }
 
 void LayOutTexts(engine::Scene& scene, GameObject& panel, const std::vector<const char*>& names,
-                 float top = 0.62f, float height = 90.0f) {
+                 float top = 0.62f, float height = 90.0f, float largeTop = kStays) {
   float y = top;
   for (const char* name : names) {
     if (GameObject* object = Named(scene, name)) {
-      Place(*object, {0.5f, y}, {900.0f, height});
+      const float at = y;
+      Scaled(*object, [=](GameObject& o, float scale) {
+        Place(o, {0.5f, ByText(at, largeTop == kStays ? at : largeTop, scale)},
+              ByText({900.0f, height}, {1000.0f, height * 1.5f}, scale));
+      });
       LabelKeeping(*object, "", 60.0f);
       y -= 0.05f;
     }
@@ -224,55 +169,161 @@ void LayOutTexts(engine::Scene& scene, GameObject& panel, const std::vector<cons
   (void)panel;
 }
 
-// Values with a caption on their left: the caption reads what the number is.
-void LayOutCaptioned(engine::Scene& scene,
-                     const std::vector<std::pair<const char*, const char*>>& rows,
-                     float top = 0.62f) {
-  float y = top;
-  for (const auto& [name, caption] : rows) {
+struct Captioned {
+  const char* value;    // the object showing the number
+  const char* caption;  // the phrase saying what it is
+  const char* designLabel = nullptr;
+};
+
+// Values with a caption on their left: the caption reads what the number is. With larger
+// text the lines are higher and further apart, the first at largeTop.
+void LayOutCaptioned(engine::Scene& scene, const std::vector<Captioned>& rows, float top = 0.62f,
+                     float largeTop = kStays) {
+  int line = 0;
+  for (const auto& [name, caption, designLabel] : rows) {
     GameObject* value = Named(scene, name);
     if (value == nullptr) continue;
     // Wide enough for the longer captions of other languages at full size.
-    Place(*value, {0.5f, y}, {900.0f, 80.0f});
+    Scaled(*value, [=](GameObject& o, float scale) {
+      const float first = largeTop == kStays || scale <= 1.0f ? top : largeTop;
+      const float step = ByText(0.045f, 0.0469f, scale);
+      Place(o, {0.5f, first - step * static_cast<float>(line)},
+            ByText({900.0f, 80.0f}, {1000.0f, 90.0f}, scale));
+    });
     LabelKeeping(*value, "", 56.0f).align = engine::TextAlign::kRight;
     GameObject& label = scene.CreateObject("ui:caption", value);
     Stretch(label, {0.0f, 0.0f}, {0.7f, 1.0f});
-    Label(label, caption, 52.0f, {0.80f, 0.85f, 1.0f, 1.0f}).align = engine::TextAlign::kLeft;
-    y -= 0.045f;
+    engine::Text& words = Label(label, caption, 52.0f, {0.80f, 0.85f, 1.0f, 1.0f});
+    words.align = engine::TextAlign::kLeft;
+    if (designLabel != nullptr) DesignLabel(words, designLabel);
+    ++line;
   }
+}
+
+// Under a video offer's button: when a tap found no video to play (the offer is still up),
+// "No video right now" shows for a while; the button stays, and a later tap tries again.
+class NoVideoNote : public engine::Behaviour {
+ public:
+  engine::GameObject* offer = nullptr;  // the panel the button sits on
+  engine::Text* note = nullptr;
+
+  const engine::OperationTable& operations() const override {
+    static const auto table = engine::OperationTable::Of<NoVideoNote>(
+        "NoVideoNote", {{"AfterTap", &NoVideoNote::AfterTap}, {"Hide", &NoVideoNote::Hide}});
+    return table;
+  }
+
+  void AfterTap() {
+    if (!offer->activeInHierarchy()) return;  // the video played and took the offer away
+    engine::SetWords(*note, "No video right now");
+    note->gameObject().SetActive(true);
+    CancelInvoke("Hide");
+    InvokeRealtime("Hide", kShownFor);
+  }
+  void Hide() { note->gameObject().SetActive(false); }
+
+ private:
+  static constexpr double kShownFor = 3.0;  // real time: the offers stop the game's clock
+};
+
+// at: where the words go on the offer's panel, in a free line under its buttons.
+void AddNoVideoNote(engine::Scene& scene, const char* panel, const char* button, glm::vec2 at) {
+  GameObject* offer = Named(scene, panel);
+  GameObject* control = offer != nullptr ? engine::FindByPath(*offer, button) : nullptr;
+  auto* tap = control != nullptr ? control->GetComponent<engine::Button>() : nullptr;
+  if (tap == nullptr) return;
+  GameObject& holder = scene.CreateObject("NoVideoNote", offer);
+  auto& note = holder.AddComponent<NoVideoNote>();
+  note.offer = offer;
+  GameObject& words = scene.CreateObject("ui:noVideo", &holder);
+  Place(words, at, {900.0f, 70.0f});
+  note.note = &Label(words, "No video right now", 52.0f, kGold);
+  words.SetActive(false);
+  // Found by class among the shown behaviours: only one offer is up at a time.
+  tap->alsoOnClick.push_back({"NoVideoNote", "AfterTap", {}});
 }
 
 // Where she died and what hit her stay in sight: the run's end panels keep the lower middle
 // of the screen clear, their words and buttons above it.
 constexpr float kRunEndBottom = 0.33f;
 
+// Larger text lays the game over out closer: its lines under the title, its buttons under
+// them, all between the advertisements' bands at the top (0.8) and the view of her (0.28).
+struct RunEndPlace {
+  glm::vec2 at;
+  glm::vec2 size;
+  glm::vec2 largeAt;
+  glm::vec2 largeSize;  // at 150%
+};
+
+void PlaceRunEnd(GameObject& object, const RunEndPlace& place) {
+  Scaled(object, [place](GameObject& o, float scale) {
+    if (scale <= 1.0f) {
+      Place(o, place.at, place.size);
+    } else {
+      Place(o, place.largeAt,
+            {place.largeSize.x, place.largeSize.y * std::min(1.0f, scale / 1.5f)});
+    }
+  });
+}
+
 void LayOutRunEnd(engine::Scene& scene) {
   if (GameObject* over = CardAbove(scene, "_GameOver", kRunEndBottom, kCard)) {
-    Title(scene, *over, "Game over", 0.745f, 88.0f);
-    AddButtons(scene, *over, {{"Play again", kGm, "Restart"}}, 0.46f, 0.086f, {620.0f, 140.0f});
+    if (GameObject* backing = engine::FindByPath(*over, "ui:backing")) {
+      Scaled(*backing, [](GameObject& o, float scale) {
+        Stretch(o, {0.0f, scale > 1.0f ? 0.28f : kRunEndBottom}, {1.0f, 1.0f});
+      });
+    }
+    // What ended the run, over the title; wide enough for its caption.
+    if (GameObject* death = engine::FindByPath(*over, "DeathImage"))
+      Stretch(*death, {0.34f, 0.8f}, {0.66f, 0.9f});
+    engine::Text& title = Title(scene, *over, "Game over", 0.745f, 88.0f);
+    DesignLabel(title, "_GameoverText");
+    Scaled(title.gameObject(), [](GameObject& o, float scale) {
+      Place(o, {0.5f, scale > 1.0f ? 0.759f : 0.745f}, {1000.0f, 200.0f});
+    });
+    AddButtons(scene, *over, {{"Play again", kGm, "Restart", kGreen, "_ReplayButtonText_GameOver"}},
+               0.46f, 0.086f, {620.0f, 140.0f});
+    // Beside Play again while there is a best run to race (RunGhost).
+    GameObject& race = scene.CreateObject("ui:Race your best", over);
+    MakeButton(race, {"Race your best", "RunGhost", "RaceYourBestAgain", kBlue}, {0.715f, 0.46f},
+               {440.0f, 140.0f});
     // The replay beside the way back, so the card keeps its height.
     GameObject& watch = scene.CreateObject("ui:Watch replay", over);
     MakeButton(watch, {"Watch replay", "ReplayControls", "WatchLastRun", kBlue}, {0.285f, 0.374f},
                {440.0f, 140.0f});
     GameObject& menu = scene.CreateObject("ui:Main menu", over);
-    MakeButton(menu, {"Main menu", kGm, "ReturnToMainMenu", kRed}, {0.715f, 0.374f},
-               {440.0f, 140.0f});
+    MakeButton(menu, {"Main menu", kGm, "ReturnToMainMenu", kRed, "_HomeButtonText_GameOver"},
+               {0.715f, 0.374f}, {440.0f, 140.0f});
+    const std::pair<const char*, RunEndPlace> places[] = {
+        {"ui:Play again", {{0.5f, 0.46f}, {620.0f, 140.0f}, {0.5f, 0.4667f}, {930.0f, 200.0f}}},
+        // Play again gives it the right half of its row while it shows (RunGhost).
+        {"ui:Race your best",
+         {{0.715f, 0.46f}, {440.0f, 140.0f}, {0.7407f, 0.4667f}, {500.0f, 200.0f}}},
+        {"ui:Watch replay",
+         {{0.285f, 0.374f}, {440.0f, 140.0f}, {0.2593f, 0.3474f}, {500.0f, 210.0f}}},
+        {"ui:Main menu",
+         {{0.715f, 0.374f}, {440.0f, 140.0f}, {0.7407f, 0.3474f}, {500.0f, 210.0f}}}};
+    for (const auto& [name, place] : places)
+      if (GameObject* button = engine::FindByPath(*over, name)) PlaceRunEnd(*button, place);
     LayOutCaptioned(scene,
-                    {{"scoreText_GO", "Score"},
-                     {"Distancetext_GO", "Distance"},
-                     {"Coins_Text_GO", "Coins"},
-                     {"HighScoreGO", "Best score"}},
-                    0.68f);
+                    {{"scoreText_GO", "Score", "_Score_Text_GameOver"},
+                     {"Distancetext_GO", "Distance", "_Distance_Text_GameOver"},
+                     {"Coins_Text_GO", "Coins", "_Coin_Text_Gameover"},
+                     {"HighScoreGO", "Best score", "_HighScoreText_GameOver"}},
+                    0.68f, 0.695f);
   }
   // Nearly opaque: a tutorial prompt still up while time stands still does not show through.
   if (GameObject* saveMe = CardAbove(scene, "_SaveMePanel", kRunEndBottom, kSaveMeShade)) {
-    Title(scene, *saveMe, "Save me?", 0.78f);
+    PlaceScaled(Title(scene, *saveMe, "Save me?", 0.78f).gameObject(), {0.5f, 0.78f},
+                {1000.0f, 200.0f}, {0.5f, 0.8f}, {1000.0f, 200.0f});
     AddButtons(scene, *saveMe,
                {{"Revive (video)", "PlayerSaveMe", "PlayRewardedVideo"},
                 {"No thanks", "PlayerSaveMe", "NotRevive", kRed}},
-               0.54f, 0.1f);
+               0.54f, 0.1f, {620.0f, 150.0f}, 0.48f);
     // Room for the question in two lines.
-    LayOutTexts(scene, *saveMe, {"saveMeText"}, 0.67f, 170.0f);
+    LayOutTexts(scene, *saveMe, {"saveMeText"}, 0.67f, 170.0f, 0.68f);
+    AddNoVideoNote(scene, "_SaveMePanel", "ui:Revive (video)", {0.5f, 0.37f});
   }
   if (GameObject* timer = Named(scene, "timerText")) {
     // Under her, over the ground she has passed: the path she will run stays in sight.
@@ -295,24 +346,32 @@ class BalanceLine : public engine::Behaviour {
 void LayOutStats(engine::Scene& scene) {
   GameObject* stats = Card(scene, "StatsPanel", "Your records", {});
   if (stats == nullptr) return;
+  if (GameObject* title = engine::FindByPath(*stats, "ui:title"))
+    DesignLabel(*title->GetComponent<engine::Text>(), "LifetimeStats");
   GameObject& balance = scene.CreateObject("CoinsToSpend", stats);
   balance.AddComponent<engine::Text>();
   balance.AddComponent<BalanceLine>();
   LayOutCaptioned(scene,
                   {{"CoinsToSpend", "Coins to spend"},
-                   {"TotalDistanceCovered", "Distance run"},
-                   {"Total_GamesPlayed", "Games played"},
+                   {"TotalDistanceCovered", "Distance run", "_Total_Distance_Covered"},
+                   {"Total_GamesPlayed", "Games played", "_Total_Games_Played"},
                    {"Total_Coins_stats", "Coins collected"},
-                   {"HighestScoreText", "Best score"},
-                   {"BestDistanceText", "Best distance"},
-                   {"highestCoinsText", "Most coins in a run"}},
-                  0.645f);
-  // Above the native advertisement of menu pop-ups, side by side.
+                   {"HighestScoreText", "Best score", "_HIghestScore"},
+                   {"BestDistanceText", "Best distance", "_BestDistanceCovered"},
+                   {"highestCoinsText", "Most coins in a run", "_HighestCoins"}},
+                  0.645f, 0.8f);
+  // Above the native advertisement of menu pop-ups, side by side; with larger text one over
+  // the other, and the lines and the title higher.
   GameObject& best = scene.CreateObject("ui:Watch the best run", stats);
   MakeButton(best, {"Watch the best run", "ReplayControls", "WatchBestRun", kBlue}, {0.36f, 0.3f},
              {560.0f, 140.0f});
+  PlaceRunEnd(best, {{0.36f, 0.3f}, {560.0f, 140.0f}, {0.5f, 0.415f}, {930.0f, 210.0f}});
   GameObject& close = scene.CreateObject("ui:Close", stats);
-  MakeButton(close, {"Close", "", "", kRed}, {0.79f, 0.3f}, {300.0f, 140.0f}).hide = stats;
+  MakeButton(close, {"Close", "", "", kRed, "_StatsBack"}, {0.79f, 0.3f}, {300.0f, 140.0f}).hide =
+      stats;
+  PlaceRunEnd(close, {{0.79f, 0.3f}, {300.0f, 140.0f}, {0.5f, 0.3f}, {620.0f, 210.0f}});
+  if (GameObject* title = engine::FindByPath(*stats, "ui:title"))
+    PlaceScaled(*title, {0.5f, 0.72f}, {1000.0f, 200.0f}, {0.5f, 0.885f}, {1000.0f, 200.0f});
 }
 
 // The game over's and the stats screen's ways to their replays.
@@ -324,6 +383,22 @@ void AddReplayControls(engine::Scene& scene) {
   }
   for (GameObject* button : controls.watchLastButtons) button->SetActive(false);
   if (controls.watchBestButton != nullptr) controls.watchBestButton->SetActive(false);
+  // The race buttons and the Play buttons they share a row with.
+  if (auto* race = scene.FindObjectOfType<RunGhost>(true)) {
+    const auto named = [&](const char* name, const char* parent) -> GameObject* {
+      for (const auto& object : scene.objects())
+        if (object->name() == name && object->parentObject() != nullptr &&
+            object->parentObject()->name() == parent)
+          return object.get();
+      return nullptr;
+    };
+    race->menuRace = named("ui:Race your best", "_MainMenu");
+    race->menuPlay = named("ui:Play", "_MainMenu");
+    race->overRace = named("ui:Race your best", "_GameOver");
+    race->overPlay = named("ui:Play again", "_GameOver");
+    if (race->menuRace != nullptr) race->menuRace->SetActive(false);
+    if (race->overRace != nullptr) race->overRace->SetActive(false);
+  }
 }
 
 void BindAdCues(engine::Scene& scene) {
@@ -376,10 +451,13 @@ void LayOutStore(engine::Scene& scene) {
   if (screen == nullptr || store == nullptr) return;
   Fill(*screen);
   Background(*screen, kCard);
-  Title(scene, *screen, "Upgrades", 0.88f);
+  engine::Text& upgradesTitle = Title(scene, *screen, "Upgrades", 0.88f);
+  DesignLabel(upgradesTitle, "_UpgrdeText");
+  PlaceScaled(upgradesTitle.gameObject(), {0.5f, 0.88f}, {1000.0f, 200.0f}, {0.5f, 0.88f},
+              {700.0f, 160.0f});
   auto& labels = screen->AddComponent<StoreLabels>();
   GameObject& coins = scene.CreateObject("ui:coins", screen);
-  Place(coins, {0.5f, 0.83f}, {800.0f, 90.0f});
+  PlaceScaled(coins, {0.5f, 0.83f}, {800.0f, 90.0f}, {0.5f, 0.82f}, {800.0f, 90.0f});
   labels.coins = &Label(coins, "", 56.0f, kGold);
   struct Upgrade {
     const char* button;
@@ -396,15 +474,25 @@ void LayOutStore(engine::Scene& scene) {
        &store->validBuyDoubleCoinsDis, &store->SDCD_value},
       {"BuyMagnet", "Magnet", &store->_MagnetsTime, &store->validBuyMagnetCoins,
        &store->SMT_Value}};
+  // The rows' tops, down the screen; with larger text the buttons are higher, a little
+  // lower down, their lines apart.
+  float top = 0.8f;
   for (const Upgrade& upgrade : upgrades) {
     GameObject* button = engine::FindByPath(*screen, upgrade.button);
     if (button == nullptr) continue;
+    Scaled(*button,
+           [top, row = static_cast<float>(&upgrade - upgrades)](GameObject& o, float scale) {
+             const float y = ByText(top, 0.785f - 0.1335f * row, scale);
+             const float side = ByText(0.1f, 0.03f, scale);  // wider with larger text
+             Stretch(o, {side, y - ByText(0.1f, 0.12f, scale)}, {1.0f - side, y});
+           });
+    top -= 0.15f;
     Background(*button, kBlue).sprite = "round";
     GameObject& name = scene.CreateObject("ui:name", button);
-    Place(name, {0.5f, 0.72f}, {800.0f, 80.0f});
+    PlaceScaled(name, {0.5f, 0.72f}, {800.0f, 80.0f}, {0.5f, 0.76f}, {980.0f, 100.0f});
     Label(name, upgrade.name, 60.0f);
     GameObject& price = scene.CreateObject("ui:price", button);
-    Place(price, {0.5f, 0.45f}, {800.0f, 60.0f});
+    PlaceScaled(price, {0.5f, 0.45f}, {800.0f, 60.0f}, {0.5f, 0.4f}, {980.0f, 80.0f});
     labels.rows.push_back(
         {&Label(price, "", 48.0f, kPaleGold), upgrade.duration, upgrade.price, upgrade.level});
     if (GameObject* bar = engine::FindByPath(*button, "LevelBar")) {
@@ -415,7 +503,7 @@ void LayOutStore(engine::Scene& scene) {
   if (GameObject* back = Named(scene, "StoreBack")) {
     Place(*back, {0.15f, 0.955f}, {280.0f, 140.0f});
     Background(*back, kRed).sprite = "round";
-    LabelKeeping(*back, "Back", 52.0f);
+    DesignLabel(LabelKeeping(*back, "Back", 52.0f), "_StoreBack_button");
   }
   if (store->_Store != nullptr) {
     Place(*store->_Store, {0.5f, 0.17f}, {800.0f, 120.0f});
@@ -480,16 +568,22 @@ void LayOutLoading(engine::Scene& scene) {
     progress.slider = &slider;
     progress.offer = Named(scene, "popup2xLoading");
   }
-  Card(scene, "popup2xLoading", "Double coins this run?",
-       {{"Watch a video", kGm, "PlayRewardedVideo2X"},
-        {"No thanks", kGm, "onNoButtonClicked", kRed}});
+  // Its answers stay under the advertisement between them and the question.
+  if (GameObject* offer = Card(scene, "popup2xLoading", "Double coins this run?", {})) {
+    AddButtons(scene, *offer,
+               {{"Watch a video", kGm, "PlayRewardedVideo2X"},
+                {"No thanks", kGm, "onNoButtonClicked", kRed}},
+               0.42f, 0.1f, {620.0f, 150.0f}, 0.33f);
+  }
+  AddNoVideoNote(scene, "popup2xLoading", "ui:Watch a video", {0.5f, 0.245f});
 }
 
 void LayOutPrompts(engine::Scene& scene) {
   if (GameObject* exit =
           Card(scene, "_ExitPanel", "Leave the game?", {{"Yes", kGm, "GameExit", kRed}})) {
     GameObject& no = scene.CreateObject("ui:No", exit);
-    MakeButton(no, {"No", kGm, "GameNotExit"}, {0.5f, 0.32f}).hide = exit;
+    MakeButton(no, {"No", kGm, "GameNotExit"}, {0.5f, 0.32f}, {620.0f, 150.0f}, kCardButtons).hide =
+        exit;
   }
   if (GameObject* rate =
           Card(scene, "rateUsPanel", "Enjoying Meadow Dash?",
@@ -503,20 +597,15 @@ void LayOutPrompts(engine::Scene& scene) {
   }
   Card(scene, "SettingsPopup", "Withdraw your consent?",
        {{"Yes", "Timer", "OnSettingsYesClicked", kRed}, {"No", "Timer", "OnSettingsNoClicked"}});
-  if (GameObject* gdpr = Card(scene, "GDPRPopup", "Your privacy", {})) {
-    if (GameObject* accept = Named(scene, "AccetptButton"))
-      MakeButton(*accept, {"Accept", "", ""}, {0.5f, 0.42f}).hide = gdpr;
-    if (GameObject* ok = Named(scene, "OkButton"))
-      MakeButton(*ok, {"OK", "", ""}, {0.5f, 0.32f}).hide = gdpr;
-  }
+  // The consent popup (GDPRPopup) is the front's (scenes/front_layout.h).
   if (GameObject* confirm = Card(scene, "rewardedVideoCinfirmationPanel", "Free coins?", {})) {
-    LayOutTexts(scene, *confirm, {"panelLabelText"}, 0.62f, 170.0f);
+    LayOutTexts(scene, *confirm, {"panelLabelText"}, 0.62f, 170.0f, 0.6f);
     if (GameObject* yes = Named(scene, "yesBtn"))
-      MakeButton(*yes, {"Yes", "PlayerSaveMe", "YesBtn"}, {0.5f, 0.42f});
+      MakeButton(*yes, {"Yes", "PlayerSaveMe", "YesBtn"}, {0.5f, 0.42f}, {620.0f, 150.0f}, 0.32f);
     if (GameObject* no = Named(scene, "noBtn"))
-      MakeButton(*no, {"No", "", "", kRed}, {0.5f, 0.32f}).hide = confirm;
+      MakeButton(*no, {"No", "", "", kRed}, {0.5f, 0.32f}, {620.0f, 150.0f}, 0.32f).hide = confirm;
     if (GameObject* ok = Named(scene, "okBtn"))
-      MakeButton(*ok, {"OK", "", ""}, {0.5f, 0.22f}).hide = confirm;
+      MakeButton(*ok, {"OK", "", ""}, {0.5f, 0.22f}, {620.0f, 150.0f}, 0.32f).hide = confirm;
   }
 }
 
@@ -535,9 +624,9 @@ void LayOutAdHosts(engine::Scene& scene) {
 
 void AddInterfaceLayout(engine::Scene& scene) {
   if (Named(scene, "Canvas") == nullptr) return;
-  GameObject& pause = MakePausePanel(scene);
-  LayOutMainMenu(scene);
-  LayOutHud(scene, pause);
+  MakePausePanel(scene);
+  LayOutMenu(scene);
+  LayOutHud(scene);
   LayOutRunEnd(scene);
   LayOutLoading(scene);
   LayOutPrompts(scene);

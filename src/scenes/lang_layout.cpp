@@ -6,8 +6,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "frontend/game_options.h"
 #include "frontend/localization_script.h"
 #include "platform/anim/animation_clip.h"
 #include "platform/app/application.h"
@@ -42,6 +44,7 @@ using ui_palette::kRed;
 const glm::vec4 kGold{1.0f, 0.84f, 0.30f, 1.0f};
 const glm::vec4 kSkin{1.0f, 0.82f, 0.68f, 1.0f};
 const glm::vec4 kPromptShade{0.05f, 0.06f, 0.12f, 0.55f};
+const glm::vec4 kPromptKeysShade{0.05f, 0.06f, 0.12f, 0.8f};
 
 // The languages as their speakers write them, in the order of LocalizationScript::kLanguages.
 constexpr const char* kOwnNames[] = {"English",  "한국어",  "中文",     "العربية",
@@ -136,7 +139,6 @@ void BuildCharacterScreen(engine::Scene& scene, GameObject& canvas, GameObject& 
   }
   GameObject& back = scene.CreateObject("ui:Back", &screen);
   back.AddComponent<engine::Button>().hide = &screen;
-  Label(scene.CreateObject("ui:title", &screen), "Characters", 96.0f, kGold);
 }
 
 // ---- The language panel
@@ -186,54 +188,9 @@ void BuildLanguagePanel(engine::Scene& scene, GameObject& canvas) {
   back.AddComponent<engine::Button>().hide = &panel;
 }
 
-// ---- Labels the localization sets: where each one is in the interface layout's panels. A
-// label the layout does not have is kept on a hidden object, so that every one is set.
-struct LabelPlace {
-  const char* field;
-  const char* path;  // the first object of that name, then children by name
-};
+// ---- A design label no screen shows is kept on a hidden object, so that every one is set.
 
-constexpr LabelPlace kLabelPlaces[] = {
-    {"_GameoverText", "_GameOver/ui:title"},
-    {"_HighScoreText_GameOver", "HighScoreGO/ui:caption"},
-    {"_Score_Text_GameOver", "scoreText_GO/ui:caption"},
-    {"_Distance_Text_GameOver", "Distancetext_GO/ui:caption"},
-    {"_Coin_Text_Gameover", "Coins_Text_GO/ui:caption"},
-    {"_ReplayButtonText_GameOver", "_GameOver/ui:Play again"},
-    {"_HomeButtonText_GameOver", "_GameOver/ui:Main menu"},
-    {"_ResumeButtonText_PauseMenu", "PausePanel/ui:Resume"},
-    {"_RestartButtonText_PauseMenu", "PausePanel/ui:Restart"},
-    {"_HomeButtonText_PauseMenu", "PausePanel/ui:Main menu"},
-    {"_BackButton_LangMenu", "LanguagePanel/ui:Back"},
-    {"_backText_US", "CharacterSelection/ui:Back"},
-    {"_UpgrdeText", "StoreScreen/ui:title"},
-    {"_StoreBack_button", "StoreBack"},
-    {"_Store_TextButton", "StoreButton"},
-    {"_Total_Games_Played", "Total_GamesPlayed/ui:caption"},
-    {"_Total_Distance_Covered", "TotalDistanceCovered/ui:caption"},
-    {"_HIghestScore", "HighestScoreText/ui:caption"},
-    {"_BestDistanceCovered", "BestDistanceText/ui:caption"},
-    {"_HighestCoins", "highestCoinsText/ui:caption"},
-    {"_StatsBack", "StatsPanel/ui:Close"},
-    {"StatsText", "_MainMenu/ui:Stats"},
-    {"LifetimeStats", "StatsPanel/ui:title"},
-    {"CharactersText", "CharacterSelection/ui:title"},
-};
-
-engine::Text* FindLabel(engine::Scene& scene, std::string_view path) {
-  const std::size_t slash = path.find('/');
-  GameObject* root = Named(scene, path.substr(0, slash));
-  if (root == nullptr) return nullptr;
-  GameObject* object =
-      slash == std::string_view::npos ? root : engine::FindByPath(*root, path.substr(slash + 1));
-  return object != nullptr ? object->GetComponent<engine::Text>() : nullptr;
-}
-
-void BindLabels(engine::Scene& scene, LocalizationScript& localization) {
-  for (const LabelPlace& place : kLabelPlaces) {
-    if (engine::Text* label = FindLabel(scene, place.path))
-      *localization.LabelField(place.field) = label;
-  }
+void KeepUnplacedLabels(engine::Scene& scene, LocalizationScript& localization) {
   GameObject* spare = nullptr;
   for (const LocalizationScript::Label& label : localization.labels()) {
     if (label.text != nullptr) continue;
@@ -245,45 +202,35 @@ void BindLabels(engine::Scene& scene, LocalizationScript& localization) {
 
 // ---- Layout of the prompts and the two screens
 
+// Each prompt with the line under it that the options fill with the keys doing the same (in
+// the order of GameOptions::promptKeys: jump, slide, steer).
 void LayOutPrompts(engine::Scene& scene) {
   const std::pair<const char*, glm::vec2> prompts[] = {{"upArrow", {300.0f, 300.0f}},
                                                        {"DownArrow", {300.0f, 300.0f}},
                                                        {"LeftRight", {560.0f, 260.0f}}};
-  for (const auto& [name, size] : prompts) {
+  auto* options = scene.FindObjectOfType<GameOptions>(true);
+  for (std::size_t i = 0; i < std::size(prompts); ++i) {
+    const auto& [name, size] = prompts[i];
     GameObject* prompt = Named(scene, name);
     if (prompt == nullptr) continue;
     // Low, over the ground behind her where the bear runs: the path ahead and the next
     // hurdle stay in sight.
     Place(*prompt, {0.5f, 0.165f}, size);
+    // The steering prompt's line of keys as wide as the screen allows at 150% text.
+    if (std::string_view(name) == "LeftRight") Reflow(*prompt, {0.5f, 0.165f}, {880.0f, 300.0f});
     if (GameObject* arrow = engine::FindByPath(*prompt, "ui:arrow")) Fill(*arrow);
-  }
-}
-
-// A little portrait of the princess in one look: her dress, her hair behind her face, her
-// crown on top.
-void DrawPortrait(engine::Scene& scene, GameObject& button, const PrincessLook& look, float scale) {
-  struct Piece {
-    glm::vec2 anchor;
-    glm::vec2 size;
-    glm::vec4 colour;
-    const char* sprite;
-  };
-  const Piece pieces[] = {{{0.5f, 0.27f}, {170, 120}, look.dress, "round"},
-                          {{0.5f, 0.42f}, {90, 60}, look.bodice, "round"},
-                          {{0.5f, 0.62f}, {150, 150}, look.hair, "circle"},
-                          {{0.5f, 0.59f}, {104, 104}, kSkin, "circle"},
-                          {{0.5f, 0.82f}, {80, 40}, look.crown, "round"}};
-  for (const Piece& piece : pieces) {
-    GameObject& part = scene.CreateObject("ui:portrait", &button);
-    Place(part, piece.anchor, piece.size * scale);
-    Picture(part, piece.colour, piece.sprite, false);
+    if (options == nullptr) continue;
+    GameObject& keys = scene.CreateObject("ui:keys", prompt);
+    Stretch(keys, {-0.1f, -0.34f}, {1.1f, -0.04f});
+    Picture(keys, kPromptKeysShade, "round", false);  // reads over the bright path
+    options->promptKeys[i] = &LabelAsIs(keys, "", 60.0f);
   }
 }
 
 void LayOutBackButton(GameObject& back, float y) {
   Place(back, {0.5f, y}, {620.0f, 150.0f});
   Picture(back, kRed, "round", true);
-  Label(back, "Back", 64.0f);
+  DesignLabel(Label(back, "Back", 64.0f), "_backText_US");
 }
 
 void LayOutCharacterScreen(engine::Scene& scene) {
@@ -292,8 +239,9 @@ void LayOutCharacterScreen(engine::Scene& scene) {
   auto* selection = screen->GetComponent<Character_Selection>();
   Fill(*screen);
   Picture(*screen, kCard, "", true);
-  if (GameObject* title = engine::FindByPath(*screen, "ui:title"))
-    Place(*title, {0.5f, 0.86f}, {1000.0f, 200.0f});
+  GameObject& title = scene.CreateObject("ui:title", screen);
+  Place(title, {0.5f, 0.86f}, {1000.0f, 200.0f});
+  DesignLabel(Label(title, "Characters", 96.0f, kGold), "CharactersText");
   const glm::vec2 spots[] = {
       {0.2f, 0.62f}, {0.5f, 0.62f}, {0.8f, 0.62f}, {0.35f, 0.38f}, {0.65f, 0.38f}};
   auto& frame = screen->AddComponent<ChosenLookFrame>();
@@ -332,7 +280,13 @@ void LayOutLanguagePanel(engine::Scene& scene) {
     if (row == nullptr) continue;
     const auto column = static_cast<float>(i / 6);
     const auto line = static_cast<float>(i % 6);
-    Place(*row, {0.265f + 0.47f * column, 0.82f - 0.09f * line}, kLanguageRow);
+    // With larger text the two columns take the whole width, the rows higher.
+    Scaled(*row, [column, line](GameObject& o, float scale) {
+      Place(o,
+            {ByText(0.265f + 0.47f * column, 0.2537f + 0.4926f * column, scale),
+             0.82f - 0.09f * line},
+            ByText(kLanguageRow, {508.0f, 146.0f}, scale));
+    });
     Picture(*row, kBlue, "round", true);
     // The name in the part right of the toggle's box, which takes the row's left 0.7 heights.
     GameObject& name = scene.CreateObject("ui:name", row);
@@ -342,28 +296,7 @@ void LayOutLanguagePanel(engine::Scene& scene) {
   if (GameObject* back = engine::FindByPath(*panel, "ui:Back")) {
     Place(*back, {0.15f, 0.945f}, {280.0f, 132.0f});
     Picture(*back, kRed, "round", true);
-    Label(*back, "Back", 52.0f);
-  }
-}
-
-// The two screens open from round buttons at the top of the menu, under the coins and the
-// sound switch.
-void AddMenuButtons(engine::Scene& scene) {
-  GameObject* menu = Named(scene, "_MainMenu");
-  if (menu == nullptr) return;
-  if (GameObject* screen = Named(scene, "CharacterSelection")) {
-    GameObject& open = scene.CreateObject("CharactersButton", menu);
-    Place(open, {0.12f, menu::kTopRow}, {140.0f, 140.0f});
-    Picture(open, {1.0f, 0.62f, 0.80f, 1.0f}, "round", true);
-    open.AddComponent<engine::Button>().show = screen;
-    DrawPortrait(scene, open, PrincessLooks()[0], 0.55f);
-  }
-  if (GameObject* panel = Named(scene, "LanguagePanel")) {
-    GameObject& open = scene.CreateObject("LanguageButton", menu);
-    Place(open, {0.88f, menu::kTopRow}, {140.0f, 140.0f});
-    Picture(open, kBlue, "round", true);
-    LabelAsIs(open, "A文", 54.0f);
-    open.AddComponent<engine::Button>().show = panel;
+    DesignLabel(Label(*back, "Back", 52.0f), "_BackButton_LangMenu");
   }
 }
 
@@ -441,15 +374,9 @@ void AddLangLayout(engine::Scene& scene) {
   // Over the running world the HUD keeps its places in a right-to-left language too.
   for (const char* hud : {"_HudMenu", "timerText"})
     if (GameObject* object = Named(scene, hud)) object->AddComponent<engine::LeftToRight>();
-  // The pause sign and the game's name read the same in every language.
-  if (engine::Text* title = FindLabel(scene, "PausePanel/ui:title")) engine::SetAsIs(*title, "II");
-  if (engine::Text* pause = FindLabel(scene, "PauseButton")) engine::SetAsIs(*pause, "II");
-  if (engine::Text* title = FindLabel(scene, "_MainMenu/ui:title"))
-    engine::SetAsIs(*title, "Meadow Dash");
   LayOutPrompts(scene);
   LayOutCharacterScreen(scene);
   LayOutLanguagePanel(scene);
-  AddMenuButtons(scene);
   // The figures exist once the scene is dressed: the runner's, the boat's and the unicorn's
   // princess.
   if (auto* selection = scene.FindObjectOfType<Character_Selection>(true)) {
@@ -458,7 +385,28 @@ void AddLangLayout(engine::Scene& scene) {
     }
   }
   if (auto* localization = scene.FindObjectOfType<LocalizationScript>(true))
-    BindLabels(scene, *localization);
+    KeepUnplacedLabels(scene, *localization);
+}
+
+// A little portrait of the princess in one look: her dress, her hair behind her face, her
+// crown on top.
+void DrawPortrait(engine::Scene& scene, GameObject& button, const PrincessLook& look, float scale) {
+  struct Piece {
+    glm::vec2 anchor;
+    glm::vec2 size;
+    glm::vec4 colour;
+    const char* sprite;
+  };
+  const Piece pieces[] = {{{0.5f, 0.27f}, {170, 120}, look.dress, "round"},
+                          {{0.5f, 0.42f}, {90, 60}, look.bodice, "round"},
+                          {{0.5f, 0.62f}, {150, 150}, look.hair, "circle"},
+                          {{0.5f, 0.59f}, {104, 104}, kSkin, "circle"},
+                          {{0.5f, 0.82f}, {80, 40}, look.crown, "round"}};
+  for (const Piece& piece : pieces) {
+    GameObject& part = scene.CreateObject("ui:portrait", &button);
+    Place(part, piece.anchor, piece.size * scale);
+    Picture(part, piece.colour, piece.sprite, false);
+  }
 }
 
 void WriteLangSnapshot(engine::Json& snapshot) {

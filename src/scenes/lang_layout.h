@@ -8,6 +8,7 @@ namespace game {
 
 class PathManager;
 struct ChunkContent;
+struct PrincessLook;
 
 // The tutorial manager and its three prompts, the character screen, the language panel and
 // the localization of the labels: objects and behaviours, built headless too.
@@ -19,6 +20,11 @@ void AddTutorialVolumes(PathManager& path, const ChunkContent& content);
 // Places the prompts, the two screens and their menu buttons, and hands the localization the
 // labels of the panels the interface layout made. Runs after that layout.
 void AddLangLayout(engine::Scene& scene);
+
+// A little portrait of the princess in one look on a button, scaled from the character
+// screen's size.
+void DrawPortrait(engine::Scene& scene, engine::GameObject& button, const PrincessLook& look,
+                  float scale);
 
 // The snapshot's language, tutorial and character fields.
 void WriteLangSnapshot(engine::Json& snapshot);

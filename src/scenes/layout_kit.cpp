@@ -1,7 +1,14 @@
 #include "scenes/layout_kit.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <utility>
 
+#include "frontend/localization_script.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/log.h"
+#include "platform/core/runtime.h"
 #include "platform/sdk/localization.h"
 
 namespace game::layout {
@@ -80,6 +87,19 @@ engine::Text& LabelKeeping(GameObject& object, const std::string& phrase, float 
   return label;
 }
 
+engine::Text& DesignLabel(engine::Text& label, std::string_view field) {
+  auto* localization = label.gameObject().scene().FindObjectOfType<LocalizationScript>(true);
+  if (localization == nullptr) return label;  // a scene without languages
+  engine::Text** slot = localization->LabelField(field);
+  if (slot == nullptr) {
+    engine::Log::Error(
+        fmt::format("no design label '{}' for {}", field, label.gameObject().name()));
+    return label;
+  }
+  *slot = &label;
+  return label;
+}
+
 engine::Text& TextAt(GameObject& parent, const std::string& name, const std::string& text,
                      glm::vec2 anchor, glm::vec2 size, float fontSize, glm::vec4 colour) {
   GameObject& object = parent.scene().CreateObject(name, &parent);
@@ -103,6 +123,98 @@ engine::Button& ButtonAt(GameObject& parent, const std::string& name, const std:
   Picture(object, colour, "round", true);
   Label(object, label, 60.0f);
   return ButtonOn(object, className, operation);
+}
+
+float TextScale() { return engine::Runtime::Exists() ? engine::Application().textScale() : 1.0f; }
+
+float Larger(float textScale) { return std::clamp((textScale - 1.0f) / 0.5f, 0.0f, 1.0f); }
+
+float ByText(float at100, float at150, float textScale) {
+  return at100 + (at150 - at100) * Larger(textScale);
+}
+
+glm::vec2 ByText(glm::vec2 at100, glm::vec2 at150, float textScale) {
+  return at100 + (at150 - at100) * Larger(textScale);
+}
+
+namespace {
+
+// An object's placement for the text size.
+class TextScaled : public engine::Component {
+ public:
+  TextPlacement place;
+  std::string_view className() const override { return "TextScaled"; }
+};
+
+// Lays every TextScaled object of the scene out again when the text size changes.
+class TextScaleLayout : public engine::Behaviour {
+ public:
+  float laidOutFor = 1.0f;
+
+  const engine::OperationTable& operations() const override {
+    static const auto table = engine::OperationTable::Of<TextScaleLayout>("TextScaleLayout", {});
+    return table;
+  }
+
+ protected:
+  void OnFrame() override {
+    const float scale = TextScale();
+    if (scale == laidOutFor) return;
+    laidOutFor = scale;
+    for (const auto& object : gameObject().scene().objects()) {
+      if (object->isDestroyed()) continue;
+      if (auto* scaled = object->GetComponent<TextScaled>()) scaled->place(*object, scale);
+    }
+  }
+};
+
+}  // namespace
+
+void Scaled(GameObject& object, TextPlacement place) {
+  engine::Scene& scene = object.scene();
+  auto* layout = scene.FindObjectOfType<TextScaleLayout>(true);
+  if (layout == nullptr) {
+    layout = &scene.CreateObject("TextScaleLayout").AddComponent<TextScaleLayout>();
+    layout->laidOutFor = TextScale();
+  }
+  place(object, layout->laidOutFor);
+  auto* scaled = object.GetComponent<TextScaled>();
+  if (scaled == nullptr) scaled = &object.AddComponent<TextScaled>();
+  scaled->place = std::move(place);
+}
+
+void PlaceScaled(GameObject& object, glm::vec2 anchor100, glm::vec2 size100, glm::vec2 anchor150,
+                 glm::vec2 size150) {
+  Scaled(object, [=](GameObject& o, float scale) {
+    Place(o, ByText(anchor100, anchor150, scale), ByText(size100, size150, scale));
+  });
+}
+
+void PlaceGrowing(GameObject& object, glm::vec2 anchor, glm::vec2 size, float widest) {
+  Scaled(object, [=](GameObject& o, float scale) {
+    glm::vec2 grown = size * scale;
+    grown.x = widest > 0.0f ? std::max(size.x, std::min(grown.x, widest)) : size.x;
+    Place(o, anchor, grown);
+  });
+}
+
+void Reflow(GameObject& object, glm::vec2 anchor150, glm::vec2 size150) {
+  if (auto* scaled = object.GetComponent<TextScaled>()) scaled->place(object, 1.0f);
+  const engine::RectTransform& rt = Rect(object);
+  const glm::vec2 anchor = rt.anchorMin, size = rt.offsetMax - rt.offsetMin;
+  Scaled(object, [=](GameObject& o, float scale) {
+    if (scale <= 1.0f) {
+      Place(o, anchor, size);
+    } else {
+      // A side that grows is between its two sizes; one that shrinks for the new
+      // arrangement is as much smaller as the text.
+      const glm::vec2 between = ByText(size, size150, scale);
+      const glm::vec2 smaller = size150 * std::min(1.0f, scale / 1.5f);
+      Place(o, anchor150,
+            {size150.x >= size.x ? between.x : smaller.x,
+             size150.y >= size.y ? between.y : smaller.y});
+    }
+  });
 }
 
 GameObject* Named(engine::Scene& scene, std::string_view name) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <glm/glm.hpp>
 #include <string>
 #include <string_view>
@@ -43,6 +44,10 @@ engine::Text& LabelAsIs(engine::GameObject& object, const std::string& text, flo
 // when it has none).
 engine::Text& LabelKeeping(engine::GameObject& object, const std::string& phrase, float size,
                            glm::vec4 colour = glm::vec4(1.0f));
+// The label is the design's label of that name (LocalizationScript's field, "_GameoverText"):
+// the localization sets its words at every change of language. Called where the screen makes
+// the label, once the scene's LocalizationScript exists (without one it does nothing).
+engine::Text& DesignLabel(engine::Text& label, std::string_view field);
 // A child with a text (a phrase, as Label).
 engine::Text& TextAt(engine::GameObject& parent, const std::string& name, const std::string& text,
                      glm::vec2 anchor, glm::vec2 size, float fontSize,
@@ -58,6 +63,32 @@ engine::Button& ButtonAt(engine::GameObject& parent, const std::string& name,
                          const std::string& label, const std::string& className,
                          const std::string& operation, glm::vec2 anchor, glm::vec4 colour,
                          glm::vec2 size = {620.0f, 140.0f});
+
+// The player's text size, as a factor on every text's size (1, 1.25 or 1.5; the Options
+// screen's). Boxes of words are laid out for it, so that larger words get larger boxes.
+float TextScale();
+// How far the text size is from 100% towards 150%: 0 at 100%, 1 at 150%.
+float Larger(float textScale);
+// A value laid out for 100% text and for 150%, at the text size (in between at 125%).
+float ByText(float at100, float at150, float textScale);
+glm::vec2 ByText(glm::vec2 at100, glm::vec2 at150, float textScale);
+
+// Lays the object out with place (its anchors and size) for the player's text size: now, and
+// again whenever the size changes.
+using TextPlacement = std::function<void(engine::GameObject&, float textScale)>;
+void Scaled(engine::GameObject& object, TextPlacement place);
+// As Place, with the anchor and the size laid out for 100% and 150% text.
+void PlaceScaled(engine::GameObject& object, glm::vec2 anchor100, glm::vec2 size100,
+                 glm::vec2 anchor150, glm::vec2 size150);
+// As Place, the box as high as the text size asks (centred where it was), and as wide, up
+// to `widest` (reference pixels).
+void PlaceGrowing(engine::GameObject& object, glm::vec2 anchor, glm::vec2 size,
+                  float widest = 0.0f);
+// Laid out as it is now (its 100% placement, a box about an anchor) at 100% text; with larger
+// text at anchor150 and size150 at 150%; at 125% a side that grows is halfway, one that
+// shrinks for the new arrangement as much smaller as the text. For a screen whose rows are
+// arranged otherwise when the text is larger.
+void Reflow(engine::GameObject& object, glm::vec2 anchor150, glm::vec2 size150);
 
 // The first object of the scene with that name that is not destroyed, or nullptr.
 engine::GameObject* Named(engine::Scene& scene, std::string_view name);

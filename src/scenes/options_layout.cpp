@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "frontend/auto_scroll_view.h"
 #include "frontend/game_options.h"
 #include "platform/ui/widgets.h"
 #include "scenes/layout_kit.h"
@@ -23,35 +24,53 @@ using ui_palette::kBlue;
 using ui_palette::kRed;
 
 constexpr float kRowFont = 54.0f;
+// The rows stand in a list under the title that scrolls when larger text makes it longer
+// than the screen: places are reference pixels from the list's top at 100% text, and every
+// place, height and gap grows with the text.
+constexpr float kListTop = 0.9f;
+constexpr float kListStart = 7.0f;
+
+void PlaceInList(GameObject& object, float x, float centreFromTop, glm::vec2 size,
+                 float width150 = 0.0f) {
+  Scaled(object, [=](GameObject& o, float scale) {
+    const float width = width150 > 0.0f ? ByText(size.x, width150, scale) : size.x;
+    engine::RectTransform& rt = Rect(o);
+    rt.anchorMin = rt.anchorMax = {x, 1.0f};
+    const float centre = -(kListStart + (centreFromTop - kListStart) * scale);
+    const glm::vec2 half = glm::vec2(width, size.y * scale) * 0.5f;
+    rt.offsetMin = {-half.x, centre - half.y};
+    rt.offsetMax = {half.x, centre + half.y};
+  });
+}
 
 // A switch row: the box at its left, its words beside it.
-engine::Toggle& SwitchRow(GameOptions& options, GameObject& screen, const char* name,
-                          const char* phrase, const char* operation, float y) {
-  GameObject& row = screen.scene().CreateObject(name, &screen);
-  Place(row, {0.5f, y}, {940.0f, 120.0f});
+engine::Toggle& SwitchRow(GameObject& list, const char* name, const char* phrase,
+                          const char* operation, float y) {
+  GameObject& row = list.scene().CreateObject(name, &list);
+  PlaceInList(row, 0.5f, y, {940.0f, 120.0f}, 1040.0f);
   Picture(row, kRow, "round", true);
   auto& toggle = row.AddComponent<engine::Toggle>();
   toggle.isOn = false;
   toggle.onChange = {"GameOptions", operation, {}};
-  GameObject& words = screen.scene().CreateObject("ui:label", &row);
+  GameObject& words = list.scene().CreateObject("ui:label", &row);
   Stretch(words, {0.16f, 0.0f}, {0.97f, 1.0f});
   Label(words, phrase, kRowFont).align = engine::TextAlign::kLeft;
   return toggle;
 }
 
 // A key row: what the key does on the left, the button showing its keys on the right.
-void KeyRow(GameOptions& options, GameObject& screen, KeyAction action, const char* phrase,
-            float y) {
+void KeyRow(GameOptions& options, GameObject& list, KeyAction action, const char* phrase, float y) {
   const auto index = static_cast<std::size_t>(action);
   const std::string actionName(engine::KeyMap::kActionNames[index]);
-  GameObject& caption = screen.scene().CreateObject("ui:caption", &screen);
-  Place(caption, {0.27f, y}, {460.0f, 110.0f});
+  GameObject& caption = list.scene().CreateObject("ui:caption", &list);
+  PlaceInList(caption, 0.27f, y, {460.0f, 110.0f}, 500.0f);
   options.keyCaptions[index] = &Label(caption, phrase, kRowFont);
   options.keyCaptions[index]->align = engine::TextAlign::kLeft;
   std::string name = "Key" + actionName;
   name[3] = static_cast<char>(name[3] - 'a' + 'A');
-  engine::Button& button = ButtonAt(screen, name, "", "GameOptions", "ListenForKey", {0.74f, y},
-                                    kBlue, {460.0f, 110.0f});
+  engine::Button& button =
+      ButtonAt(list, name, "", "GameOptions", "ListenForKey", {0.74f, 0.5f}, kBlue);
+  PlaceInList(button.gameObject(), 0.74f, y, {460.0f, 110.0f});
   button.onClick.arg = actionName;
   options.keyTexts[index] = button.gameObject().GetComponent<engine::Text>();
   options.keyTexts[index]->fontSize = kRowFont;
@@ -64,46 +83,45 @@ void BuildScreen(engine::Scene& scene, GameObject& canvas, GameOptions& options)
   Picture(screen, kCard, "", true);  // opaque: nothing of the menu shows through or takes taps
   options.OptionsScreen = &screen;
   GameObject& title = scene.CreateObject("ui:title", &screen);
-  Place(title, {0.58f, 0.945f}, {640.0f, 120.0f});
+  PlaceScaled(title, {0.58f, 0.945f}, {640.0f, 120.0f}, {0.64f, 0.945f}, {680.0f, 150.0f});
   Label(title, "Options", 84.0f, kGold);
   engine::Button& back = ButtonAt(screen, "ui:Back", "", "GameOptions", "CloseOptions",
                                   {0.15f, 0.945f}, kRed, {280.0f, 132.0f});
+  PlaceScaled(back.gameObject(), {0.15f, 0.945f}, {280.0f, 132.0f}, {0.15f, 0.945f},
+              {280.0f, 180.0f});
   Label(back.gameObject(), "Back", 52.0f);
+  GameObject& list = scene.CreateObject("ui:rows", &screen);
+  Stretch(list, {0.0f, 0.0f}, {1.0f, kListTop});
+  auto& scroll = list.AddComponent<engine::ScrollView>();
+  constexpr float kListEnd = 1285.0f;  // the last row's foot and a margin, at 100%
+  Scaled(list, [&scroll](GameObject&, float scale) { scroll.contentHeight = kListEnd * scale; });
+  list.AddComponent<AutoScrollView>()._bar = &scroll;  // opened again, it starts at its top
   options.reducedMotionToggle =
-      &SwitchRow(options, screen, "ReducedMotion", "Reduced motion", "SetReducedMotion", 0.865f);
-  options.tapSteeringToggle = &SwitchRow(options, screen, "TapSteering", "Tap the sides to steer",
-                                         "SetTapSteering", 0.795f);
-  engine::Button& size = ButtonAt(screen, "TextScale", "", "GameOptions", "NextTextScale",
-                                  {0.5f, 0.725f}, kRow, {940.0f, 120.0f});
+      &SwitchRow(list, "ReducedMotion", "Reduced motion", "SetReducedMotion", 67.0f);
+  options.tapSteeringToggle =
+      &SwitchRow(list, "TapSteering", "Tap the sides to steer", "SetTapSteering", 201.0f);
+  engine::Button& size = ButtonAt(list, "TextScale", "", "GameOptions", "NextTextScale",
+                                  {0.5f, 0.5f}, kRow, {940.0f, 120.0f});
+  PlaceInList(size.gameObject(), 0.5f, 336.0f, {940.0f, 120.0f});
   options.textScaleText = size.gameObject().GetComponent<engine::Text>();
   options.textScaleText->fontSize = kRowFont;
-  GameObject& heading = scene.CreateObject("ui:keys", &screen);
-  Place(heading, {0.5f, 0.66f}, {940.0f, 90.0f});
+  GameObject& heading = scene.CreateObject("ui:keys", &list);
+  PlaceInList(heading, 0.5f, 461.0f, {940.0f, 90.0f});
   Label(heading, "Keys", 60.0f, kGold);
   const std::pair<KeyAction, const char*> rows[] = {{KeyAction::kJump, "Jump"},
                                                     {KeyAction::kSlide, "Slide"},
                                                     {KeyAction::kLeft, "Left"},
                                                     {KeyAction::kRight, "Right"},
                                                     {KeyAction::kPause, "Pause"}};
-  float y = 0.595f;
+  float y = 586.0f;
   for (const auto& [action, phrase] : rows) {
-    KeyRow(options, screen, action, phrase, y);
-    y -= 0.065f;
+    KeyRow(options, list, action, phrase, y);
+    y += 125.0f;
   }
-  engine::Button& restore = ButtonAt(screen, "RestoreKeys", "", "GameOptions", "RestoreKeys",
-                                     {0.5f, 0.27f}, kRed, {700.0f, 110.0f});
+  engine::Button& restore = ButtonAt(list, "RestoreKeys", "", "GameOptions", "RestoreKeys",
+                                     {0.5f, 0.5f}, kRed, {700.0f, 110.0f});
+  PlaceInList(restore.gameObject(), 0.5f, 1210.0f, {700.0f, 110.0f});
   Label(restore.gameObject(), "Default keys", kRowFont);
-}
-
-// A small line of keys under a prompt of the tutorial.
-engine::Text* PromptKeys(engine::Scene& scene, const char* prompt) {
-  GameObject* object = Named(scene, prompt);
-  if (object == nullptr) return nullptr;
-  GameObject& keys = scene.CreateObject("ui:keys", object);
-  Stretch(keys, {-0.1f, -0.34f}, {1.1f, -0.04f});
-  Picture(keys, {0.05f, 0.06f, 0.12f, 0.8f}, "round", false);  // reads over the bright path
-  engine::Text& text = LabelAsIs(keys, "", 60.0f);
-  return &text;
 }
 
 }  // namespace
@@ -111,22 +129,6 @@ engine::Text* PromptKeys(engine::Scene& scene, const char* prompt) {
 void BuildOptions(engine::Scene& scene, GameObject& canvas) {
   auto& options = scene.CreateObject("GameOptions").AddComponent<GameOptions>();
   BuildScreen(scene, canvas, options);
-}
-
-void AddOptionsLayout(engine::Scene& scene) {
-  GameOptions* options = scene.FindObjectOfType<GameOptions>(true);
-  GameObject* menu = Named(scene, "_MainMenu");
-  if (options == nullptr) return;
-  if (menu != nullptr && options->OptionsScreen != nullptr) {
-    // Beside the language button, between it and More games.
-    GameObject& open = scene.CreateObject("OptionsButton", menu);
-    Place(open, {0.725f, menu::kTopRow}, {132.0f, 132.0f});
-    Picture(open, kBlue, "round", true);
-    LabelAsIs(open, "⚙", 74.0f);
-    open.AddComponent<engine::Button>().show = options->OptionsScreen;
-  }
-  options->promptKeys = {PromptKeys(scene, "upArrow"), PromptKeys(scene, "DownArrow"),
-                         PromptKeys(scene, "LeftRight")};
 }
 
 void WriteOptionsSnapshot(engine::Json& snapshot) {

@@ -10,10 +10,6 @@ namespace game {
 // the screen takes the back key before the menu's quit question sees it.
 void BuildOptions(engine::Scene& scene, engine::GameObject& canvas);
 
-// The round Options button beside the menu's language button, and the keys under the
-// tutorial's prompts. Runs after the language layout.
-void AddOptionsLayout(engine::Scene& scene);
-
 // The snapshot's options field.
 void WriteOptionsSnapshot(engine::Json& snapshot);
 

@@ -319,12 +319,6 @@ using namespace layout;
 constexpr glm::vec3 kBodySize{0.8f, 1.8f, 0.8f};  // the princess's volume, shared by the unicorn
 constexpr glm::vec3 kBoatSize{1.0f, 1.2f, 2.0f};
 
-// The HUD's row of bars, under the score, coins and distance.
-constexpr glm::vec2 kBarRowMin{0.025f, 0.845f};
-constexpr glm::vec2 kBarRowMax{0.748f, 0.879f};
-const glm::vec4 kTrack{0.08f, 0.10f, 0.22f, 0.85f};
-const glm::vec4 kFilling{0.45f, 0.85f, 1.0f, 1.0f};
-
 engine::Image& Bar(GameObject& object, float fill) {
   auto& image = object.AddComponent<engine::Image>();
   image.fillMethod = engine::FillMethod::kHorizontal;
@@ -355,38 +349,24 @@ void BindVisuals(engine::Scene& scene, GameObject& runner, const _GameManager& g
   pickUps._Star = &star;
 }
 
-// The power bar under the distance: a dark track, a coin saying what filling it earns (100
-// coins), the fill (the bar the pickups fill, which takes the tap), and once full a call to
-// tap it.
+// The power bar on the HUD: a track, the fill (the bar the pickups fill, which takes the tap),
+// and once full a call to tap it. Their places and looks are the HUD's (scenes/hud_look.h).
 void BindPowerBar(engine::Scene& scene, const _GameManager& gm, _Player_PickUps& pickUps) {
   GameObject& track = scene.CreateObject("ui:powerBar", gm._HudMenu);
-  Stretch(track, kBarRowMin, {0.395f, kBarRowMax.y});
-  Picture(track, kTrack, "round", false);
-  GameObject& icon = scene.CreateObject("ui:icon", &track);
-  Stretch(icon, {0.015f, 0.08f}, {0.135f, 0.92f});
-  Picture(icon, {1.0f, 0.80f, 0.15f, 1.0f}, "coin", false);
   GameObject& bar = scene.CreateObject("fillBarImage", &track);
-  Stretch(bar, {0.16f, 0.14f}, {0.975f, 0.86f});
   pickUps.fillBarImage = &Bar(bar, 0.0f);
   pickUps.fillBarImage->raycastTarget = true;
-  pickUps.fillBarImage->colour = kFilling;
   pickUps.fillBarEmpty = "fillBarEmpty";
   pickUps.fillBarCompleted = "fillBarCompleted";
   pickUps.fillBarImage->sprite = pickUps.fillBarEmpty;
   ButtonOn(bar, "_Player_PickUps", "TapToGetPower");
   pickUps.BarCompleted = &HiddenPanel(scene, "BarCompleted", &bar);
-  Stretch(*pickUps.BarCompleted, {0.0f, 0.0f}, {1.0f, 1.0f});
-  Label(*pickUps.BarCompleted, "Tap!", 46.0f, {0.25f, 0.15f, 0.05f, 1.0f});
 }
 
 void BindHud(engine::Scene& scene, const _GameManager& gm, _Player_PickUps& pickUps) {
-  // Above the play area, under the HUD's bars, on a backing that reads over the sky.
-  GameObject& caption = HiddenPanel(scene, "powerUpText", gm._HudMenu);
-  Stretch(caption, {0.22f, 0.793f}, {0.78f, 0.829f});
-  Picture(caption, {0.0f, 0.0f, 0.0f, 0.55f}, "round", false);
-  pickUps.powerUpText = &Label(caption, "", 52.0f);
+  pickUps.powerUpText =
+      &HiddenPanel(scene, "powerUpText", gm._HudMenu).AddComponent<engine::Text>();
   GameObject& death = scene.CreateObject("DeathImage", gm._GameOver);
-  Stretch(death, {0.34f, 0.8f}, {0.66f, 0.9f});  // wide enough for its caption
   pickUps.DeathImage = &death.AddComponent<engine::Image>();
   pickUps.DeathImage->raycastTarget = false;
   pickUps.deathSprites = {"death_hit", "death_water", "death_caught"};
@@ -407,7 +387,7 @@ void BuildPickups(engine::Scene& scene, GameObject& runner, const _GameManager& 
   BindHud(scene, gm, pickUps);
 }
 
-void BuildStore(engine::Scene& scene, GameObject& canvas, const _GameManager& gm) {
+void BuildStore(engine::Scene& scene, GameObject& canvas) {
   GameObject& screen = HiddenPanel(scene, "StoreScreen", &canvas);
   SetLayer(screen, Layer::kScreens);
   screen.AddComponent<StoreManager>();
@@ -416,23 +396,17 @@ void BuildStore(engine::Scene& scene, GameObject& canvas, const _GameManager& gm
                                    {"BuyShield", &_StoreManagers::ShieldBar},
                                    {"BuyDoubleCoins", &_StoreManagers::DoubleCoinsBar},
                                    {"BuyMagnet", &_StoreManagers::MagnetBar}};
-  float top = 0.8f;
   for (const UpgradeButton& b : buttons) {
     GameObject& button = scene.CreateObject(b.operation, &screen);
-    Stretch(button, {0.1f, top - 0.1f}, {0.9f, top});
     ButtonOn(button, "_StoreManagers", b.operation);
     store.*b.bar = &Bar(scene.CreateObject("LevelBar", &button), 0.0f);
-    top -= 0.15f;
   }
   store._Store = &HiddenPanel(scene, "_Store", &screen);
   engine::SetWords(store._Store->AddComponent<engine::Text>(), "Not enough coins");
   GameObject& back = scene.CreateObject("StoreBack", &screen);
-  Stretch(back, {0.05f, 0.9f}, {0.25f, 0.95f});
   back.AddComponent<StoreBackClick>();
   ButtonOn(back, "StoreBackClick", "BackBtbCallBack").hide = &screen;
-  GameObject& open = scene.CreateObject("StoreButton", gm._MainMenu);
-  Stretch(open, {0.7f, 0.02f}, {0.95f, 0.07f});
-  ButtonOn(open, "", "").show = &screen;
+  // The menu's button to the store is laid out with the menu (scenes/menu_layout.h).
 }
 
 void WritePickupSnapshot(engine::Json& snapshot) {

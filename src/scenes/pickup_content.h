@@ -61,7 +61,7 @@ void AddChunkContent(PathManager& path, const ChunkContent& content);
 // The runner's pickup handler with its models, visuals, caption, death picture and power
 // bar; and the upgrade store's screen, opened from the main menu.
 void BuildPickups(engine::Scene& scene, engine::GameObject& runner, const _GameManager& gm);
-void BuildStore(engine::Scene& scene, engine::GameObject& canvas, const _GameManager& gm);
+void BuildStore(engine::Scene& scene, engine::GameObject& canvas);
 
 // The snapshot's powerups, powerBar, model and deathImage, once the pickup handler is there.
 void WritePickupSnapshot(engine::Json& snapshot);

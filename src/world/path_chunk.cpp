@@ -3,6 +3,7 @@
 #include "platform/core/runtime.h"
 #include "platform/core/scene.h"
 #include "world/path_manager.h"
+#include "world/world_random.h"
 
 namespace game {
 
@@ -48,7 +49,7 @@ void Path_Chunk::DestroyItems() {
 
 void Path_Chunk::CoinsSpawner() {
   if (Coinspawner == nullptr || coins.empty()) return;
-  const int r = engine::Rng().Range(0, static_cast<int>(coins.size()));
+  const int r = PathRng().Range(0, static_cast<int>(coins.size()));
   engine::GameObject& group = gameObject().scene().Instantiate(*coins[static_cast<std::size_t>(r)]);
   group.transform().SetPosition(Coinspawner->position());
   group.transform().SetParent(&transform(), true);
@@ -57,7 +58,7 @@ void Path_Chunk::CoinsSpawner() {
 
 void Path_Chunk::PowerUpSpawner() {
   if (powerUps.empty() || powerUpSpawner == nullptr) return;
-  const int r = engine::Rng().Range(0, static_cast<int>(powerUps.size()));
+  const int r = PathRng().Range(0, static_cast<int>(powerUps.size()));
   engine::GameObject& item =
       gameObject().scene().Instantiate(*powerUps[static_cast<std::size_t>(r)]);
   const float lift = item.CompareTag("Unicorn") ? kUnicornLift : kPowerUpLift;

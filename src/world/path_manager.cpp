@@ -7,6 +7,7 @@
 #include "platform/core/scene.h"
 #include "runner/player_movement.h"
 #include "world/path_chunk.h"
+#include "world/world_random.h"
 
 namespace game {
 
@@ -100,8 +101,8 @@ int PathManager::getRandomNumber() {
     return -1;
   }
   const int count = static_cast<int>(activePaths.size());
-  int k = engine::Rng().Range(0, count);
-  while (activePaths[static_cast<std::size_t>(k)]->activeSelf()) k = engine::Rng().Range(0, count);
+  int k = PathRng().Range(0, count);
+  while (activePaths[static_cast<std::size_t>(k)]->activeSelf()) k = PathRng().Range(0, count);
   return k;
 }
 

@@ -28,10 +28,16 @@ class ScoreManagerTest : public GameSceneTest {
     runtime_->LoadScene(BuildGameScene());
     Frames(1);
   }
+  // A run that only the test ends.
+  void StartLongRun() {
+    StartRun();
+    KeepHerRunning();
+  }
   // From a game over straight into the countdown of the next run.
   void NextRun() {
     gm().GameOver();
     gm().RestartCallBackAfterLoading();
+    KeepHerRunning();
   }
   // Plays until the score passes the stored best (at most a minute).
   void RunUntilTheBestIsBeaten() {
@@ -56,7 +62,7 @@ TEST_F(ScoreManagerTest, MenuTicksCountNothing) {
 
 // Counted from the end of each run's countdown, which counts nothing.
 TEST_F(ScoreManagerTest, EveryRunCountsOneMetrePerFifteenHundredthsOfASecond) {
-  StartRun();
+  StartLongRun();
   for (int run = 0; run < 2; ++run) {
     SCOPED_TRACE(run);
     Seconds(4.0);
@@ -84,7 +90,7 @@ TEST_F(ScoreManagerTest, ScoreIsFourPointsAMetreAndTwoHundredACoin) {
 }
 
 TEST_F(ScoreManagerTest, DistancePopUpSlidesInAtEveryFiveHundredMetres) {
-  StartRun();
+  StartLongRun();
   Seconds(4.6);  // the HUD that holds it is up
   const glm::vec3 in = score()._InPanel->position();
   const glm::vec3 out = score()._OutPanel->position();
@@ -135,7 +141,7 @@ TEST(Milestones, AJumpOverAWindowSkipsIt) {
 }
 
 TEST_F(ScoreManagerTest, BestScorePopUpNeverInTheFirstRunThenOncePerRun) {
-  StartRun();
+  StartLongRun();
   Seconds(6.0);
   EXPECT_GT(score()._MaxScore, 0);
   EXPECT_EQ(PopUpShows(), 0);

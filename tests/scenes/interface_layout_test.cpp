@@ -72,6 +72,8 @@ class InterfaceLayoutTest : public GameSceneTest {
     return names;
   }
 
+  void ControlsAreLargeReadableAndClearOfTheAds();
+
   // A mouse click at the centre of the object, as the window delivers it.
   bool Click(engine::GameObject& object) {
     const engine::UiRect rect = engine::ui::RectOf(object, kScreen);
@@ -248,7 +250,9 @@ TEST_F(InterfaceLayoutTest, AfterAGameOverTheOfferIsOnTopAndItsAnswerLeavesOnlyT
 TEST_F(InterfaceLayoutTest, ARestartFromThePauseMenuLeadsToACountdownOnOnePath) {
   ASSERT_TRUE(ClickLabelled("Play"));
   ASSERT_TRUE(ClickLabelled("No thanks"));
-  Seconds(15.0);
+  Seconds(5.1);
+  KeepHerRunning();
+  Seconds(9.9);
   const std::size_t pool = path().activePaths.size();
   const int shown = ShownChunks();
   ASSERT_GT(pool, 0u);
@@ -256,6 +260,7 @@ TEST_F(InterfaceLayoutTest, ARestartFromThePauseMenuLeadsToACountdownOnOnePath) 
   ASSERT_TRUE(ClickLabelled("Restart"));
   EXPECT_FLOAT_EQ(timeScale(), 1.0f);
   EXPECT_EQ(ButtonLabelled("Resume"), nullptr);
+  KeepHerRunning();
   Frames(1);
   EXPECT_TRUE(Shown(&Timer::time->timerText->gameObject()));  // the countdown
   Seconds(15.0);
@@ -303,11 +308,20 @@ bool Overlap(const engine::UiRect& a, const engine::UiRect& b) {
   return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
 }
 
-// At the smallest phone size every control of these screens is big enough for a finger, its
-// words big enough to read and dark or light enough against their button, no two controls
-// overlap, and all of them stay above the bottom banner and, on the screens where the native
-// advertisement can show at the foot, clear of it.
+// At the smallest phone size, at every text size, every control of these screens is big
+// enough for a finger, its words big enough to read and dark or light enough against their
+// button, no two controls overlap, and all of them stay above the bottom banner and, on the
+// screens where the native advertisement can show at the foot, clear of it.
 TEST_F(InterfaceLayoutTest, ControlsAreLargeReadableAndClearOfTheAdsOnASmallPhone) {
+  for (const float textScale : {1.0f, 1.25f, 1.5f}) {
+    SCOPED_TRACE(::testing::Message() << textScale * 100 << "% text");
+    runtime_->app().SetTextScale(textScale);
+    Frames(1);  // laid out again for it
+    ControlsAreLargeReadableAndClearOfTheAds();
+  }
+}
+
+void InterfaceLayoutTest::ControlsAreLargeReadableAndClearOfTheAds() {
   constexpr glm::vec2 kPhone{360.0f, 640.0f};
   const float scale = engine::ui::CanvasScale(kPhone);
   const engine::UiRect native = engine::ui::RectOf(*gm().nativeAd_GB_Down, kPhone);

@@ -156,6 +156,7 @@ TEST(ChunkLayouts, UnfairLayoutsAreReported) {
 // water would end every later crossing.
 TEST_F(PickupRunTest, ATakenBoatIsBackASecondLaterForTheNextPass) {
   StartRun();
+  KeepHerRunning();
   // The river chunk comes round within the first minute of a run.
   engine::GameObject* boat = nullptr;
   for (int i = 0; i < 120 && boat == nullptr; ++i) {

@@ -85,6 +85,9 @@ class GameSceneTest : public ::testing::Test {
     Seconds(5.0);
     Frames(1);
   }
+  // Nothing on the path ends the run (her colliders are off until the next run's start):
+  // for tests of what a long run does, whatever path the seed draws.
+  void KeepHerRunning() { gm().ColliderReset(true); }
 
   meadow_test::CapturingSink sink_;
   std::unique_ptr<engine::Runtime> runtime_;

@@ -11,6 +11,7 @@
 #include "platform/sdk/localization.h"
 #include "platform/sdk/services.h"
 #include "platform/ui/widgets.h"
+#include "progress/data_manager.h"
 #include "progress/objective_manager.h"
 #include "progress/score_manager.h"
 #include "run/player_save_me.h"
@@ -91,6 +92,20 @@ inline std::vector<ScreenState> ScreenStates() {
          Frames(runtime, 1);
          screens::EachPanel(runtime, visit);
        }},
+      // With a best run to race: the menu and the game over with their "Race your best".
+      {"a best run to race",
+       [](engine::Runtime& runtime, const ScreenState::Visitor& visit) {
+         runtime.LoadScene(BuildGameScene());
+         Frames(runtime, 1);
+         runtime.recorder().BeginRun(1);
+         runtime.recorder().EndRun(400, 100, "gameover");
+         for (const char* panel : {"_MainMenu", "_GameOver"}) {
+           engine::GameObject* object = Find(*runtime.scene(), panel);
+           if (object == nullptr) continue;
+           screens::Showing(runtime, *object,
+                            [&] { visit(std::string(panel) + " with a race", *object); });
+         }
+       }},
       // The game over panel with the picture of each cause of death.
       {"causes of death",
        [](engine::Runtime& runtime, const ScreenState::Visitor& visit) {
@@ -156,6 +171,21 @@ inline std::vector<ScreenState> ScreenStates() {
              look("objectives cleared", "_ShowObjPanel");
            }
          }
+       }},
+      // The menu's daily area once today's challenge is done: the time to the next one and
+      // the reward to collect.
+      {"daily challenge done",
+       [](engine::Runtime& runtime, const ScreenState::Visitor& visit) {
+         runtime.LoadScene(BuildGameScene());
+         Frames(runtime, 2);
+         engine::GameObject* menu = Find(*runtime.scene(), "_MainMenu");
+         if (menu == nullptr || DataManager::data == nullptr) return;
+         DataManager::data->isChallengeComplete(true);
+         menu->SetActive(false);  // shown again, the area looks at the challenge
+         Frames(runtime, 1);
+         menu->SetActive(true);
+         Frames(runtime, 2);
+         visit("_MainMenu with the daily challenge done", *menu);
        }},
       // The leaderboard screen before any score.
       {"empty leaderboard",

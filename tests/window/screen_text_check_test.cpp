@@ -6,7 +6,10 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -21,6 +24,7 @@
 #include "platform/ui/layout.h"
 #include "platform/ui/text.h"
 #include "platform/ui/widgets.h"
+#include "progress/settings_keys.h"
 #include "scenes/front_layout.h"
 #include "scenes/game_scene.h"
 #include "support/screen_states.h"
@@ -58,9 +62,11 @@ bool InScrollView(const engine::GameObject& object) {
 }
 
 // The control a text belongs to: the nearest object above it that takes touches (a button, a
-// toggle, a backing that catches them); a picture that lets touches pass is not one.
+// toggle, a backing that catches them); a picture that lets touches pass is not one. A list
+// that scrolls holds more than it shows: a text in it belongs to no control outside it.
 const engine::GameObject* ControlOf(const engine::GameObject& object) {
   for (const engine::GameObject* o = object.parentObject(); o != nullptr; o = o->parentObject()) {
+    if (o->GetComponent<engine::ScrollView>() != nullptr) return nullptr;
     const auto* image = o->GetComponent<engine::Image>();
     if ((image != nullptr && image->raycastTarget) ||
         o->GetComponent<engine::Button>() != nullptr ||
@@ -75,7 +81,7 @@ class TextChecker {
   TextChecker(engine::sdl::TextRenderer& renderer, const engine::LocalLocalization& package,
               std::string language, float textScale)
       : renderer_(renderer),
-        package_(package),
+        package_(&package),
         language_(std::move(language)),
         textScale_(textScale) {}
 
@@ -95,7 +101,15 @@ class TextChecker {
     }
   }
 
+  // The language table of the runtime the screens are shown in next.
+  void SetPackage(const engine::LocalLocalization& package) { package_ = &package; }
   const std::vector<std::string>& problems() const { return problems_; }
+  // Each text's words and the size it is drawn at, by screen and path.
+  struct Drawn {
+    std::string words;
+    float pixels = 0.0f;
+  };
+  const std::map<std::string, Drawn>& drawn() const { return drawn_; }
 
  private:
   static bool Under(const engine::GameObject& object, const engine::GameObject& root) {
@@ -119,6 +133,10 @@ class TextChecker {
   void CheckSize(const std::string& screen, const engine::GameObject& object,
                  const std::string& words, float pixels, glm::vec2 box) {
     const float drawn = Fitted(words, pixels, box);
+    std::string key = screen + " / " + PathOf(object);
+    for (int n = 2; drawn_.count(key) != 0; ++n)
+      key = fmt::format("{} / {} ({})", screen, PathOf(object), n);
+    drawn_[key] = {words, drawn};
     if (drawn < kSmallest) {
       Report(screen, object,
              fmt::format("'{}' is drawn at {:.1f} px (asked {:.1f} px in a {:.0f}x{:.0f} box)",
@@ -131,7 +149,7 @@ class TextChecker {
     if (!engine::HasLetters(text.text) || text.asIs) return;
     if (text.phrase.empty() || text.text != text.phraseText) {
       Report(screen, object, fmt::format("'{}' is not set from the language table", text.text));
-    } else if (!package_.HasPhrase(language_, text.phrase)) {
+    } else if (!package_->HasPhrase(language_, text.phrase)) {
       Report(screen, object, fmt::format("no {} for '{}'", language_, text.phrase));
     }
   }
@@ -152,7 +170,10 @@ class TextChecker {
     const engine::UiRect rect = engine::ui::RectOf(object, kScreen);
     const float pixels = text.fontSize * engine::ui::CanvasScale(kScreen) * textScale_;
     CheckSize(screen, object, text.text, pixels, rect.size());
-    if (!InScrollView(object) && !Inside(rect, {{0.0f, 0.0f}, kScreen}))
+    // A list scrolls up and down: what it holds may stand below or above the screen, but not
+    // beside it.
+    const engine::UiRect across{{0.0f, -1e9f}, {kScreen.x, 1e9f}};
+    if (!Inside(rect, InScrollView(object) ? across : engine::UiRect{{0.0f, 0.0f}, kScreen}))
       Report(screen, object, fmt::format("'{}' leaves the screen", text.text));
     if (const engine::GameObject* control = ControlOf(object)) {
       if (!Inside(rect, engine::ui::RectOf(*control, kScreen)))
@@ -162,17 +183,18 @@ class TextChecker {
 
   void CheckCaption(const std::string& screen, const engine::GameObject& object,
                     const std::string& key) {
-    if (!package_.HasPhrase(language_, key))
+    if (!package_->HasPhrase(language_, key))
       Report(screen, object, fmt::format("no {} for '{}'", language_, key));
     const engine::UiRect rect = engine::ui::RectOf(object, kScreen);
     CheckSize(screen, object, engine::Words(key), rect.size().y * 0.28f * textScale_, rect.size());
   }
 
   engine::sdl::TextRenderer& renderer_;
-  const engine::LocalLocalization& package_;
+  const engine::LocalLocalization* package_;
   std::string language_;
   float textScale_;
   std::vector<std::string> problems_;
+  std::map<std::string, Drawn> drawn_;
 };
 
 class ScreenTextCheck : public ::testing::TestWithParam<std::tuple<const char*, float>> {
@@ -187,26 +209,114 @@ class ScreenTextCheck : public ::testing::TestWithParam<std::tuple<const char*, 
 
 std::unique_ptr<engine::sdl::TextRenderer> ScreenTextCheck::renderer_;
 
-TEST_P(ScreenTextCheck, EveryScreenFitsItsTextsInTheLanguage) {
-  const auto [language, textScale] = GetParam();
-  std::vector<std::string> problems;
+// Every screen of the states in the language with the player's text size set as the Options
+// screen sets it (stored, so that the scenes are laid out for it from the start).
+TextChecker CheckScreens(engine::sdl::TextRenderer& renderer, const char* language,
+                         float textScale) {
+  std::unique_ptr<TextChecker> checker;
   for (const ScreenState& state : ScreenStates()) {
     engine::Runtime runtime(7);
+    engine::Prefs().SetInt(keys::kTextScale, static_cast<int>(std::lround(textScale * 100.0f)));
     auto owned = std::make_unique<engine::LocalLocalization>(engine::FindAsset("lang"), language);
     const engine::LocalLocalization& package = *owned;
     runtime.app().services().SetLocalization(std::move(owned));
-    renderer_->SetLanguage(language);
-    TextChecker checker(*renderer_, package, language, textScale);
+    renderer.SetLanguage(language);
+    if (!checker) checker = std::make_unique<TextChecker>(renderer, package, language, textScale);
+    checker->SetPackage(package);
     state.visit(runtime, [&](const std::string& screen, const engine::GameObject& root) {
-      checker.Check(screen, root);
+      checker->Check(state.name + ": " + screen, root);
     });
-    problems.insert(problems.end(), checker.problems().begin(), checker.problems().end());
   }
+  return std::move(*checker);
+}
+
+std::string Listed(const std::vector<std::string>& problems) {
   std::string list;
   for (const std::string& problem : problems) list += "\n  " + problem;
-  EXPECT_TRUE(problems.empty()) << problems.size() << " problems in " << language << " at "
-                                << textScale * 100 << "% text:" << list;
+  return list;
 }
+
+TEST_P(ScreenTextCheck, EveryScreenFitsItsTextsInTheLanguage) {
+  const auto [language, textScale] = GetParam();
+  const TextChecker checker = CheckScreens(*renderer_, language, textScale);
+  EXPECT_TRUE(checker.problems().empty())
+      << checker.problems().size() << " problems in " << language << " at " << textScale * 100
+      << "% text:" << Listed(checker.problems());
+}
+
+// Texts that may stay as large as they are at the larger text sizes, and why: at the
+// screen's limit, or on a screen not yet laid out for larger text.
+struct Held {
+  const char* where;  // a part of "state: screen / path"
+  const char* why;
+};
+const Held kHeld[] = {
+    {"Canvas/timerText", "the countdown's digits already fill the room between her and the foot"},
+    {"fillBarImage/BarCompleted",
+     "the word in the power bar, a strip of the HUD between the numbers and the captions"},
+    {"_MainMenu/ui:title", "the game's name already spans the screen's width at 100%"},
+    {"LeftRight/ui:arrow", "two arrow signs drawn as a picture across the whole prompt"},
+    {"LanguagePanel/portugeseToggle",
+     "two columns of names across the whole width; the tick box takes each row's left"},
+    {"gamesServicesScreen", "not laid out for larger text yet (the games services' screen)"},
+    {"gdpr/ui:card", "not laid out for larger text yet (the first start's consent card)"},
+    {"ConsentScreen/ui:card", "not laid out for larger text yet (the consent card)"},
+    {"GDPRPopup/PrivacyButton", "not laid out for larger text yet"},
+    {"DailyChallengeArea/_TimerPanel",
+     "not laid out for larger text yet (the daily area once its challenge is done)"},
+};
+// The languages the check holds every text to. In the others longer words still leave some
+// boxes too small at 150% (titles, the store's prices, captions, the menu's half buttons).
+const char* const kGrowingLanguages[] = {"English", "Korean", "Arabic", "Hindi"};
+
+// How much larger than at 100% a text must be drawn at a text size: nearly as much as asked
+// (a text fitted to its box by whole pixels, or hinted, may come out a little smaller).
+float Least(float textScale) { return 1.0f + (textScale - 1.0f) * 0.8f; }
+
+class TextSizeCheck : public ::testing::TestWithParam<const char*> {
+ protected:
+  static void SetUpTestSuite() { renderer_ = std::make_unique<engine::sdl::TextRenderer>(); }
+  static void TearDownTestSuite() { renderer_.reset(); }
+  void SetUp() override { engine::Log::SetEchoToStderr(false); }
+  void TearDown() override { engine::Log::SetEchoToStderr(true); }
+
+  static std::unique_ptr<engine::sdl::TextRenderer> renderer_;
+};
+
+std::unique_ptr<engine::sdl::TextRenderer> TextSizeCheck::renderer_;
+
+// At 125% and 150% every text of every screen is drawn larger, by nearly as much as asked:
+// its box grows with it, and what no longer fits moves (rows wrap, lists scroll).
+TEST_P(TextSizeCheck, EveryTextGrowsWithTheTextSize) {
+  const char* language = GetParam();
+  const TextChecker normal = CheckScreens(*renderer_, language, 1.0f);
+  std::vector<std::string> problems;
+  for (const float textScale : {1.25f, 1.5f}) {
+    const TextChecker larger = CheckScreens(*renderer_, language, textScale);
+    for (const auto& [where, before] : normal.drawn()) {
+      const bool held = std::any_of(std::begin(kHeld), std::end(kHeld), [&](const Held& h) {
+        return where.find(h.where) != std::string::npos;
+      });
+      if (held) continue;
+      const auto after = larger.drawn().find(where);
+      if (after == larger.drawn().end()) {
+        problems.push_back(
+            fmt::format("{}: '{}' is not shown at {:.0f}%", where, before.words, textScale * 100));
+      } else if (after->second.pixels < before.pixels * Least(textScale)) {
+        problems.push_back(
+            fmt::format("{}: '{}' is drawn at {:.1f} px at 100%, {:.1f} px at "
+                        "{:.0f}% (x{:.2f})",
+                        where, after->second.words, before.pixels, after->second.pixels,
+                        textScale * 100, after->second.pixels / before.pixels));
+      }
+    }
+  }
+  EXPECT_TRUE(problems.empty()) << problems.size() << " texts do not grow in " << language << ":"
+                                << Listed(problems);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TextSizeCheck, ::testing::ValuesIn(kGrowingLanguages),
+                         [](const auto& info) { return std::string(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(Languages, ScreenTextCheck,
                          ::testing::Combine(::testing::ValuesIn(kLanguages),

@@ -30,14 +30,22 @@ class Window {
   // Plays a recording in the window, every frame as it was recorded, drawn.
   virtual std::string Watch(Runtime& runtime, ScriptDriverOptions options,
                             const Recording& recording) = 0;
+
+  // A start that cannot go on, told in the window itself with the game's own text: the words
+  // (in `language`), a detail line under them and a button, until the button is pressed (or
+  // Enter or Escape), the window is closed, or `seconds` have passed.
+  struct Message {
+    std::string words;
+    std::string detail;
+    std::string button;
+    std::string language;
+    double seconds = 15.0;
+  };
+  virtual void ShowMessage(const Message& message) = 0;
 };
 
 // A portrait window of the requested size (or the largest of its shape that fits); null, with
 // the reason, when this build or this machine has none.
 std::unique_ptr<Window> OpenWindow(int width, int height, std::string& error);
-
-// Shows text in a small window of its own with an OK button and waits until the player closes
-// it: for a start that cannot go on. False when no window could be shown.
-bool ShowStartFailure(const std::string& title, const std::string& text);
 
 }  // namespace engine

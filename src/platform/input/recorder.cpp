@@ -76,6 +76,8 @@ void Recorder::Start(RecordingStart start) {
   frames_ = 0;
   runOpen_ = endPending_ = false;
   active_ = true;
+  followedRun_ = false;
+  ReadBestAtStart();
 }
 
 void Recorder::Stop() {
@@ -122,7 +124,31 @@ void Recorder::Pack(bool finish, z_stream_s& stream, std::string& out) {
 }
 
 // A run that ended in this frame keeps its file waiting while the next one begins.
+void Recorder::SetFolder(std::filesystem::path folder) {
+  folder_ = std::move(folder);
+  ReadBestAtStart();
+}
+
+void Recorder::ReadBestAtStart() {
+  start_.best = {};
+  if (!folder_.empty() && active_) {
+    const RecordingRead kept = ReadRecordingFile(folder_ / kBestFile, start_.version);
+    if (kept.recording) {
+      const RecordedRun& run = kept.recording->run;
+      start_.best = {true, run.score, run.distance, run.pathSeed};
+    }
+  }
+  best_ = start_.best;
+}
+
+void Recorder::SetReplayed(const Recording& replayed) {
+  replayed_ = replayed.run;
+  best_ = replayed.start.best;
+}
+
 void Recorder::BeginRun(std::uint64_t pathSeed) {
+  followedRun_ = true;
+  followedSeed_ = pathSeed;
   if (!active_) return;
   run_ = {};
   run_.startFrame = frames_ + 1;
@@ -130,11 +156,15 @@ void Recorder::BeginRun(std::uint64_t pathSeed) {
   runOpen_ = true;
 }
 
-void Recorder::AddTrackSample(glm::vec3 sample) {
+void Recorder::AddTrackSample(const TrackSample& sample) {
   if (runOpen_) run_.track.push_back(sample);
 }
 
 void Recorder::EndRun(int score, int distance, std::string endedBy) {
+  // As WriteRun keeps the best file: a run that scores more replaces it.
+  if (followedRun_ && (!best_.known || score > best_.score))
+    best_ = {true, score, distance, followedSeed_};
+  followedRun_ = false;
   if (!active_ || !runOpen_ || endPending_) return;
   run_.score = score;
   run_.distance = distance;

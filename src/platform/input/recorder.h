@@ -43,15 +43,22 @@ class Recorder {
   std::size_t stepBytes() const { return stepBytes_; }
   const RecordingStart& start() const { return start_; }
 
-  // The folder of the replay files; empty: no files are written.
-  void SetFolder(std::filesystem::path folder) { folder_ = std::move(folder); }
+  // The folder of the replay files; empty: no files are written. Its best run's file is the
+  // launch's best at start.
+  void SetFolder(std::filesystem::path folder);
   const std::filesystem::path& folder() const { return folder_; }
 
   // The run starts with the next frame.
   void BeginRun(std::uint64_t pathSeed);
   bool inRun() const { return runOpen_; }
   // Her place on the path in the run (the ghost of a later race).
-  void AddTrackSample(glm::vec3 sample);
+  void AddTrackSample(const TrackSample& sample);
+  // In a replay: the recording played (its launch's best at start and the run it ends with).
+  void SetReplayed(const Recording& replayed);
+  const RecordedRun* replayed() const { return replayed_ ? &*replayed_ : nullptr; }
+  // The best run as the launch's runs have left it: the best file's, in a replay too (where
+  // nothing is written, the runs' ends are followed the same way).
+  const BestRunSummary& best() const { return best_; }
   // The run has ended: the file is written once the frame under way has ended (FrameEnded),
   // or at Flush.
   void EndRun(int score, int distance, std::string endedBy);
@@ -70,6 +77,8 @@ class Recorder {
 
  private:
   void WriteRun();
+  // The best run's file in the folder, as the launch's best at its start.
+  void ReadBestAtStart();
   void Pack(bool finish, z_stream_s& stream, std::string& out);
   // Caps what one launch keeps: past it the launch records no more.
   static constexpr std::size_t kMaxPacked = std::size_t{8} << 20;
@@ -88,6 +97,10 @@ class Recorder {
   bool endPending_ = false;
   RecordedRun run_;
   RecordedRun ended_;  // the run whose file waits for its frame's end
+  std::optional<RecordedRun> replayed_;
+  BestRunSummary best_;
+  bool followedRun_ = false;  // a run has begun and not ended, recorded or not
+  std::uint64_t followedSeed_ = 0;
   std::filesystem::path lastFile_;
 };
 

@@ -306,39 +306,43 @@ std::int64_t Unzigzag(std::uint64_t v) {
   return static_cast<std::int64_t>(v >> 1) ^ -static_cast<std::int64_t>(v & 1);
 }
 
-// Each sample as its change from the one before, in centimetres.
+// Each sample as its change from the one before, in centimetres, then its pose.
 }  // namespace
 
-std::string EncodeTrack(const std::vector<glm::vec3>& track) {
+std::string EncodeTrack(const std::vector<TrackSample>& track) {
   std::string out;
   Writer w{out};
   w.Varint(track.size());
   std::int64_t last[3] = {0, 0, 0};
-  for (const glm::vec3& p : track) {
+  for (const TrackSample& sample : track) {
     for (int i = 0; i < 3; ++i) {
-      const std::int64_t q = Quantize(p[i]);
+      const std::int64_t q = Quantize(sample.at[i]);
       w.Varint(Zigzag(q - last[i]));
       last[i] = q;
     }
+    w.Varint(sample.pose);
   }
   return out;
 }
 
 namespace {
 
-bool DecodeTrack(std::string_view bytes, std::vector<glm::vec3>& track) {
+bool DecodeTrack(std::string_view bytes, std::vector<TrackSample>& track) {
   Reader r{bytes};
   const std::uint64_t count = r.Varint();
   if (!r.ok || count > bytes.size()) return false;
   std::int64_t last[3] = {0, 0, 0};
   track.clear();
   for (std::uint64_t n = 0; n < count && r.ok; ++n) {
-    glm::vec3 p;
+    TrackSample sample;
     for (int i = 0; i < 3; ++i) {
       last[i] += Unzigzag(r.Varint());
-      p[i] = static_cast<float>(last[i]) * kTrackUnit;
+      sample.at[i] = static_cast<float>(last[i]) * kTrackUnit;
     }
-    track.push_back(p);
+    const std::uint64_t pose = r.Varint();
+    if (pose > TrackSample::kSlide) return false;
+    sample.pose = static_cast<std::uint8_t>(pose);
+    track.push_back(sample);
   }
   return r.ok;
 }
@@ -423,6 +427,10 @@ nlohmann::json HeaderJson(const Recording& r, std::size_t steps, std::size_t raw
       {"network", s.network},
       {"settings", SettingsJson(s)},
       {"notifications", s.notifications},
+      {"best", s.best.known ? nlohmann::json{{"score", s.best.score},
+                                             {"distance", s.best.distance},
+                                             {"pathSeed", s.best.pathSeed}}
+                            : nlohmann::json(nullptr)},
       {"run",
        {{"startFrame", r.run.startFrame},
         {"endFrame", r.run.endFrame},
@@ -455,6 +463,12 @@ std::string ReadHeader(const nlohmann::json& h, Recording& r, BodySize& size) {
     s.network = h.at("network").get<bool>();
     if (!ReadSettings(h.at("settings"), s)) return "its settings do not read";
     s.notifications = h.at("notifications").get<std::string>();
+    if (const nlohmann::json& best = h.at("best"); !best.is_null()) {
+      s.best.known = true;
+      s.best.score = best.at("score").get<int>();
+      s.best.distance = best.at("distance").get<int>();
+      s.best.pathSeed = best.at("pathSeed").get<std::uint64_t>();
+    }
     const nlohmann::json& run = h.at("run");
     r.run.startFrame = run.at("startFrame").get<long long>();
     r.run.endFrame = run.at("endFrame").get<long long>();

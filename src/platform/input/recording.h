@@ -81,6 +81,15 @@ std::string EncodeSteps(const std::vector<RecordedStep>& steps);
 // Returns false at the first step that does not read; the steps read until then stay.
 bool DecodeSteps(std::string_view bytes, std::vector<RecordedStep>& steps);
 
+// The best run kept (its file's summary): a race runs against it.
+struct BestRunSummary {
+  bool known = false;  // false: no best run's file of this build
+  int score = 0;
+  int distance = 0;
+  std::uint64_t pathSeed = 0;
+  bool operator==(const BestRunSummary&) const = default;
+};
+
 // How the launch began: enough to start a replay the same way.
 struct RecordingStart {
   std::string version;  // the build that recorded it
@@ -95,7 +104,17 @@ struct RecordingStart {
   bool network = false;
   std::vector<std::pair<std::string, SettingsStore::Value>> settings;  // the store at start
   std::string notifications;  // the pending reminder's file at start ("" when none)
+  BestRunSummary best;        // the best run's file at start
   bool operator==(const RecordingStart&) const = default;
+};
+
+// Her place on the path at one moment of a run: her side position, her height and how far
+// the path has carried her (world units), and her pose.
+struct TrackSample {
+  enum Pose : std::uint8_t { kRun = 0, kJump = 1, kSlide = 2 };
+  glm::vec3 at{0.0f};
+  std::uint8_t pose = kRun;
+  bool operator==(const TrackSample&) const = default;
 };
 
 // The run a recording ends with, as the game summed it up.
@@ -106,9 +125,8 @@ struct RecordedRun {
   int distance = 0;
   std::uint64_t pathSeed = 0;
   std::string endedBy;  // "gameover" or "menu"
-  // Where she was on the path, every few frames of the run: her side position, her height
-  // and the metres run (the ghost of a race).
-  std::vector<glm::vec3> track;
+  // Where she was on the path, at even steps of the run's time (the ghost of a race).
+  std::vector<TrackSample> track;
   bool operator==(const RecordedRun&) const = default;
 };
 
@@ -127,7 +145,7 @@ std::string WriteRecording(const Recording& recording);
 std::string WriteRecordingPacked(const Recording& recording, std::string_view packed,
                                  std::size_t stepBytes, std::size_t bodyBytes, std::uint32_t crc);
 // The run's track as body bytes.
-std::string EncodeTrack(const std::vector<glm::vec3>& track);
+std::string EncodeTrack(const std::vector<TrackSample>& track);
 // A check sum over bytes, continuing from crc (0 to begin).
 std::uint32_t CheckSum(std::string_view bytes, std::uint32_t crc = 0);
 

@@ -419,6 +419,33 @@ int SqliteStore::PrepareWrites() {
   return sqlite3_prepare_v3(db_, kDeleteSql, -1, SQLITE_PREPARE_PERSISTENT, &delete_, nullptr);
 }
 
+std::string SqliteStore::PeekText(const fs::path& folder, std::string_view key) {
+  const fs::path file = folder / kFileName;
+  struct stat info {};
+  if (lstat(file.c_str(), &info) != 0 || !RefusedFile(file).empty()) return {};
+  sqlite3* db = nullptr;
+  const std::string uri = "file:" + UriPath(file) + "?mode=ro";
+  std::string text;
+  if (sqlite3_open_v2(uri.c_str(), &db,
+                      SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW,
+                      nullptr) == SQLITE_OK) {
+    sqlite3_busy_timeout(db, 200);
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT value FROM entries WHERE key = ?1 AND type = ?2", -1,
+                           &statement, nullptr) == SQLITE_OK &&
+        sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()),
+                          SQLITE_TRANSIENT) == SQLITE_OK &&
+        sqlite3_bind_int(statement, 2, kStringCode) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_type(statement, 0) == SQLITE_TEXT) {
+      text.assign(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)),
+                  static_cast<std::size_t>(sqlite3_column_bytes(statement, 0)));
+    }
+    sqlite3_finalize(statement);
+  }
+  sqlite3_close(db);
+  return text;
+}
+
 // When the file cannot be written (a read-only folder, say) the player still gets the values
 // saved before; what they change now lives only in memory. Without the right to make the
 // shared-memory file, only an immutable open (no locks, no log) can read it.

@@ -5,6 +5,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "platform/prefs/settings_store.h"
 
@@ -26,6 +27,10 @@ class SqliteStore : public SettingsStore {
  public:
   // Opens (or creates, with its folder) folder/settings.db. Never throws, never null.
   static std::unique_ptr<SettingsStore> Open(const std::filesystem::path& folder);
+  // One text setting of folder/settings.db, read without writing anything (another game may
+  // be using the folder) and without waiting for long; "" when there is none or it cannot be
+  // read (no such file, a link or pipe in its place, damage, a lock held too long).
+  static std::string PeekText(const std::filesystem::path& folder, std::string_view key);
 
   ~SqliteStore() override;
   SqliteStore(const SqliteStore&) = delete;

@@ -37,6 +37,15 @@ class MeshRenderer : public Component {
   std::string_view className() const override { return "MeshRenderer"; }
 };
 
+// Draws the shapes under its object as one see-through figure (a ghost): only the surface of
+// the figure nearest the eye shows, at this alpha over whatever is behind it, so its own parts
+// never show through each other. An alpha of 0 leaves it undrawn.
+class SeeThroughFigure : public Component {
+ public:
+  float alpha = 0.5f;
+  std::string_view className() const override { return "SeeThroughFigure"; }
+};
+
 // Marks an object whose mesh renderers never move against it and are never shown or hidden one
 // by one (ground and scenery): the window then draws them as a few merged shapes, one per
 // texture, moved with the object, rather than one draw each. Changing them still works, at the

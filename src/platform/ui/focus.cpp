@@ -32,6 +32,27 @@ bool Within(const GameObject* hit, const GameObject& control) {
 
 glm::vec2 Centre(const UiRect& rect) { return (rect.min + rect.max) * 0.5f; }
 
+// The list (scroll view) the object scrolls in, or null.
+GameObject* ListOf(const GameObject& object) {
+  for (GameObject* o = object.parentObject(); o != nullptr; o = o->parentObject())
+    if (o->GetComponent<ScrollView>() != nullptr) return o;
+  return nullptr;
+}
+
+// Scrolls the list the control is in, if any, as little as brings the whole control into
+// its view.
+void ScrollIntoView(const GameObject& control, glm::vec2 screen) {
+  GameObject* list = ListOf(control);
+  if (list == nullptr) return;
+  auto& scroll = *list->GetComponent<ScrollView>();
+  const UiRect view = RectOf(*list, screen), rect = RectOf(control, screen);
+  const float scale = CanvasScale(screen);
+  if (rect.max.y > view.max.y) scroll.scroll -= (rect.max.y - view.max.y) / scale;
+  if (rect.min.y < view.min.y) scroll.scroll += (view.min.y - rect.min.y) / scale;
+  const float top = std::max(0.0f, scroll.contentHeight - view.size().y / scale);
+  scroll.scroll = std::clamp(scroll.scroll, 0.0f, top);
+}
+
 glm::vec2 ScreenOf() {
   const App& app = Application();
   return {static_cast<float>(app.screenWidth()), static_cast<float>(app.screenHeight())};
@@ -45,15 +66,21 @@ std::vector<GameObject*> FocusableControls(const Scene& scene, glm::vec2 screen)
     if (!IsControl(*object) || !Interactable(*object)) continue;
     const UiRect rect = RectOf(*object, screen);
     if (rect.size().x <= 0.0f || rect.size().y <= 0.0f) continue;
-    if (!Within(HitTest(scene, Centre(rect), screen), *object)) continue;
+    // A control in a list is reachable where the list is, scrolled into its view or not.
+    const GameObject* list = ListOf(*object);
+    const glm::vec2 probe = list != nullptr ? Centre(RectOf(*list, screen)) : Centre(rect);
+    if (!Within(HitTest(scene, probe, screen), list != nullptr ? *list : *object)) continue;
     found.emplace_back(rect, object);
   }
-  // Rows by their centre, a row's height apart at most half the smaller control's.
+  // Rows by their centre, a row's height apart at most half the smaller control's; along a
+  // row in reading order, right to left where the interface is mirrored.
   std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
     const float ay = Centre(a.first).y, by = Centre(b.first).y;
     const float near = 0.5f * std::min(a.first.size().y, b.first.size().y);
     if (std::abs(ay - by) > near) return ay > by;
-    return Centre(a.first).x < Centre(b.first).x;
+    const bool rightToLeft = Mirrored(*a.second) && Mirrored(*b.second);
+    const float ax = Centre(a.first).x, bx = Centre(b.first).x;
+    return rightToLeft ? ax > bx : ax < bx;
   });
   std::vector<GameObject*> controls;
   for (const auto& [rect, object] : found) controls.push_back(object);
@@ -83,6 +110,7 @@ void FocusNavigation::OnFrame() {
     std::ptrdiff_t index = at == controls.end() ? (next ? -1 : count) : at - controls.begin();
     index = (index + (next ? 1 : -1) + count) % count;
     Focused() = controls[static_cast<std::size_t>(index)];
+    ScrollIntoView(*Focused(), ScreenOf());
   }
   if (press && Focused()) Click(*Focused());
 }

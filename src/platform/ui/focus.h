@@ -12,8 +12,10 @@ class Scene;
 namespace engine::ui {
 
 // The controls the keyboard can reach now, in reading order (top to bottom, then left to
-// right): shown, interactable buttons, toggles and sliders that a tap at their centre would
-// reach, so nothing covers them (a screen over the menu leaves only its own).
+// right, or right to left in a mirrored interface): shown, interactable buttons, toggles and
+// sliders that a tap at their centre would reach, so nothing covers them (a screen over the
+// menu leaves only its own). A control in a list that scrolls counts where the list can be
+// reached, in its view or not: the focus scrolls it into the view.
 std::vector<GameObject*> FocusableControls(const Scene& scene, glm::vec2 screen);
 
 // The control the keyboard focus is on (drawn with a ring), or null.

@@ -153,20 +153,38 @@ std::vector<GameObject*> DrawOrder(const Scene& scene) {
   return order;
 }
 
+namespace {
+
+// Whether the point lies in the view of every list the element scrolls in: what a list
+// holds outside its view is not drawn, and not tapped either.
+bool InListViews(const GameObject& object, glm::vec2 point, glm::vec2 screen) {
+  for (const GameObject* o = object.parentObject(); o != nullptr; o = o->parentObject()) {
+    if (o->GetComponent<ScrollView>() != nullptr && !RectOf(*o, screen).Contains(point))
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 GameObject* HitTest(const Scene& scene, glm::vec2 point, glm::vec2 screen) {
   const std::vector<GameObject*> order = DrawOrder(scene);
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
-    if (CatchesClicks(**it) && RectOf(**it, screen).Contains(point)) return *it;
+    if (CatchesClicks(**it) && RectOf(**it, screen).Contains(point) &&
+        InListViews(**it, point, screen))
+      return *it;
   }
   return nullptr;
 }
 
 namespace {
 
+// Mirrored in a right-to-left interface, a slider's start is its right end.
 void SetSlider(Slider& slider, GameObject& object, glm::vec2 point, glm::vec2 screen) {
   const UiRect rect = RectOf(object, screen);
   const float width = std::max(1.0f, rect.size().x);
-  slider.value = std::clamp((point.x - rect.min.x) / width, 0.0f, 1.0f);
+  const float along = Mirrored(object) ? rect.max.x - point.x : point.x - rect.min.x;
+  slider.value = std::clamp(along / width, 0.0f, 1.0f);
   Invoke(slider.onChange, OpArg(static_cast<int>(slider.value * 100.0f + 0.5f)));
 }
 
@@ -225,6 +243,7 @@ bool Pointer::Down(Scene& scene, glm::vec2 point, glm::vec2 screen) {
   GameObject* control = ControlOf(hit);
   if (control == nullptr || !Interactable(*control)) return true;  // a panel swallows it
   pressed_ = control;
+  start_ = point;
   if (control->GetComponent<Button>() || control->GetComponent<Toggle>()) Held() = control;
   if (auto* slider = control->GetComponent<Slider>(); slider && slider->interactable)
     SetSlider(*slider, *control, point, screen);
@@ -237,6 +256,18 @@ void Pointer::Move(Scene&, glm::vec2 point, glm::vec2 screen) {
   const glm::vec2 delta = point - last_;
   last_ = point;
   if (control == nullptr) return;
+  // A finger that moves on from a button or a switch in a list drags the list instead: the
+  // press is then no click.
+  if (!control->GetComponent<Slider>() && !control->GetComponent<ScrollView>() &&
+      std::abs(point.y - start_.y) > kDragPixels * CanvasScale(screen)) {
+    for (GameObject* o = control->parentObject(); o != nullptr; o = o->parentObject()) {
+      if (o->GetComponent<ScrollView>() == nullptr) continue;
+      if (Held().get() == control) Held() = nullptr;
+      pressed_ = o;
+      control = o;
+      break;
+    }
+  }
   if (auto* slider = control->GetComponent<Slider>(); slider && slider->interactable) {
     SetSlider(*slider, *control, point, screen);
   } else if (auto* scroll = control->GetComponent<ScrollView>()) {

@@ -55,7 +55,8 @@ bool Interactable(const GameObject& object);
 std::vector<GameObject*> DrawOrder(const Scene& scene);
 
 // What a click at point reaches: the topmost shown element under it that catches clicks
-// (images with raycastTarget, buttons, toggles, sliders, scroll views), or null.
+// (images with raycastTarget, buttons, toggles, sliders, scroll views), or null. What a list
+// holds outside its view takes no click.
 GameObject* HitTest(const Scene& scene, glm::vec2 point, glm::vec2 screen);
 
 // Clicks a button or flips a toggle as a finger's press and release on it would, when it is
@@ -70,7 +71,7 @@ std::function<void(GameObject&)>& ClickListener();
 const GameObject* HeldControl();
 
 // Pointer handling of the interface: a press and a release on the same control clicks it;
-// a drag inside a slider sets it; a drag inside a scroll view scrolls it.
+// a drag inside a scroll view scrolls it, also one that began on a button or switch in it.
 class Pointer {
  public:
   // Returns whether the interface took the press (so it is not also a swipe).
@@ -83,8 +84,11 @@ class Pointer {
   void Record(int kind, glm::vec2 point, glm::vec2 screen) const;
   std::uint32_t id_ = NewPointerId();  // names it in a recording of the launch
   static std::uint32_t NewPointerId();
+  // How far (reference pixels) a finger moves from a control in a list before it drags the list.
+  static constexpr float kDragPixels = 30.0f;
   ObjectRef pressed_;
   glm::vec2 last_{0.0f};
+  glm::vec2 start_{0.0f};  // where the press began
 };
 
 }  // namespace ui

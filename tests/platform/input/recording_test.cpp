@@ -118,7 +118,16 @@ engine::Recording SomeRecording() {
                       {"Volume", {engine::SettingsStore::Type::kFloat, 0, 0.75f, ""}},
                       {"Language", {engine::SettingsStore::Type::kString, 0, 0.0f, "Arabic"}}};
   r.start.notifications = "{\"pending\":[]}";
-  r.run = {31, 36, 1880, 420, 99, "gameover", {{0.25f, 0.0f, 0.0f}, {-0.5f, 1.37f, 2.5f}}};
+  r.start.best = {true, 5000, 1200, 12345678901234567ull};
+  r.run = {31,
+           36,
+           1880,
+           420,
+           99,
+           "gameover",
+           {{{0.25f, 0.0f, 0.0f}, engine::TrackSample::kRun},
+            {{-0.5f, 1.37f, 2.5f}, engine::TrackSample::kJump},
+            {{-0.5f, 0.0f, 5.25f}, engine::TrackSample::kSlide}}};
   r.steps = engine::EncodeSteps(PlayedSteps());
   return r;
 }

@@ -705,6 +705,40 @@ TEST_F(SqliteStore, WritesWaitForTheNextCommitWhileAnotherProgramHoldsTheLock) {
   EXPECT_EQ(Open()->GetInt("coins"), 2);
 }
 
+// Another game's language is read from its folder while that game holds the database open
+// and even its write lock; nothing is written, and what cannot be read (no file, a link or a
+// pipe in its place, another type of value) reads as "" at once.
+TEST_F(SqliteStore, PeekTextReadsAnotherGamesSettingWithoutWritingOrWaiting) {
+  auto game = Open();
+  game->SetString("CurrentLang", "German");
+  game->SetInt("coins", 4);
+  game->Commit();
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  const auto before = ReadBytes(file());
+  EXPECT_EQ(engine::SqliteStore::PeekText(folder(), "CurrentLang"), "German");
+  EXPECT_EQ(engine::SqliteStore::PeekText(folder(), "coins"), "");
+  EXPECT_EQ(engine::SqliteStore::PeekText(folder(), "missing"), "");
+  EXPECT_EQ(ReadBytes(file()), before);
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  game.reset();
+
+  const fs::path outside = folder() / "outside";
+  fs::create_directories(outside);
+  fs::rename(file(), outside / "settings.db");
+  fs::remove(folder() / "settings.db-wal");
+  fs::remove(folder() / "settings.db-shm");
+  EXPECT_EQ(engine::SqliteStore::PeekText(folder(), "CurrentLang"), "");  // no file
+  fs::create_symlink(outside / "settings.db", file());
+  EXPECT_EQ(engine::SqliteStore::PeekText(folder(), "CurrentLang"), "");
+  fs::remove(file());
+  ASSERT_EQ(mkfifo(file().c_str(), 0600), 0);
+  EXPECT_EQ(engine::SqliteStore::PeekText(folder(), "CurrentLang"), "");
+  EXPECT_EQ(engine::SqliteStore::PeekText(outside, "CurrentLang"), "German");
+}
+
 // settings.db or a companion that is a link or not a regular file is never written through
 // (nor waited on): the store keeps its values in memory and says why, in one line.
 TEST_F(SqliteStore, ALinkOrAPipeInPlaceOfTheDatabaseIsNeverWrittenThrough) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/ui/canvas_group.h"
+#include "platform/ui/layout.h"
 #include "platform/ui/widgets.h"
 #include "support/engine_fixture.h"
 
@@ -115,6 +116,93 @@ TEST_F(FocusTest, OnlyControlsATapWouldReachTakeTheFocus) {
   EXPECT_EQ(Focused(), "back");
   Key(engine::Key::kEnter);
   EXPECT_EQ(presses->pressed, std::vector<std::string>{"back"});
+}
+
+// Along a row the focus goes in reading order: left to right, and right to left where the
+// interface is mirrored (Arabic), where the row's first control stands at the right; Shift+Tab
+// goes back the other way.
+TEST_F(FocusTest, TabFollowsTheReadingDirectionAlongARow) {
+  struct Case {
+    bool rightToLeft;
+    float step;  // the way along the screen from one control of the row to the next
+  };
+  const Case cases[] = {{false, +1.0f}, {true, -1.0f}};
+  Control(*menu, "first", {0.2f, 0.6f});
+  Control(*menu, "second", {0.5f, 0.6f});
+  Control(*menu, "third", {0.8f, 0.6f});
+  Control(*menu, "under", {0.2f, 0.3f});
+  auto& direction = canvas->AddComponent<engine::InterfaceDirection>();
+  const std::vector<std::string> order = {"first", "second", "third", "under"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rightToLeft ? "right to left" : "left to right");
+    direction.rightToLeft = c.rightToLeft;
+    EXPECT_EQ(Order(), order);
+    std::vector<std::string> tabbed, back;
+    std::vector<float> xs;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+      Key(engine::Key::kTab);
+      tabbed.push_back(Focused());
+      const engine::UiRect rect =
+          engine::ui::RectOf(*engine::ui::FocusedControl(), {1080.0f, 1920.0f});
+      xs.push_back((rect.min.x + rect.max.x) / 2);
+    }
+    EXPECT_EQ(tabbed, order);
+    EXPECT_GT((xs[1] - xs[0]) * c.step, 0.0f);
+    EXPECT_GT((xs[2] - xs[1]) * c.step, 0.0f);
+    for (std::size_t i = 0; i < order.size(); ++i) {
+      Key(engine::Key::kBackTab);
+      back.push_back(Focused());
+    }
+    // From the last one back round to the first, then the last again.
+    EXPECT_EQ(back, (std::vector<std::string>{"third", "second", "first", "under"}));
+  }
+}
+
+// A list that shows three of its six rows: the focus reaches the rows out of its view and
+// scrolls each one it lands on wholly into the view, and a tap on a row outside the view
+// (under the screen's title) reaches nothing of the list.
+TEST_F(FocusTest, AFocusedRowOfAListIsScrolledIntoView) {
+  GameObject& list = scene().CreateObject("list", menu);
+  auto& rt = list.AddComponent<engine::RectTransform>();
+  rt.anchorMin = {0.0f, 0.3f};
+  rt.anchorMax = {0.0f, 0.3f};
+  rt.offsetMin = {0.0f, 0.0f};
+  rt.offsetMax = {1080.0f, 450.0f};  // three rows of 150
+  auto& scroll = list.AddComponent<engine::ScrollView>();
+  scroll.contentHeight = 900.0f;
+  for (int i = 0; i < 6; ++i) {
+    GameObject& row = Control(list, "row" + std::to_string(i), {0.5f, 1.0f});
+    auto& place = *row.GetComponent<engine::RectTransform>();
+    place.offsetMin = {-300.0f, -150.0f * static_cast<float>(i) - 140.0f};
+    place.offsetMax = {300.0f, -150.0f * static_cast<float>(i) - 10.0f};
+  }
+  const engine::UiRect view = engine::ui::RectOf(list, {1080.0f, 1920.0f});
+  const auto inView = [&] {
+    const auto* focused = engine::ui::FocusedControl();
+    const engine::UiRect r = engine::ui::RectOf(*focused, {1080.0f, 1920.0f});
+    return r.min.y >= view.min.y - 0.5f && r.max.y <= view.max.y + 0.5f;
+  };
+  // Row by row down to the last, then back up to the first: the list scrolls as little as
+  // shows each one.
+  const std::pair<engine::Key, float> steps[] = {
+      {engine::Key::kTab, 0.0f},       {engine::Key::kTab, 0.0f},
+      {engine::Key::kTab, 0.0f},       {engine::Key::kTab, 140.0f},
+      {engine::Key::kTab, 290.0f},     {engine::Key::kTab, 440.0f},
+      {engine::Key::kBackTab, 440.0f}, {engine::Key::kBackTab, 440.0f},
+      {engine::Key::kBackTab, 310.0f}, {engine::Key::kBackTab, 160.0f},
+      {engine::Key::kBackTab, 10.0f},  {engine::Key::kBackTab, 440.0f}};
+  for (const auto& [key, scrolled] : steps) {
+    Key(key);
+    SCOPED_TRACE(Focused());
+    EXPECT_TRUE(inView());
+    EXPECT_NEAR(scroll.scroll, scrolled, 0.5f);
+  }
+  EXPECT_EQ(Focused(), "row5");  // wrapped round from the first
+  // row0 now lies above the view: a tap where it is reaches the menu's backing, not the row.
+  const engine::UiRect hidden = engine::ui::RectOf(*scene().Find("row0"), {1080.0f, 1920.0f});
+  ASSERT_GT(hidden.min.y, view.max.y);
+  EXPECT_EQ(engine::ui::HitTest(scene(), (hidden.min + hidden.max) * 0.5f, {1080.0f, 1920.0f}),
+            menu);
 }
 
 }  // namespace

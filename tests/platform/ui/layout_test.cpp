@@ -293,6 +293,38 @@ TEST_F(UiLayoutTest, AToggleFlipsAndASliderFollowsTheFinger) {
   EXPECT_FALSE(pointer.Up(scene(), {1000, 192}, kScreen));
 }
 
+// Right to left a slider starts at its right end: a finger a quarter in from the left sets
+// three quarters, dragged out past the left end it is full; one kept left to right (under a
+// LeftToRight) does not turn.
+TEST_F(UiLayoutTest, ASliderFollowsTheFingerFromItsStartInTheReadingDirection) {
+  struct Case {
+    bool rightToLeft;
+    bool keptLeftToRight;
+    float downX;  // screen pixels; the slider is 400 wide from x = 70
+    float moveX;
+    int percent;  // after the move
+  };
+  const Case cases[] = {{false, false, 170.0f, 170.0f, 25}, {true, false, 170.0f, 170.0f, 75},
+                        {true, false, 170.0f, 420.0f, 13},  {true, false, 170.0f, 0.0f, 100},
+                        {true, false, 170.0f, 540.0f, 0},   {false, false, 170.0f, 0.0f, 0},
+                        {true, true, 170.0f, 170.0f, 25}};
+  auto& direction = canvas->AddComponent<engine::InterfaceDirection>();
+  for (const Case& c : cases) {
+    GameObject& holder = Element("holder", canvas, {0.5f, 0.5f}, {1080, 1920});
+    if (c.keptLeftToRight) holder.AddComponent<engine::LeftToRight>();
+    auto& slider =
+        Element("slider", &holder, {0.5f, 0.2f}, {800, 60}).AddComponent<engine::Slider>();
+    slider.onChange = {"Clicker", "Volume", {}};
+    direction.rightToLeft = c.rightToLeft;
+    pointer.Down(scene(), {c.downX, 192}, kScreen);
+    pointer.Move(scene(), {c.moveX, 192}, kScreen);
+    EXPECT_EQ(clicker->lastPercent, c.percent) << "right to left " << c.rightToLeft << ", kept "
+                                               << c.keptLeftToRight << ", to x " << c.moveX;
+    pointer.Up(scene(), {c.moveX, 192}, kScreen);
+    holder.SetActive(false);
+  }
+}
+
 TEST_F(UiLayoutTest, AScrollViewMovesItsChildrenWithinItsContent) {
   GameObject& list = Element("list", canvas, {0.5f, 0.5f}, {600, 400});
   auto& scroll = list.AddComponent<engine::ScrollView>();
@@ -305,6 +337,48 @@ TEST_F(UiLayoutTest, AScrollViewMovesItsChildrenWithinItsContent) {
   EXPECT_FLOAT_EQ(engine::ui::RectOf(item, kScreen).max.y, top + 100.0f);
   pointer.Move(scene(), {270, 2000}, kScreen);  // never past the end of the content
   EXPECT_FLOAT_EQ(scroll.scroll, 600.0f);
+}
+
+// A finger that goes down on a button in a list and moves on drags the list, and the button
+// is not clicked; one that moves less is still a tap on the button; outside a list a button
+// keeps the press however far the finger moves.
+TEST_F(UiLayoutTest, ADragFromAButtonInAListScrollsTheListInsteadOfClicking) {
+  GameObject& list = Element("list", canvas, {0.5f, 0.5f}, {600, 400});
+  auto& scroll = list.AddComponent<engine::ScrollView>();
+  scroll.contentHeight = 1000.0f;
+  engine::Button& inList = ButtonAt(list, {0.5f, 0.5f});  // at 270,480 on the screen
+  ButtonAt(*canvas, {0.5f, 0.1f});                        // at 270,96, outside the list
+  struct Case {
+    const char* what;
+    glm::vec2 down;
+    float moved;  // screen pixels up the screen, in steps of 5
+    bool clicked;
+    float scrolled;  // reference pixels
+  };
+  // 30 reference pixels (15 on this screen) start a drag; what the finger moves after that
+  // moves the list.
+  const Case cases[] = {
+      {"a tap on the list's button", {270, 480}, 0.0f, true, 0.0f},
+      {"a wobble on it", {270, 480}, 10.0f, true, 0.0f},
+      {"a drag from it", {270, 480}, 60.0f, false, 90.0f},
+      {"a drag from a button outside", {270, 96}, 60.0f, false, 0.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    scroll.scroll = 0.0f;
+    clicker->hits = 0;
+    pointer.Down(scene(), c.down, kScreen);
+    glm::vec2 at = c.down;
+    for (float done = 0.0f; done < c.moved; done += 5.0f) {
+      at.y += 5.0f;
+      pointer.Move(scene(), at, kScreen);
+    }
+    // Lifted where it went down: a click if the press is still the button's.
+    pointer.Up(scene(), c.moved > 0.0f && !c.clicked ? at : c.down, kScreen);
+    EXPECT_EQ(clicker->hits > 0, c.clicked);
+    EXPECT_FLOAT_EQ(scroll.scroll, c.scrolled);
+  }
+  (void)inList;
 }
 
 // The finger's hold: a button or toggle it went down on is held until it lifts, wherever it

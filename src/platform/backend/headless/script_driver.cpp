@@ -182,7 +182,6 @@ void ScriptDriver::ApplyInput() {
 }
 
 void ScriptDriver::ApplyTouches() {
-  Input& input = runtime_.input();
   if (touches_.empty()) return;
   for (const TouchEvent& e : touches_.front()) DeliverTouch(e.phase, e.position, e.finger, e.tap);
   touches_.pop_front();

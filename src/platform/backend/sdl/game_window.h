@@ -13,6 +13,7 @@
 #include "platform/backend/headless/script_driver.h"
 #include "platform/backend/sdl/device_input.h"
 #include "platform/backend/sdl/gl_renderer.h"
+#include "platform/backend/window.h"
 #include "platform/render/render_scale.h"
 #include "platform/ui/layout.h"
 
@@ -55,6 +56,8 @@ class GameWindow {
   // window ("quit"). What came before the run in the launch plays unseen. The player's input
   // reaches nothing of the game, and no advertisement is drawn.
   std::string Watch(Runtime& runtime, ScriptDriverOptions options, const Recording& recording);
+  // See Window::ShowMessage; needs no runtime.
+  void ShowMessage(const Window::Message& message);
 
  private:
   GameWindow() = default;

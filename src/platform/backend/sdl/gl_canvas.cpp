@@ -258,25 +258,32 @@ void GlRenderer::DrawImage(const Image& image, const UiRect& rect, float alpha, 
   }
 }
 
-// A slider is a track, its filled part and, when it can be dragged, a knob.
+// A slider is a track, its filled part and, when it can be dragged, a knob. Mirrored, it fills
+// from the right end.
 void GlRenderer::DrawSlider(const Slider& slider, const UiRect& rect, float alpha) {
   const float value = std::clamp(slider.value, 0.0f, 1.0f);
   const float height = rect.size().y;
   const float radius = height * 0.5f;
   TexturedQuad(rect.min, rect.max, {0.05f, 0.06f, 0.12f, 0.6f * alpha}, white_, kRounded, radius);
   if (value > 0.0f) {
-    const glm::vec2 fillMax(rect.min.x + std::max(height, rect.size().x * value), rect.max.y);
-    TexturedQuad(rect.min, fillMax, {0.30f, 0.80f, 0.45f, alpha}, white_, kRounded, radius);
+    const float filled = std::max(height, rect.size().x * value);
+    const glm::vec2 fillMin(mirrored_ ? rect.max.x - filled : rect.min.x, rect.min.y);
+    const glm::vec2 fillMax(mirrored_ ? rect.max.x : rect.min.x + filled, rect.max.y);
+    TexturedQuad(fillMin, fillMax, {0.30f, 0.80f, 0.45f, alpha}, white_, kRounded, radius);
   }
   if (!slider.interactable) return;
-  const glm::vec2 centre(rect.min.x + rect.size().x * value, (rect.min.y + rect.max.y) * 0.5f);
+  const float knob = rect.size().x * value;
+  const glm::vec2 centre(mirrored_ ? rect.max.x - knob : rect.min.x + knob,
+                         (rect.min.y + rect.max.y) * 0.5f);
   TexturedQuad(centre - height * 0.8f, centre + height * 0.8f, {1, 1, 1, alpha}, white_, kCircle);
 }
 
-// A plain toggle shows its state in a box at its left end: filled when on.
+// A plain toggle shows its state in a box at its left end (its right end, mirrored): filled
+// when on.
 void GlRenderer::DrawToggle(const Toggle& toggle, const UiRect& rect, float alpha) {
   const float side = rect.size().y * 0.5f;
-  const glm::vec2 min(rect.min.x + side * 0.4f, (rect.min.y + rect.max.y) * 0.5f - side * 0.5f);
+  const float left = mirrored_ ? rect.max.x - side * 1.4f : rect.min.x + side * 0.4f;
+  const glm::vec2 min(left, (rect.min.y + rect.max.y) * 0.5f - side * 0.5f);
   TexturedQuad(min, min + side, {1, 1, 1, alpha}, white_, kRounded, side * 0.2f);
   if (toggle.isOn) {
     TexturedQuad(min + side * 0.2f, min + side * 0.8f, {0.22f, 0.70f, 0.35f, alpha}, white_,

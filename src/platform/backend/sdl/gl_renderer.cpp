@@ -332,8 +332,26 @@ void GlRenderer::DrawWorld(const Scene& scene, glm::ivec2 size) {
   // Opaque shapes first, the backdrop behind them next; see-through ones (alpha below 1) over
   // them, blended, without hiding each other.
   for (auto& pass : passes_) pass.clear();
+  // A see-through figure's shapes are drawn apart, after everything else.
+  figureDraws_.clear();
+  figureObjects_.clear();
+  const SeeThroughFigure* figure = scene.FindObjectOfType<SeeThroughFigure>();
+  if (figure != nullptr && figure->alpha > 0.0f) {
+    for (const MeshRenderer* mesh : figure->gameObject().GetComponentsInChildren<MeshRenderer>()) {
+      figureObjects_.push_back(&mesh->gameObject());
+      if (!mesh->enabled) continue;
+      const glm::mat4 model = mesh->ModelMatrix();
+      figureDraws_.push_back({mesh, nullptr, model, glm::dot(glm::vec3(model[3]) - eye, ahead)});
+    }
+  } else if (figure != nullptr) {
+    for (const MeshRenderer* mesh : figure->gameObject().GetComponentsInChildren<MeshRenderer>())
+      figureObjects_.push_back(&mesh->gameObject());
+  }
   for (const auto& object : scene.objects()) {
     if (!object->activeInHierarchy() || object->isDestroyed()) continue;
+    if (!figureObjects_.empty() && std::find(figureObjects_.begin(), figureObjects_.end(),
+                                             object.get()) != figureObjects_.end())
+      continue;
     parts_.clear();
     bool fixed = false;
     for (const auto& component : object->components()) {
@@ -373,8 +391,26 @@ void GlRenderer::DrawWorld(const Scene& scene, glm::ivec2 size) {
   glDepthMask(GL_FALSE);
   DrawMeshes(passes_[2]);
   glDepthMask(GL_TRUE);
+  if (!figureDraws_.empty()) DrawSeeThroughFigure(figureDraws_, figure->alpha);
   glFrontFace(GL_CCW);
   DropUnusedBatches();
+}
+
+void GlRenderer::DrawSeeThroughFigure(const std::vector<WorldDraw>& draws, float alpha) {
+  glEnable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  DrawMeshes(draws);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  // The same shapes again pass where they are the nearest: the figure's front only.
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  DrawMeshes(draws, alpha);
+  glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LESS);
+  glDisable(GL_CULL_FACE);
 }
 
 // Objects dressed alike (the pool's copies of a chunk, the menu's) share their batches.
@@ -450,7 +486,7 @@ GLuint GlRenderer::MeshTexture(const std::string& name) {
   return white_;
 }
 
-void GlRenderer::DrawMeshes(const std::vector<WorldDraw>& draws) {
+void GlRenderer::DrawMeshes(const std::vector<WorldDraw>& draws, float alpha) {
   const GLint model = At(worldProgram_, "uModel"), normal = At(worldProgram_, "uNormal");
   const GLint colour = At(worldProgram_, "uColour");
   const GLint faceUv = At(worldProgram_, "uFaceUv"), uvSize = At(worldProgram_, "uUvSize");
@@ -474,7 +510,7 @@ void GlRenderer::DrawMeshes(const std::vector<WorldDraw>& draws) {
       faceFront(draw.model);
       glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(draw.model));
       glUniformMatrix3fv(normal, 1, GL_FALSE, glm::value_ptr(n));
-      glUniform4f(colour, 1.0f, 1.0f, 1.0f, 1.0f);
+      glUniform4f(colour, 1.0f, 1.0f, 1.0f, alpha);
       if (batch.unlit != wasUnlit) {
         glUniform1i(unlit, batch.unlit ? 1 : 0);
         wasUnlit = batch.unlit;
@@ -505,7 +541,8 @@ void GlRenderer::DrawMeshes(const std::vector<WorldDraw>& draws) {
     faceFront(m);
     glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(m));
     glUniformMatrix3fv(normal, 1, GL_FALSE, glm::value_ptr(n));
-    glUniform4fv(colour, 1, glm::value_ptr(mesh->colour));
+    const glm::vec4 tint{glm::vec3(mesh->colour), mesh->colour.a * alpha};
+    glUniform4fv(colour, 1, glm::value_ptr(tint));
     if (mesh->unlit != wasUnlit) {
       glUniform1i(unlit, mesh->unlit ? 1 : 0);
       wasUnlit = mesh->unlit;

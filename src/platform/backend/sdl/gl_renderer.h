@@ -121,7 +121,11 @@ class GlRenderer {
     glm::mat4 model{1.0f};  // the batch's object's, or the shape's own
     float depth = 0.0f;     // how far ahead of the eye its middle is
   };
-  void DrawMeshes(const std::vector<WorldDraw>& draws);
+  // alpha scales the alpha of every draw (a see-through figure's).
+  void DrawMeshes(const std::vector<WorldDraw>& draws, float alpha = 1.0f);
+  // A see-through figure's shapes: their nearest surface into the depth buffer, then shaded
+  // over what is drawn where it passed.
+  void DrawSeeThroughFigure(const std::vector<WorldDraw>& draws, float alpha);
   const Batches& BatchesOf(const std::vector<const MeshRenderer*>& parts);
   static void DeleteBatches(Batches& batches);
   void DropUnusedBatches();
@@ -180,6 +184,8 @@ class GlRenderer {
   // How each text was fitted into its box (by size, box and words), let go when it grows large.
   std::unordered_map<std::string, FittedText> fitCache_;
   std::array<std::vector<WorldDraw>, 3> passes_;  // opaque, backdrop, see-through
+  std::vector<WorldDraw> figureDraws_;            // a see-through figure's
+  std::vector<const GameObject*> figureObjects_;
   // The unit shapes by Shape, to merge batches from; the batches by the MeshesKey of their
   // parts; an object's parts while they are collected.
   std::vector<ShapeMesh> shapes_;

@@ -1,5 +1,4 @@
 #include "platform/backend/sdl/game_window.h"
-#include "platform/backend/sdl/message_box.h"
 #include "platform/backend/window.h"
 
 namespace engine {
@@ -20,6 +19,7 @@ class SdlWindow final : public Window {
                     const Recording& recording) override {
     return window_->Watch(runtime, std::move(options), recording);
   }
+  void ShowMessage(const Message& message) override { window_->ShowMessage(message); }
 
  private:
   std::unique_ptr<sdl::GameWindow> window_;
@@ -31,10 +31,6 @@ std::unique_ptr<Window> OpenWindow(int width, int height, std::string& error) {
   std::unique_ptr<sdl::GameWindow> window = sdl::GameWindow::Open(width, height, error);
   if (!window) return nullptr;
   return std::make_unique<SdlWindow>(std::move(window));
-}
-
-bool ShowStartFailure(const std::string& title, const std::string& text) {
-  return sdl::ShowStartFailure(title, text);
 }
 
 }  // namespace engine

@@ -33,6 +33,13 @@ namespace {
 
 constexpr float kLineStep = 1.15f;  // line to line, in font sizes
 constexpr float kSmallestWrapped = 6.0f;
+// A text without blanks (a Japanese or Chinese label) is broken into lines only when they read
+// this much larger than the one line: breaking a short label inside its word reads badly.
+constexpr float kWorthBreakingWord = 1.15f;
+// Texts broken into up to this many lines get lines of about even width (a paragraph's last
+// line may be short).
+constexpr std::size_t kBalancedLines = 3;
+constexpr float kNarrowing = 0.96f;
 
 // The one-line fit of FitText.
 FittedText FitLine(const MeasureText& measure, const std::string& text, float pixels,
@@ -68,55 +75,73 @@ bool NoLineEnd(char32_t c) {
   return std::u32string_view(U"（「『【〈《〔").find(c) != std::u32string_view::npos;
 }
 
-// Where a line may break: after a blank, and between two characters of scripts without blanks
-// (but not before a closing mark or after an opening one).
-std::vector<std::u32string> Words(const std::u32string& text) {
-  std::vector<std::u32string> words(1);
+// A piece of a text between two places where a line may break, and whether a blank stood
+// before it (Korean puts blanks between its words; Japanese and Chinese have none).
+struct Word {
+  std::u32string text;
+  bool afterBlank = false;
+};
+
+// Hangul syllables and letters: Korean breaks lines at its blanks, keeping its words whole.
+bool Hangul(char32_t c) {
+  return (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0x1100 && c <= 0x11FF) ||
+         (c >= 0x3130 && c <= 0x318F);
+}
+
+// Where a line may break: after a blank, and between two characters of Han or kana, which
+// have no blanks (but not before a closing mark or after an opening one).
+std::vector<Word> Words(const std::u32string& text) {
+  std::vector<Word> words(1);
+  bool blank = false;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char32_t c = text[i];
     if (c == U' ' || c == U'\t' || c == U'\r') {
-      if (!words.back().empty()) words.emplace_back();
+      if (!words.back().text.empty()) words.emplace_back();
+      blank = true;
       continue;
     }
     if (c == U'\n') {  // a line break of its own
-      if (!words.back().empty()) words.emplace_back();
-      words.back() = U"\n";
+      if (!words.back().text.empty()) words.emplace_back();
+      words.back().text = U"\n";
       words.emplace_back();
+      blank = false;
       continue;
     }
-    const bool wide = ui::ScriptOf(c) == ui::Script::kCjk;
-    if (wide && !words.back().empty() && ui::ScriptOf(words.back().back()) == ui::Script::kCjk &&
-        !NoLineStart(c) && !NoLineEnd(words.back().back()))
+    const std::u32string& last = words.back().text;
+    const bool wide = ui::ScriptOf(c) == ui::Script::kCjk && !Hangul(c);
+    if (wide && !last.empty() && ui::ScriptOf(last.back()) == ui::Script::kCjk &&
+        !Hangul(last.back()) && !NoLineStart(c) && !NoLineEnd(last.back()))
       words.emplace_back();
-    words.back().push_back(c);
+    if (words.back().text.empty()) words.back().afterBlank = blank;
+    words.back().text.push_back(c);
+    blank = false;
   }
-  if (words.back().empty()) words.pop_back();
+  if (words.back().text.empty()) words.pop_back();
   return words;
 }
 
 // The words in lines no wider than room at that size, or nothing when one word alone is wider.
-std::vector<std::string> Wrap(const MeasureText& measure, const std::vector<std::u32string>& words,
+// Words keep the blank between them within a line.
+std::vector<std::string> Wrap(const MeasureText& measure, const std::vector<Word>& words,
                               float pixels, float room) {
   std::vector<std::string> lines;
   std::u32string line;
-  for (const std::u32string& word : words) {
-    if (word == U"\n") {
+  for (const Word& word : words) {
+    if (word.text == U"\n") {
       lines.push_back(ui::EncodeUtf8(line));
       line.clear();
       continue;
     }
     std::u32string longer = line;
-    const bool join = !line.empty() && !(ui::ScriptOf(line.back()) == ui::Script::kCjk &&
-                                         ui::ScriptOf(word.front()) == ui::Script::kCjk);
-    if (join) longer += U' ';
-    longer += word;
+    if (!line.empty() && word.afterBlank) longer += U' ';
+    longer += word.text;
     if (measure(ui::EncodeUtf8(longer), pixels).x <= room) {
       line = std::move(longer);
       continue;
     }
     if (line.empty()) return {};
     lines.push_back(ui::EncodeUtf8(line));
-    line = word;
+    line = word.text;
     if (measure(ui::EncodeUtf8(line), pixels).x > room) return {};
   }
   if (!line.empty()) lines.push_back(ui::EncodeUtf8(line));
@@ -130,10 +155,11 @@ float TextRoom(float boxWidth) { return std::max(1.0f, boxWidth * 0.94f); }
 FittedText FitText(const MeasureText& measure, const std::string& text, float pixels,
                    glm::vec2 box) {
   const bool breaks = text.find('\n') != std::string::npos;
-  FittedText best = FitLine(measure, text, pixels, box);
+  const FittedText oneLine = FitLine(measure, text, pixels, box);
+  FittedText best = oneLine;
   if (best.drawnPixels >= pixels && !breaks) return best;
   if (breaks) best.drawnPixels = 0.0f;  // a line break is kept however small that makes it
-  const std::vector<std::u32string> words = Words(ui::DecodeUtf8(text));
+  const std::vector<Word> words = Words(ui::DecodeUtf8(text));
   if (words.size() < 2) return best;
   const float room = TextRoom(box.x);
   // The largest size at which the words take no more lines than the box holds at that size.
@@ -145,6 +171,18 @@ FittedText FitText(const MeasureText& measure, const std::string& text, float pi
       if (lines.empty() || lines.size() > n) continue;
       best = {std::move(lines), size, 1.0f, size * kLineStep, size};
       break;
+    }
+  }
+  if (!breaks && text.find(' ') == std::string::npos &&
+      oneLine.drawnPixels * kWorthBreakingWord >= best.drawnPixels)
+    return oneLine;
+  // A title's or a button's lines about even, not a last line of a word or two: the room is
+  // narrowed for as long as the words keep to as many lines.
+  if (!breaks && best.lines.size() >= 2 && best.lines.size() <= kBalancedLines) {
+    for (float narrower = room * kNarrowing; narrower > 1.0f; narrower *= kNarrowing) {
+      std::vector<std::string> lines = Wrap(measure, words, best.renderPixels, narrower);
+      if (lines.empty() || lines.size() != best.lines.size()) break;
+      best.lines = std::move(lines);
     }
   }
   return best;

@@ -72,8 +72,10 @@ class TextRenderer {
 // than the room (the box's width less a small margin at the sides), or a size taller than the
 // box, is drawn again at the size that fits, so that it stays sharp, and what still sticks out
 // after hinting is scaled down. When the box is tall enough for its words in more lines at a
-// larger size than that, they are broken into lines at blanks (and between Han, kana and
-// hangul, which have none). measure gives a line's rendered size at a pixel size.
+// larger size than that, they are broken into lines at blanks (and between Han and kana, which
+// have none; Korean keeps its words whole), lines of a short text about even; a text without
+// blanks only when its lines read clearly larger than the one line would, so that a short
+// label keeps its word whole. measure gives a line's rendered size at a pixel size.
 struct FittedText {
   std::vector<std::string> lines;  // top to bottom
   float renderPixels = 0.0f;       // the size they are rendered at

@@ -8,7 +8,4 @@ std::unique_ptr<Window> OpenWindow(int, int, std::string& error) {
   return nullptr;
 }
 
-// Nor a window to tell a failed start in: the message on standard error is all there is.
-bool ShowStartFailure(const std::string&, const std::string&) { return false; }
-
 }  // namespace engine

@@ -1,0 +1,278 @@
+// Racing the best run: the race goes down the best run's own path with her ghost moving as
+// she moved, the ghost touches nothing, the flags stand at the right distance, and a race that
+// scores more becomes the best run.
+#include "replay/race.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/core/runtime.h"
+#include "platform/physics/box_collider.h"
+#include "progress/score_manager.h"
+#include "support/game_scene_fixture.h"
+#include "world/path_chunk.h"
+#include "world/path_manager.h"
+
+namespace game::testing {
+namespace {
+
+class RaceTest : public GameSceneTest {
+ protected:
+  void SetUp() override {
+    GameSceneTest::SetUp();
+    folder_ = std::filesystem::temp_directory_path() /
+              ("race-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(folder_);
+    engine::RecordingStart start;
+    start.version = "9.9";
+    runtime_->recorder().Start(start);
+    runtime_->recorder().SetFolder(folder_);
+  }
+  void TearDown() override {
+    GameSceneTest::TearDown();
+    std::filesystem::remove_all(folder_);
+  }
+
+  RunGhost& race() { return *RunGhost::instance; }
+  glm::vec3 Her() { return race().body->transform().position(); }
+  engine::RecordingRead Best() {
+    return engine::ReadRecordingFile(folder_ / engine::Recorder::kBestFile, "9.9");
+  }
+
+  // Plays the run under way for the given time, tilting as tilt says at each frame, and
+  // notes the chunks as they come onto the path and where she is every second.
+  struct Played {
+    std::vector<std::string> chunks;
+    std::vector<std::pair<double, float>> sides;  // the run's clock, her x
+    std::vector<std::pair<double, float>> ghost;  // the run's clock, the ghost's x
+  };
+  template <class Tilt>
+  Played Play(double seconds, Tilt tilt) {
+    Played played;
+    const engine::GameObject* last = PathManager::lastChunk.get();
+    const int frames = static_cast<int>(seconds * 60.0);
+    for (int frame = 0; frame < frames; ++frame) {
+      runtime_->input().SetAcceleration(tilt(frame));
+      Frames(1);
+      if (frame % 60 == 59) {
+        played.sides.emplace_back(race().runClock(), Her().x);
+        if (race().ghost->activeInHierarchy())
+          played.ghost.emplace_back(race().runClock(), race().ghost->transform().position().x);
+      }
+      const engine::GameObject* now = PathManager::lastChunk.get();
+      if (now == last || now == nullptr) continue;
+      last = now;
+      const auto* chunk = now->GetComponent<Path_Chunk>();
+      const auto name = [](const engine::ObjectRef& item) {
+        return item.get() ? item.get()->name() : std::string("-");
+      };
+      played.chunks.push_back(now->name() + " " + name(chunk->gm) + " " + name(chunk->hu));
+    }
+    return played;
+  }
+  // From the game over, the race, its offer declined and its loading over.
+  void RaceFromGameOver() {
+    race().RaceYourBestAgain();
+    gm().onNoButtonClicked();
+    Seconds(5.0);
+    Frames(1);
+    KeepHerRunning();
+  }
+
+  std::filesystem::path folder_;
+};
+
+// She steers in the best run and not in the race: the race meets the same chunks with the same
+// items, and the ghost's side follows hers of the best run, not the racer's.
+TEST_F(RaceTest, TheRaceRunsTheBestRunsPathWithHerGhostWhereSheWas) {
+  EXPECT_EQ(RunGhost::BestRun(), std::nullopt);
+  StartRun();
+  KeepHerRunning();
+  const Played best = Play(
+      40.0, [](int frame) { return glm::vec3((frame / 90) % 2 == 0 ? 0.7f : -0.7f, 0.0f, -0.7f); });
+  gm().GameOver();
+  Frames(1);
+  const engine::RecordingRead file = Best();
+  ASSERT_TRUE(file.recording) << file.error;
+  ASSERT_GT(file.recording->run.track.size(), 250u);
+  const std::optional<RaceTarget> target = RunGhost::BestRun();
+  ASSERT_TRUE(target);
+  EXPECT_EQ(target->pathSeed, file.recording->run.pathSeed);
+  EXPECT_EQ(target->distance, file.recording->run.distance);
+
+  RaceFromGameOver();
+  ASSERT_TRUE(race().racing());
+  EXPECT_EQ(race().race()->pathSeed, file.recording->run.pathSeed);
+  const Played raced = Play(35.0, [](int) { return glm::vec3(0.0f, 0.0f, -1.0f); });
+  ASSERT_GE(raced.chunks.size(), 8u);
+  for (std::size_t i = 0; i < raced.chunks.size() && i < best.chunks.size(); ++i)
+    EXPECT_EQ(raced.chunks[i], best.chunks[i]) << "chunk " << i;
+  // Every second of the race the ghost's side is hers at that time of the best run, and the
+  // racer's is not.
+  ASSERT_EQ(raced.ghost.size(), raced.sides.size());
+  int steered = 0;
+  for (std::size_t i = 0; i < raced.ghost.size() && i < best.sides.size(); ++i) {
+    ASSERT_NEAR(raced.ghost[i].first, best.sides[i].first, 1e-6);
+    EXPECT_NEAR(raced.ghost[i].second, best.sides[i].second, 0.1f) << "at " << i + 1 << " s";
+    steered += std::abs(raced.sides[i].second - best.sides[i].second) > 0.3f;
+  }
+  EXPECT_GT(steered, 5) << "the racer ran as she did: the test shows nothing";
+}
+
+// Whatever lies where the ghost runs, it is not taken, not hit and not set off.
+TEST_F(RaceTest, TheGhostTouchesNothing) {
+  const struct { const char* tag; } cases[] = {{"coin"}, {"hurdle"}, {"Devil"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tag);
+    TearDown();
+    SetUp();
+    // A ghost standing still 6 units ahead of her, a lane to her right.
+    RaceTarget target;
+    target.pathSeed = 11;
+    target.distance = 50;
+    for (int i = 0; i < 600; ++i) target.track.push_back({{1.2f, 0.0f, 6.0f}, 0});
+    race().RaceAgainst(target, false);
+    gm().NoButtononLoadingFinal();
+    Seconds(5.0);
+    Frames(1);
+    ASSERT_TRUE(race().racing());
+    // Still in the countdown: the path stands, so the item stays under the ghost.
+    ASSERT_TRUE(race().ghost->activeInHierarchy());
+    const glm::vec3 at = race().ghost->transform().position();
+    ASSERT_NEAR(at.z - Her().z, 6.0f, 0.01f);
+    engine::GameObject& item = runtime_->scene()->CreateObject(std::string("under-") + c.tag);
+    item.SetTag(c.tag);
+    auto& volume = item.AddComponent<engine::BoxCollider>();
+    volume.isTrigger = true;
+    volume.size = {1.0f, 2.0f, 1.0f};
+    item.transform().SetPosition(at);
+    const int coins = _ScoreManager::Instance->_Coins;
+    Seconds(1.0);
+    EXPECT_TRUE(item.activeInHierarchy());
+    EXPECT_FALSE(item.isDestroyed());
+    EXPECT_EQ(_ScoreManager::Instance->_Coins, coins);
+    EXPECT_FALSE(gm().isPlayerDead);
+    EXPECT_FALSE(gm().playerDied);
+    EXPECT_TRUE(gm().player->activeInHierarchy());
+  }
+}
+
+// The ghost fades where it would hide her: over her, and behind her toward the camera.
+TEST_F(RaceTest, TheGhostFadesWhereItWouldHideHer) {
+  const struct {
+    const char* where;
+    glm::vec3 offset;  // from her
+    bool faint;
+  } cases[] = {
+      {"well ahead", {0.0f, 0.0f, 8.0f}, false},     {"a lane aside", {2.6f, 0.0f, 0.5f}, false},
+      {"over her", {0.1f, 0.0f, 0.2f}, true},        {"just behind her", {0.0f, 0.0f, -1.0f}, true},
+      {"far behind her", {1.5f, 0.0f, -6.0f}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    TearDown();
+    SetUp();
+    RaceTarget target;
+    target.pathSeed = 11;
+    const glm::vec3 start = gm()._CheckPoint->position();
+    for (int i = 0; i < 600; ++i)
+      target.track.push_back({{start.x + c.offset.x, 0.0f, c.offset.z}, 0});
+    race().RaceAgainst(target, false);
+    gm().NoButtononLoadingFinal();
+    Seconds(5.0);
+    Frames(2);
+    ASSERT_TRUE(race().racing());
+    const float alpha = race().ghostAlpha();
+    if (c.faint) {
+      EXPECT_LT(alpha, 0.5f * RunGhost::kAlpha);
+    } else {
+      EXPECT_FLOAT_EQ(alpha, RunGhost::kAlpha);
+    }
+  }
+}
+
+// The race's flag stands where the best run ended, with its distance; a normal run's flag
+// comes into sight ahead of the best distance and is under her as she reaches it.
+TEST_F(RaceTest, FlagsStandAtTheBestDistance) {
+  RaceTarget target;
+  target.pathSeed = 11;
+  target.distance = 321;
+  for (int i = 0; i < 20; ++i) target.track.push_back({{0.3f, 0.0f, 3.0f * i}, 0});
+  race().RaceAgainst(target, false);
+  gm().NoButtononLoadingFinal();
+  Seconds(5.0);
+  Frames(1);
+  KeepHerRunning();
+  EXPECT_FALSE(race().flag->activeInHierarchy()) << "the ghost is still running";
+  Seconds(2.5);
+  ASSERT_TRUE(race().ghostEnded());
+  ASSERT_TRUE(race().flag->activeInHierarchy());
+  EXPECT_EQ(race().flagLabel->text, "321 m");
+  EXPECT_NEAR(race().flag->transform().position().z, race().ghost->transform().position().z, 0.01f);
+  gm().GameOver();
+  EXPECT_FALSE(race().flag->activeInHierarchy());
+
+  // A normal run, with a best distance of 60 m: the flag shows 3 s before and is at her z
+  // (within a metre's 0.15 s of run) when the count reaches 60.
+  gm().ReturnToMainMenu();
+  runtime_->prefs().SetInt("BD", 60);
+  StartRun();
+  KeepHerRunning();
+  ASSERT_FALSE(race().racing());
+  while (_ScoreManager::Instance->_DistanceCovered < 35) Frames(1);
+  EXPECT_FALSE(race().flag->activeInHierarchy());
+  while (_ScoreManager::Instance->_DistanceCovered < 60) Frames(1);
+  ASSERT_TRUE(race().flag->activeInHierarchy());
+  EXPECT_EQ(race().flagLabel->text, "60 m");
+  const float perMetre = path().speed * 10.0f * 0.15f;
+  EXPECT_NEAR(race().flag->transform().position().z, Her().z, perMetre + 0.01f);
+}
+
+// A race that scores more than the best run takes its place; its path is the same.
+TEST_F(RaceTest, BeatingTheBestReplacesIt) {
+  StartRun();
+  KeepHerRunning();
+  Seconds(10.0);
+  gm().GameOver();
+  Frames(1);
+  const engine::RecordingRead first = Best();
+  ASSERT_TRUE(first.recording);
+  RaceFromGameOver();
+  Seconds(14.0);
+  gm().GameOver();
+  Frames(1);
+  const engine::RecordingRead raced = Best();
+  ASSERT_TRUE(raced.recording);
+  EXPECT_GT(raced.recording->run.score, first.recording->run.score);
+  EXPECT_EQ(raced.recording->run.pathSeed, first.recording->run.pathSeed);
+  EXPECT_EQ(runtime_->recorder().best().score, raced.recording->run.score);
+  // A shorter race leaves it.
+  RaceFromGameOver();
+  Seconds(3.0);
+  gm().GameOver();
+  Frames(1);
+  EXPECT_EQ(Best().recording->run.score, raced.recording->run.score);
+}
+
+// No best run, no race: the buttons show once a run has left one.
+TEST_F(RaceTest, TheRaceButtonsShowOnlyWithABestRun) {
+  Frames(2);
+  ASSERT_NE(race().menuRace, nullptr);
+  ASSERT_NE(race().overRace, nullptr);
+  EXPECT_FALSE(race().menuRace->activeSelf());
+  StartRun();
+  gm().GameOver();
+  Frames(2);
+  EXPECT_TRUE(race().overRace->activeInHierarchy());
+  gm().ReturnToMainMenu();
+  Frames(2);
+  EXPECT_TRUE(race().menuRace->activeInHierarchy());
+}
+
+}  // namespace
+}  // namespace game::testing
