@@ -17,6 +17,8 @@ void RunRecording::Started() {
   pathSeed_ = pathSeed;
   SeedPath(pathSeed);
   engine::GameRecorder().BeginRun(pathSeed);
+  if (const RaceTarget* race = RunGhost::instance ? RunGhost::instance->race() : nullptr)
+    engine::GameRecorder().SetRacedTrack(race->track);
 }
 
 void RunRecording::Ended(const std::string& endedBy) {
