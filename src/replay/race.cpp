@@ -86,7 +86,9 @@ void RunGhost::OnDestroyed() {
 }
 
 // The path and distance come from the launch's account of the best run, the same in a replay;
-// her track from its file (a replay has none: its race shows no ghost).
+// her track from its file, or in a replay from the replayed run's (the race the file is
+// about: a race before it in the launch, never seen, gets that ghost too; a ghost touches
+// nothing).
 std::optional<RaceTarget> RunGhost::BestRun() {
   const engine::Recorder& recorder = engine::GameRecorder();
   const engine::BestRunSummary& best = recorder.best();
@@ -97,6 +99,8 @@ std::optional<RaceTarget> RunGhost::BestRun() {
         recorder.folder() / engine::Recorder::kBestFile, recorder.start().version);
     if (read.recording && read.recording->run.pathSeed == best.pathSeed)
       target.track = std::move(read.recording->run.track);
+  } else if (const engine::RecordedRun* replayed = recorder.replayed()) {
+    target.track = replayed->raced;
   }
   return target;
 }

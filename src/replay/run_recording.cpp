@@ -8,13 +8,17 @@
 namespace game {
 
 std::optional<std::uint64_t> RunRecording::nextPathSeed_;
+std::uint64_t RunRecording::pathSeed_ = 0;
 
 void RunRecording::Started() {
   RunGhost::RunStarting();  // a race goes down its best run's path
   const std::uint64_t pathSeed = nextPathSeed_.value_or(NextPathSeed());
   nextPathSeed_.reset();
+  pathSeed_ = pathSeed;
   SeedPath(pathSeed);
   engine::GameRecorder().BeginRun(pathSeed);
+  if (const RaceTarget* race = RunGhost::instance ? RunGhost::instance->race() : nullptr)
+    engine::GameRecorder().SetRacedTrack(race->track);
 }
 
 void RunRecording::Ended(const std::string& endedBy) {

@@ -14,11 +14,14 @@ struct RunRecording {
   static void Started();
   // The next run goes down the path of this seed (a race with a recorded run).
   static void RunOnPath(std::uint64_t pathSeed) { nextPathSeed_ = pathSeed; }
-  // endedBy: "gameover" or "menu".
+  // The path seed of the run begun last (0 before any).
+  static std::uint64_t pathSeed() { return pathSeed_; }
+  // endedBy: "gameover", "menu" or "restart".
   static void Ended(const std::string& endedBy);
 
  private:
   static std::optional<std::uint64_t> nextPathSeed_;
+  static std::uint64_t pathSeed_;
 };
 
 }  // namespace game

@@ -13,6 +13,8 @@
 #include "progress/daily_challenge.h"
 #include "progress/data_manager.h"
 #include "progress/score_manager.h"
+#include "replay/race.h"
+#include "replay/run_recording.h"
 #include "run/game_manager.h"
 #include "run/player_save_me.h"
 #include "run/timer.h"
@@ -321,6 +323,8 @@ void WriteGameSnapshot(engine::Json& snapshot) {
     if (timer->timerText->gameObject().activeInHierarchy())
       snapshot["timerText"] = timer->timerText->text;
   }
+  if (const RunGhost* race = RunGhost::instance)
+    snapshot["race"] = {{"racing", race->racing()}, {"pathSeed", RunRecording::pathSeed()}};
   WritePickupSnapshot(snapshot);
   WriteLangSnapshot(snapshot);
   WriteOptionsSnapshot(snapshot);

@@ -483,15 +483,17 @@ void LayOutStore(engine::Scene& scene) {
     Scaled(*button,
            [top, row = static_cast<float>(&upgrade - upgrades)](GameObject& o, float scale) {
              const float y = ByText(top, 0.785f - 0.1335f * row, scale);
-             Stretch(o, {0.1f, y - ByText(0.1f, 0.12f, scale)}, {0.9f, y});
+             const float side = ByText(0.1f, 0.03f, scale);  // wider with larger text
+             Stretch(o, {side, y - ByText(0.1f, 0.12f, scale)}, {1.0f - side, y});
            });
     top -= 0.15f;
     Background(*button, kBlue).sprite = "round";
     GameObject& name = scene.CreateObject("ui:name", button);
-    PlaceScaled(name, {0.5f, 0.72f}, {800.0f, 80.0f}, {0.5f, 0.76f}, {800.0f, 100.0f});
+    // The name above the price, clear of it (the row is 192 high at 100%).
+    PlaceScaled(name, {0.5f, 0.725f}, {800.0f, 72.0f}, {0.5f, 0.76f}, {980.0f, 100.0f});
     Label(name, upgrade.name, 60.0f);
     GameObject& price = scene.CreateObject("ui:price", button);
-    PlaceScaled(price, {0.5f, 0.45f}, {800.0f, 60.0f}, {0.5f, 0.4f}, {800.0f, 80.0f});
+    PlaceScaled(price, {0.5f, 0.38f}, {800.0f, 56.0f}, {0.5f, 0.4f}, {980.0f, 80.0f});
     labels.rows.push_back(
         {&Label(price, "", 48.0f, kPaleGold), upgrade.duration, upgrade.price, upgrade.level});
     if (GameObject* bar = engine::FindByPath(*button, "LevelBar")) {

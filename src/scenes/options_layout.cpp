@@ -63,7 +63,7 @@ void KeyRow(GameOptions& options, GameObject& list, KeyAction action, const char
   const auto index = static_cast<std::size_t>(action);
   const std::string actionName(engine::KeyMap::kActionNames[index]);
   GameObject& caption = list.scene().CreateObject("ui:caption", &list);
-  PlaceInList(caption, 0.27f, y, {460.0f, 110.0f});
+  PlaceInList(caption, 0.27f, y, {460.0f, 110.0f}, 500.0f);
   options.keyCaptions[index] = &Label(caption, phrase, kRowFont);
   options.keyCaptions[index]->align = engine::TextAlign::kLeft;
   std::string name = "Key" + actionName;
@@ -83,7 +83,7 @@ void BuildScreen(engine::Scene& scene, GameObject& canvas, GameOptions& options)
   Picture(screen, kCard, "", true);  // opaque: nothing of the menu shows through or takes taps
   options.OptionsScreen = &screen;
   GameObject& title = scene.CreateObject("ui:title", &screen);
-  PlaceScaled(title, {0.58f, 0.945f}, {640.0f, 120.0f}, {0.64f, 0.945f}, {680.0f, 150.0f});
+  PlaceScaled(title, {0.58f, 0.945f}, {640.0f, 120.0f}, {0.63f, 0.945f}, {760.0f, 150.0f});
   Label(title, "Options", 84.0f, kGold);
   engine::Button& back = ButtonAt(screen, "ui:Back", "", "GameOptions", "CloseOptions",
                                   {0.15f, 0.945f}, kRed, {280.0f, 132.0f});
@@ -120,7 +120,7 @@ void BuildScreen(engine::Scene& scene, GameObject& canvas, GameOptions& options)
   }
   engine::Button& restore = ButtonAt(list, "RestoreKeys", "", "GameOptions", "RestoreKeys",
                                      {0.5f, 0.5f}, kRed, {700.0f, 110.0f});
-  PlaceInList(restore.gameObject(), 0.5f, 1210.0f, {700.0f, 110.0f});
+  PlaceInList(restore.gameObject(), 0.5f, 1210.0f, {700.0f, 110.0f}, 960.0f);
   Label(restore.gameObject(), "Default keys", kRowFont);
 }
 

@@ -4,8 +4,10 @@
 #include <optional>
 #include <string>
 
+#include "platform/anim/animation_clip.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/focus.h"
+#include "platform/ui/layout.h"
 #include "platform/ui/show_transition.h"
 #include "progress/settings_keys.h"
 #include "run/player_save_me.h"
@@ -190,6 +192,43 @@ TEST_F(GameOptionsTest, TheScreenIsWorkedByTheKeyboardAlone) {
   PlayScript("key back\nframes 3");
   EXPECT_FALSE(Shown(&screen()));
   EXPECT_FALSE(Shown(gm()._ExitPanel));
+}
+
+// At 150% text the screen's rows are longer than the screen on a small phone: the keys'
+// buttons and Default keys lie below the list's view until the focus reaches each, which
+// scrolls it into the view, and back up again.
+TEST_F(GameOptionsTest, TheFocusScrollsTheRowsAtLargerTextIntoView) {
+  constexpr glm::vec2 kPhone{360.0f, 640.0f};
+  runtime_->app().SetScreenSize(360, 640);
+  Seconds(5.0);
+  PlayScript("press GameOptions.NextTextScale\npress GameOptions.NextTextScale\nframes 2");
+  ASSERT_EQ(options().textScale(), 150);
+  PlayScript("tap OptionsButton\nframes 2");
+  ASSERT_TRUE(Shown(&screen()));
+  engine::GameObject* list = engine::FindByPath(screen(), "ui:rows");
+  ASSERT_NE(list, nullptr);
+  const engine::UiRect view = engine::ui::RectOf(*list, kPhone);
+  const auto inView = [&](const engine::GameObject& control) {
+    const engine::UiRect rect = engine::ui::RectOf(control, kPhone);
+    return rect.min.y >= view.min.y - 0.5f && rect.max.y <= view.max.y + 0.5f;
+  };
+  engine::GameObject* restore = engine::FindByPath(*list, "RestoreKeys");
+  ASSERT_NE(restore, nullptr);
+  ASSERT_FALSE(inView(*restore));  // below the view at first
+  std::vector<std::string> order;
+  for (int i = 0; i < 10; ++i) {
+    PlayScript("key tab\nframes 1");
+    const engine::GameObject* focused = engine::ui::FocusedControl();
+    ASSERT_NE(focused, nullptr);
+    order.push_back(focused->name());
+    if (focused->parentObject() == list) EXPECT_TRUE(inView(*focused)) << focused->name();
+  }
+  EXPECT_EQ(order.back(), "RestoreKeys");
+  EXPECT_GT(list->GetComponent<engine::ScrollView>()->scroll, 0.0f);
+  PlayScript("key enter\nframes 2");                   // pressed where the focus showed it
+  PlayScript("key tab\nframes 1\nkey tab\nframes 1");  // round to Back, then the first row
+  EXPECT_EQ(engine::ui::FocusedControl()->name(), "ReducedMotion");
+  EXPECT_TRUE(inView(*engine::ui::FocusedControl()));
 }
 
 // Headless nothing is drawn; these launches draw, so that the death's flash and view exist.

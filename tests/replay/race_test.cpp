@@ -251,6 +251,9 @@ TEST_F(RaceTest, BeatingTheBestReplacesIt) {
   EXPECT_GT(raced.recording->run.score, first.recording->run.score);
   EXPECT_EQ(raced.recording->run.pathSeed, first.recording->run.pathSeed);
   EXPECT_EQ(runtime_->recorder().best().score, raced.recording->run.score);
+  // Its file keeps the ghost it raced, for its replay.
+  EXPECT_EQ(raced.recording->run.raced, first.recording->run.track);
+  EXPECT_TRUE(first.recording->run.raced.empty());
   // A shorter race leaves it.
   RaceFromGameOver();
   Seconds(3.0);

@@ -265,9 +265,9 @@ const Held kHeld[] = {
     {"DailyChallengeArea/_TimerPanel",
      "not laid out for larger text yet (the daily area once its challenge is done)"},
 };
-// The languages the check holds every text to; the other languages' longer words still
-// leave some boxes too small at 150% (the report lists them).
-const char* const kGrowingLanguages[] = {"English"};
+// The languages the check holds every text to. In the others longer words still leave some
+// boxes too small at 150% (titles, the store's prices, captions, the menu's half buttons).
+const char* const kGrowingLanguages[] = {"English", "Korean", "Arabic", "Hindi"};
 
 // How much larger than at 100% a text must be drawn at a text size: nearly as much as asked
 // (a text fitted to its box by whole pixels, or hinted, may come out a little smaller).

@@ -156,6 +156,10 @@ void Recorder::BeginRun(std::uint64_t pathSeed) {
   runOpen_ = true;
 }
 
+void Recorder::SetRacedTrack(std::vector<TrackSample> raced) {
+  if (runOpen_) run_.raced = std::move(raced);
+}
+
 void Recorder::AddTrackSample(const TrackSample& sample) {
   if (runOpen_) run_.track.push_back(sample);
 }
@@ -192,7 +196,7 @@ std::string Recorder::FileOf(const RecordedRun& run) {
   if (stream_ == nullptr) return {};
   z_stream copy{};
   if (deflateCopy(&copy, stream_) != Z_OK) return {};
-  const std::string track = EncodeTrack(run.track);
+  const std::string track = EncodeTrack(run.track) + EncodeTrack(run.raced);
   std::string packed = packed_;
   Deflate(copy, track, Z_FINISH, packed);
   deflateEnd(&copy);

@@ -53,6 +53,8 @@ class Recorder {
   bool inRun() const { return runOpen_; }
   // Her place on the path in the run (the ghost of a later race).
   void AddTrackSample(const TrackSample& sample);
+  // The run under way races this track (kept in its file, for its replay's ghost).
+  void SetRacedTrack(std::vector<TrackSample> raced);
   // In a replay: the recording played (its launch's best at start and the run it ends with).
   void SetReplayed(const Recording& replayed);
   const RecordedRun* replayed() const { return replayed_ ? &*replayed_ : nullptr; }

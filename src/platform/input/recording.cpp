@@ -327,10 +327,9 @@ std::string EncodeTrack(const std::vector<TrackSample>& track) {
 
 namespace {
 
-bool DecodeTrack(std::string_view bytes, std::vector<TrackSample>& track) {
-  Reader r{bytes};
+bool DecodeTrack(Reader& r, std::vector<TrackSample>& track) {
   const std::uint64_t count = r.Varint();
-  if (!r.ok || count > bytes.size()) return false;
+  if (!r.ok || count > r.in.size()) return false;
   std::int64_t last[3] = {0, 0, 0};
   track.clear();
   for (std::uint64_t n = 0; n < count && r.ok; ++n) {
@@ -591,7 +590,8 @@ std::string WriteRecordingPacked(const Recording& recording, std::string_view pa
 }
 
 std::string WriteRecording(const Recording& recording) {
-  const std::string body = recording.steps + EncodeTrack(recording.run.track);
+  const std::string body =
+      recording.steps + EncodeTrack(recording.run.track) + EncodeTrack(recording.run.raced);
   return WriteRecordingPacked(recording, Compress(body), recording.steps.size(), body.size(),
                               CheckSum(body));
 }
@@ -603,7 +603,8 @@ std::string ReadBody(const std::string& body, const BodySize& size, bool cut, Re
   const std::size_t steps = std::min(size.steps, body.size());
   r.steps = body.substr(0, steps);
   if (cut) return {};
-  if (!DecodeTrack(std::string_view(body).substr(steps), r.run.track))
+  Reader tracks{std::string_view(body).substr(steps)};
+  if (!DecodeTrack(tracks, r.run.track) || !DecodeTrack(tracks, r.run.raced))
     return "its run's track does not read (damaged)";
   std::vector<RecordedStep> all;
   if (!DecodeSteps(r.steps, all)) return "its frames do not read (damaged)";

@@ -127,6 +127,8 @@ struct RecordedRun {
   std::string endedBy;  // "gameover" or "menu"
   // Where she was on the path, at even steps of the run's time (the ghost of a race).
   std::vector<TrackSample> track;
+  // The best run's track a race ran against (empty: the run was no race): its ghost again.
+  std::vector<TrackSample> raced;
   bool operator==(const RecordedRun&) const = default;
 };
 
@@ -138,7 +140,7 @@ struct Recording {
 };
 
 // The file: a text line naming the format, a JSON header line, then the body compressed
-// (the steps, then the run's track).
+// (the steps, then the run's track and the track it raced).
 std::string WriteRecording(const Recording& recording);
 // The same from a body compressed already (a recorder compresses as it goes): packed holds
 // the body's compressed bytes, stepBytes and bodyBytes its sizes, crc its check sum.

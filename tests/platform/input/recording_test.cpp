@@ -127,7 +127,9 @@ engine::Recording SomeRecording() {
            "gameover",
            {{{0.25f, 0.0f, 0.0f}, engine::TrackSample::kRun},
             {{-0.5f, 1.37f, 2.5f}, engine::TrackSample::kJump},
-            {{-0.5f, 0.0f, 5.25f}, engine::TrackSample::kSlide}}};
+            {{-0.5f, 0.0f, 5.25f}, engine::TrackSample::kSlide}},
+           {{{1.0f, 0.0f, 0.0f}, engine::TrackSample::kRun},
+            {{1.0f, 1.1f, 3.0f}, engine::TrackSample::kJump}}};
   r.steps = engine::EncodeSteps(PlayedSteps());
   return r;
 }

@@ -109,8 +109,12 @@ std::vector<Word> Words(const std::u32string& text) {
     }
     const std::u32string& last = words.back().text;
     const bool wide = ui::ScriptOf(c) == ui::Script::kCjk && !Hangul(c);
-    if (wide && !last.empty() && ui::ScriptOf(last.back()) == ui::Script::kCjk &&
-        !Hangul(last.back()) && !NoLineStart(c) && !NoLineEnd(last.back()))
+    const char32_t previous = last.empty() ? U'\0' : last.back();
+    const bool afterWide = ui::ScriptOf(previous) == ui::Script::kCjk && !Hangul(previous);
+    // Between two Han or kana characters, and after a Japanese or Chinese full stop, comma or
+    // closing mark whatever follows it ("。1回" breaks after the stop).
+    if (!last.empty() && !NoLineStart(c) && !NoLineEnd(previous) &&
+        ((wide && afterWide) || NoLineStart(previous)))
       words.emplace_back();
     if (words.back().text.empty()) words.back().afterBlank = blank;
     words.back().text.push_back(c);
