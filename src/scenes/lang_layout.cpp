@@ -63,7 +63,7 @@ GameObject& MakePrompt(engine::Scene& scene, GameObject& canvas, const char* nam
   GameObject& prompt = HiddenPanel(scene, name, &canvas);
   SetLayer(prompt, Layer::kRun);
   GameObject& mark = scene.CreateObject("ui:arrow", &prompt);
-  Label(mark, arrow, 200.0f, kGold);
+  LabelAsIs(mark, arrow, 200.0f, kGold);  // signs, the same in every language
   return prompt;
 }
 
