@@ -227,7 +227,8 @@ class NoVideoNote : public engine::Behaviour {
 };
 
 // at: where the words go on the offer's panel, in a free line under its buttons.
-void AddNoVideoNote(engine::Scene& scene, const char* panel, const char* button, glm::vec2 at) {
+void AddNoVideoNote(engine::Scene& scene, const char* panel, const char* button, glm::vec2 at,
+                    glm::vec2 largeAt) {
   GameObject* offer = Named(scene, panel);
   GameObject* control = offer != nullptr ? engine::FindByPath(*offer, button) : nullptr;
   auto* tap = control != nullptr ? control->GetComponent<engine::Button>() : nullptr;
@@ -236,7 +237,8 @@ void AddNoVideoNote(engine::Scene& scene, const char* panel, const char* button,
   auto& note = holder.AddComponent<NoVideoNote>();
   note.offer = offer;
   GameObject& words = scene.CreateObject("ui:noVideo", &holder);
-  Place(words, at, {900.0f, 70.0f});
+  // With larger text, under the buttons grown with it.
+  PlaceScaled(words, at, {900.0f, 70.0f}, largeAt, {1000.0f, 105.0f});
   note.note = &Label(words, "No video right now", 52.0f, kGold);
   words.SetActive(false);
   // Found by class among the shown behaviours: only one offer is up at a time.
@@ -323,7 +325,7 @@ void LayOutRunEnd(engine::Scene& scene) {
                0.54f, 0.1f, {620.0f, 150.0f}, 0.48f);
     // Room for the question in two lines.
     LayOutTexts(scene, *saveMe, {"saveMeText"}, 0.67f, 170.0f, 0.68f);
-    AddNoVideoNote(scene, "_SaveMePanel", "ui:Revive (video)", {0.5f, 0.37f});
+    AddNoVideoNote(scene, "_SaveMePanel", "ui:Revive (video)", {0.5f, 0.37f}, {0.5f, 0.32f});
   }
   if (GameObject* timer = Named(scene, "timerText")) {
     // Under her, over the ground she has passed: the path she will run stays in sight.
@@ -576,7 +578,7 @@ void LayOutLoading(engine::Scene& scene) {
                 {"No thanks", kGm, "onNoButtonClicked", kRed}},
                0.42f, 0.1f, {620.0f, 150.0f}, 0.33f);
   }
-  AddNoVideoNote(scene, "popup2xLoading", "ui:Watch a video", {0.5f, 0.245f});
+  AddNoVideoNote(scene, "popup2xLoading", "ui:Watch a video", {0.5f, 0.245f}, {0.5f, 0.215f});
 }
 
 void LayOutPrompts(engine::Scene& scene) {
