@@ -14,6 +14,7 @@
 #include "platform/physics/box_collider.h"
 #include "platform/ui/layout.h"
 #include "progress/score_manager.h"
+#include "replay/run_recording.h"
 #include "support/game_scene_fixture.h"
 #include "world/path_chunk.h"
 #include "world/path_manager.h"
@@ -261,6 +262,30 @@ TEST_F(RaceTest, BeatingTheBestReplacesIt) {
   gm().GameOver();
   Frames(1);
   EXPECT_EQ(Best().recording->run.score, raced.recording->run.score);
+}
+
+// The pause menu's Restart races again on the same path; after a game over, Play again is a
+// run of its own path.
+TEST_F(RaceTest, ARestartRacesAgainAndPlayAgainDoesNot) {
+  RaceTarget target;
+  target.pathSeed = 4242;
+  target.track = {{{0.3f, 0.0f, 0.0f}, 0}, {{0.3f, 0.0f, 5.0f}, 0}};
+  race().RaceAgainst(target, false);
+  gm().NoButtononLoadingFinal();
+  Seconds(6.0);
+  ASSERT_TRUE(race().racing());
+  EXPECT_EQ(RunRecording::pathSeed(), 4242u);
+  gm().RestartCallBackAfterLoading();
+  Frames(1);
+  EXPECT_TRUE(race().racing());
+  EXPECT_EQ(RunRecording::pathSeed(), 4242u);
+  gm().GameOver();
+  EXPECT_FALSE(race().racing());
+  gm().Restart();
+  gm().onNoButtonClicked();
+  Seconds(5.5);
+  EXPECT_FALSE(race().racing());
+  EXPECT_NE(RunRecording::pathSeed(), 4242u);
 }
 
 // No best run, no race: the buttons show once a run has left one.
