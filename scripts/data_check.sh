@@ -152,27 +152,34 @@ for name in settings.db notifications.json.tmp analytics.jsonl; do
   done
 done
 
-# Content files: a pipe or a folder in the place of one, and a herd that asks for 10^8 animals.
+# Content files: a pipe, a folder, a link to a pipe or a file past the size allowed in the
+# place of each file the game reads from its assets. The game plays on and says so in one line.
 run_in() {  # run_in FOLDER NAME STATUS PATTERN ARGS...: a case run from FOLDER
   local folder="$1"
   shift
   pushd "$folder" >/dev/null && check "$@"
   popd >/dev/null
 }
-for name in config.json chunks.json world.json; do
-  for kind in pipe folder; do
-    place="$work/assets-$kind-$name"
+for name in config.json chunks.json world.json scenery.json tutorial.json lang/English.json; do
+  for kind in pipe folder link oversized; do
+    case_name="assets-$kind-${name//\//-}"
+    place="$work/$case_name"
     mkdir -p "$place/assets"
-    if [[ $kind == pipe ]]; then mkfifo "$place/assets/$name"; else mkdir "$place/assets/$name"; fi
+    [[ $name == lang/* ]] && cp -r assets/lang "$place/assets/" && rm "$place/assets/$name"
+    case $kind in
+      pipe) mkfifo "$place/assets/$name" ;;
+      folder) mkdir "$place/assets/$name" ;;
+      link) mkfifo "$place/elsewhere" && ln -s "$place/elsewhere" "$place/assets/$name" ;;
+      oversized) truncate -s 5M "$place/assets/$name" ;;
+    esac
     what="is not a regular file"
     [[ $kind == folder ]] && what="is a folder, not a file"
-    run_in "$place" "assets-$kind-$name" 0 "'assets/$name' $what" \
+    [[ $kind == oversized ]] && what="is larger than the [0-9]+ bytes allowed"
+    run_in "$place" "$case_name" 0 "'assets/$name' $what" \
       "${game[@]}" --seconds 2 --data-dir "$place/data"
+    said="$(grep -c "assets/$name" "$work/$case_name.err")"
+    [[ "$said" == 1 ]] || fail "$case_name: $said lines name assets/$name, expected one"
   done
-done
-for kind in pipe folder; do
-  said="$(grep -c configuration "$work/assets-$kind-config.json.err")"
-  [[ "$said" == 1 ]] || fail "assets-$kind-config.json: $said lines about the configuration, expected one"
 done
 place="$work/assets-herd"
 mkdir -p "$place/assets"

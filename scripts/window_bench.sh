@@ -6,7 +6,8 @@
 # swap only, same window, same cores) and the ratio of the running frames to it. The script
 # checks the snapshots (the path moved, the distance grew) and fails when no run was played.
 # With CPUS set (a taskset list such as 0,1) the game and the X server run on those cores only.
-# RUNS=N plays N times and prints the medians.
+# RUNS=N plays N times and prints the medians. With CPUS it also says how much time other
+# processes took on those cores during each run (a run they disturbed is not worth quoting).
 #   bash scripts/window_bench.sh [BUILD_DIR]        default build/release
 #   CPUS=0,1 RUNS=5 SCREEN=360x640 bash scripts/window_bench.sh
 set -euo pipefail
@@ -29,16 +30,32 @@ if [[ -n "${CPUS:-}" ]]; then
   cores="$(taskset -c "$CPUS" nproc) (pinned to $CPUS of $(nproc))"
 fi
 echo "window_bench: $screen, $cores cores, load $(cut -d' ' -f1-3 /proc/loadavg), $runs run(s)"
+# Busy time of the pinned cores (user, nice, system, irq, softirq, steal) in seconds.
+busy() {
+  [[ -n "${CPUS:-}" ]] || { echo 0; return; }
+  local list
+  list="$(python3 -c 'import sys
+out = []
+for part in sys.argv[1].split(","):
+    a, _, b = part.partition("-")
+    out += range(int(a), int(b or a) + 1)
+print(" ".join(f"cpu{c}" for c in out))' "$CPUS")"
+  awk -v want=" $list " -v hz="$(getconf CLK_TCK)" \
+    'index(want, " " $1 " ") { t += $2 + $3 + $4 + $7 + $8 + $9 } END { printf "%.2f\n", t / hz }' \
+    /proc/stat
+}
 for ((i = 1; i <= runs; i++)); do
+  before="$(busy)"
   SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 timeout 900 "${pin[@]}" \
-    xvfb-run -a -s "-screen 0 1080x1920x24" \
+    /usr/bin/time -f "%U %S" -o "$out/cpu-$i.txt" xvfb-run -a -s "-screen 0 1080x1920x24" \
     "$bin" --scene game --seed 7 --autoplay --screen "$screen" --data-dir "$out/data-$i" \
     --script bench/window_run.txt --trace "$out/trace-$i.jsonl"
+  echo "$before $(busy)" >"$out/busy-$i.txt"
 done
-python3 - "$out" "$runs" <<'PY'
+python3 - "$out" "$runs" "${CPUS:-}" <<'PY'
 import json, re, statistics, sys
 
-out, runs = sys.argv[1], int(sys.argv[2])
+out, runs, pinned = sys.argv[1], int(sys.argv[2]), sys.argv[3]
 number = r"([0-9.]+)"
 rows = []
 for i in range(1, runs + 1):
@@ -78,6 +95,18 @@ for i in range(1, runs + 1):
           f"floor (clear, swap) p50 {row['floor50']:.2f} ms, p99 {row['floor99']:.2f} ms; "
           f"p99 / floor p99 {row['ratio']:.1f}")
     print(f"window_bench:   {frame}")
+    for t in logs:
+        if t.startswith("running frames on average") or t.startswith("slow running frames"):
+            print(f"window_bench:   {t}")
+    if pinned:
+        # What else ran on the pinned cores meanwhile: their busy time less the game's and its
+        # X server's own. Other work there makes the run's figures worth little.
+        start, end = map(float, open(f"{out}/busy-{i}.txt").read().split())
+        ours = sum(map(float, open(f"{out}/cpu-{i}.txt").read().split()[-2:]))
+        others = max(0.0, end - start - ours)
+        row["others"] = others
+        print(f"window_bench:   cores {pinned} busy {end - start:.1f} s during the run, the game "
+              f"and its X server {ours:.1f} s, other processes {others:.1f} s")
 if runs > 1:
     med = {k: statistics.median(r[k] for r in rows) for k in rows[0]}
     each = ", ".join(f"{r['p99']:.1f}" for r in rows)
@@ -85,4 +114,7 @@ if runs > 1:
           f"{med['triangles']:.0f} triangles, peak {med['peak']:.0f} MB; floor p99 "
           f"{med['floor99']:.2f} ms; p99 / floor p99 {med['ratio']:.1f} "
           f"(p99 of each run: {each})")
+    if pinned:
+        print("window_bench: other processes on the pinned cores in each run: " +
+              ", ".join(f"{r['others']:.1f} s" for r in rows))
 PY

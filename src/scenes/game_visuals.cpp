@@ -13,10 +13,10 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <fstream>
 
 #include "frontend/taking_screen_shots.h"
 #include "platform/app/application.h"
+#include "platform/app/files.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
@@ -89,10 +89,15 @@ struct SceneryLook {
 const std::vector<SceneryLook>& SceneryLooks() {
   static const std::vector<SceneryLook> looks = [] {
     std::vector<SceneryLook> found;
-    std::ifstream in(engine::FindAsset("scenery.json"));
-    const engine::Json document = engine::Json::parse(in, nullptr, false);
+    std::string text, refused;
+    const engine::FileRead read = engine::ReadRegularFile(engine::FindAsset("scenery.json"),
+                                                          engine::kMaxAssetBytes, text, refused);
+    const engine::Json document = read == engine::FileRead::kRead
+                                      ? engine::Json::parse(text, nullptr, false)
+                                      : engine::Json();
     if (!document.is_object() || !document.contains("looks") || !document["looks"].is_array()) {
-      engine::Log::Warning("scenery: cannot read scenery.json; every chunk looks alike");
+      engine::Log::Warning(fmt::format("scenery: {}; every chunk looks alike",
+                                       refused.empty() ? "cannot read scenery.json" : refused));
       return std::vector<SceneryLook>{SceneryLook{}};
     }
     for (const engine::Json& j : document["looks"]) {

@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "frontend/localization_script.h"
 #include "platform/anim/animation_clip.h"
 #include "platform/app/application.h"
+#include "platform/app/files.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
@@ -310,9 +310,16 @@ struct TutorialVolume {
 std::vector<TutorialVolume> LoadTutorialVolumes() {
   const std::filesystem::path file = engine::FindAsset("tutorial.json");
   std::vector<TutorialVolume> volumes;
+  std::string text, refused;
+  if (engine::ReadRegularFile(file, engine::kMaxAssetBytes, text, refused) !=
+      engine::FileRead::kRead) {
+    engine::Log::Error(
+        fmt::format("cannot read the tutorial volumes: {}",
+                    refused.empty() ? "'" + file.string() + "' is missing" : refused));
+    return volumes;
+  }
   try {
-    std::ifstream in(file);
-    const engine::Json document = engine::Json::parse(in);
+    const engine::Json document = engine::Json::parse(text);
     for (const auto& entry : document.at("volumes")) {
       TutorialVolume volume;
       volume.chunk = entry.at("chunk").get<std::string>();

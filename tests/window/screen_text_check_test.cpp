@@ -294,9 +294,9 @@ TEST_P(TextSizeCheck, EveryTextGrowsWithTheTextSize) {
   for (const float textScale : {1.25f, 1.5f}) {
     const TextChecker larger = CheckScreens(*renderer_, language, textScale);
     for (const auto& [where, before] : normal.drawn()) {
-      const bool held = std::any_of(std::begin(kHeld), std::end(kHeld), [&](const Held& h) {
-        return where.find(h.where) != std::string::npos;
-      });
+      const bool held =
+          std::any_of(std::begin(kHeld), std::end(kHeld),
+                      [&w = where](const Held& h) { return w.find(h.where) != std::string::npos; });
       if (held) continue;
       const auto after = larger.drawn().find(where);
       if (after == larger.drawn().end()) {

@@ -3,10 +3,10 @@
 #include <fmt/args.h>
 #include <fmt/format.h>
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "platform/app/files.h"
 #include "platform/app/runtime.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -31,9 +31,18 @@ LocalLocalization::LocalLocalization(const std::filesystem::path& folder,
 
 void LocalLocalization::LoadFile(const std::filesystem::path& file) {
   auto& table = phrases_[file.stem().string()];
+  std::string text, refused;
+  if (ReadRegularFile(file, kMaxAssetBytes, text, refused) != FileRead::kRead) {
+    // Said once: the game makes its localization more than once (the services' own, then the
+    // one of the command line's language).
+    static std::set<std::string, std::less<>> told;
+    if (told.insert(file.string()).second)
+      Log::Error(fmt::format("localization: {}; its phrases are shown in English",
+                             refused.empty() ? "'" + file.string() + "' is gone" : refused));
+    return;
+  }
   try {
-    std::ifstream in(file);
-    const nlohmann::json document = nlohmann::json::parse(in);
+    const nlohmann::json document = nlohmann::json::parse(text);
     for (const auto& [english, text] : document.at("phrases").items())
       table[english] = text.get<std::string>();
   } catch (const std::exception& error) {

@@ -209,7 +209,9 @@ double MsSince(std::uint64_t start) {
 // The render scale follows the frame's work up to the finished drawing, without the swap: where
 // vsync holds the swap, it would count the wait for the display as cost.
 void GameWindow::Present(Runtime& runtime) {
+  const double game = MsSince(frameStart_);
   Draw(runtime);
+  const double drawn = MsSince(frameStart_);
   glFinish();
   const double work = MsSince(frameStart_);
   SDL_GL_SwapWindow(window_);
@@ -219,7 +221,17 @@ void GameWindow::Present(Runtime& runtime) {
     runningTimes_.push_back(static_cast<float>(ms));
     triangles_.push_back(static_cast<float>(renderer_->triangles()));
     runningScales_.push_back(scaleControl_.scale());
+    const std::array<double, 4> parts = {game, drawn - game, work - drawn, ms - work};
+    for (std::size_t i = 0; i < parts.size(); ++i) runningParts_[i] += parts[i];
+    if (ms > 1000.0 / refreshRate_) {
+      slowFrames_.push_back({static_cast<int>(frameTimes_.size()), static_cast<float>(ms),
+                             static_cast<float>(parts[0]), static_cast<float>(parts[1]),
+                             static_cast<float>(parts[2]), static_cast<float>(parts[3]),
+                             scaleControl_.scale(), scaleControl_.scale() != lastScale_,
+                             renderer_->triangles(), renderer_->work()});
+    }
   }
+  lastScale_ = scaleControl_.scale();
   const float scale = scaleControl_.Update(work);
   renderer_->SetWorldScale(scale);
   runtime.app().SetRenderScale(scale);
@@ -467,6 +479,7 @@ void GameWindow::ReportFrameTimes() {
         Percentile(runningScales_, 0.5), Percentile(runningScales_, 0.0));
   }
   Log::Info(line + fmt::format("; peak memory {} MB", (PeakMemoryKb() + 512) / 1024));
+  ReportSlowFrames();
   if (floorTimes_.empty()) return;
   const float floor50 = Percentile(floorTimes_, 0.5), floor99 = Percentile(floorTimes_, 0.99);
   const std::vector<float>& game = runningTimes_.empty() ? frameTimes_ : runningTimes_;
@@ -477,6 +490,56 @@ void GameWindow::ReportFrameTimes() {
       runningTimes_.empty() ? "all frames" : "running",
       Percentile(game, 0.5) / std::max(floor50, 0.001f),
       Percentile(game, 0.99) / std::max(floor99, 0.001f), refreshRate_));
+}
+
+// Where the running frames' time goes on average, then the frames over the display's period:
+// how many did one-off work of each kind (which can be moved out of the run), and the slowest
+// of them one by one.
+void GameWindow::ReportSlowFrames() {
+  if (runningTimes_.empty()) return;
+  const double n = static_cast<double>(runningTimes_.size());
+  Log::Info(fmt::format(
+      "running frames on average: game {:.2f} ms, drawing handed to GL {:.2f} ms, finishing the "
+      "drawing {:.2f} ms, swap {:.2f} ms; {} of {} over {:.1f} ms",
+      runningParts_[0] / n, runningParts_[1] / n, runningParts_[2] / n, runningParts_[3] / n,
+      slowFrames_.size(), runningTimes_.size(), 1000.0 / refreshRate_));
+  if (slowFrames_.empty()) return;
+  constexpr double kSlowDrawMs = 2.0;
+  int batches = 0, texts = 0, released = 0, scaled = 0, slowDraw = 0, none = 0;
+  for (const SlowFrame& f : slowFrames_) {
+    const bool b = f.work.batchesMade > 0, t = f.work.textsMade > 0, r = f.work.released > 0;
+    const bool s = f.scaleChanged || f.work.targetMade, d = f.work.slowestDrawMs > kSlowDrawMs;
+    batches += b;
+    texts += t;
+    released += r;
+    scaled += s;
+    slowDraw += d;
+    none += !(b || t || r || s || d);
+  }
+  Log::Info(fmt::format(
+      "slow running frames: {} made merged batches, {} made text textures, {} let some go, {} "
+      "changed the render scale, {} had a draw call over {:g} ms, {} none of these",
+      batches, texts, released, scaled, slowDraw, kSlowDrawMs, none));
+  std::vector<SlowFrame> slowest = slowFrames_;
+  std::sort(slowest.begin(), slowest.end(),
+            [](const SlowFrame& a, const SlowFrame& b) { return a.ms > b.ms; });
+  slowest.resize(std::min<std::size_t>(slowest.size(), 12));
+  for (const SlowFrame& f : slowest) {
+    std::string line = fmt::format(
+        "slow frame {}: {:.1f} ms (game {:.1f}, drawing {:.1f}, finish {:.1f}, swap {:.1f}), {} "
+        "triangles, scale {:g}{}",
+        f.frame, f.ms, f.game, f.draw, f.finish, f.swap, f.triangles, f.scale,
+        f.scaleChanged ? " (changed)" : "");
+    const GlRenderer::FrameWork& w = f.work;
+    if (w.batchesMade > 0)
+      line += fmt::format("; {} batches made ({} vertices, {:.1f} ms)", w.batchesMade,
+                          w.batchVertices, w.batchMs);
+    if (w.textsMade > 0) line += fmt::format("; {} texts made ({:.1f} ms)", w.textsMade, w.textMs);
+    if (w.released > 0) line += fmt::format("; {} let go", w.released);
+    if (w.targetMade) line += "; world frame buffer made";
+    line += fmt::format("; slowest draw {:.2f} ms: {}", w.slowestDrawMs, w.slowestDraw);
+    Log::Info(line);
+  }
 }
 
 }  // namespace engine::sdl

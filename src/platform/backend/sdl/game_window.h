@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "platform/backend/headless/script.h"
 #include "platform/backend/headless/script_driver.h"
 #include "platform/backend/sdl/device_input.h"
+#include "platform/backend/sdl/gl_renderer.h"
 #include "platform/backend/window.h"
 #include "platform/render/render_scale.h"
 #include "platform/ui/layout.h"
@@ -72,6 +74,7 @@ class GameWindow {
   void ToggleFullScreen(Runtime& runtime);
   std::string PlayFree(Runtime& runtime, const ScriptDriverOptions& options);
   void ReportFrameTimes();
+  void ReportSlowFrames();
   void Pace();
   void MeasureFloorFrames();
 
@@ -91,6 +94,20 @@ class GameWindow {
   std::vector<float> triangles_;      // triangles drawn in each running frame
   std::vector<float> runningScales_;  // the world's render scale in each running frame
   std::vector<float> floorTimes_;     // milliseconds: clear and swap only
+  // A running frame over the display's frame period: where its time went and what one-off
+  // work the renderer did in it.
+  struct SlowFrame {
+    int frame = 0;  // of the launch
+    float ms = 0, game = 0, draw = 0, finish = 0, swap = 0;
+    float scale = 1.0f;
+    bool scaleChanged = false;  // the world's render scale changed for this frame
+    std::size_t triangles = 0;
+    GlRenderer::FrameWork work;
+  };
+  std::vector<SlowFrame> slowFrames_;
+  // The running frames' time in each part (game, draw, finish, swap), summed.
+  std::array<double, 4> runningParts_{};
+  float lastScale_ = 1.0f;
   RenderScaleControl scaleControl_{1000.0 / 60.0};
   std::function<bool()> running_;  // whether a run is on (ScriptDriverOptions::running)
   double refreshRate_ = 60.0;      // the display's frames a second (60 when it does not say)

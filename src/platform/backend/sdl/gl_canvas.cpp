@@ -73,7 +73,12 @@ void GlRenderer::TexturedQuad(glm::vec2 min, glm::vec2 max, glm::vec4 colour, GL
     glUniform1f(p.radius, radius);
     glUniform1f(p.sweep, sweep);
   }
-  glDrawArrays(GL_TRIANGLES, 0, quad_.count);
+  TimedDraw([&] { glDrawArrays(GL_TRIANGLES, 0, quad_.count); },
+            [&] {
+              return fmt::format("an interface quad, shape {}{}{}", shape,
+                                 sweep < 1.0f ? ", swept" : "",
+                                 texture != white_ ? ", textured" : "");
+            });
   triangles_ += static_cast<std::size_t>(quad_.count / 3);
 }
 
@@ -435,8 +440,10 @@ const GlRenderer::Texture* GlRenderer::TextTexture(const std::string& text, floa
     it->second.lastUse = frame_;
     return &it->second;
   }
+  const auto start = std::chrono::steady_clock::now();
   const TextImage image = text_.Render(text, size);
   if (image.width == 0) return nullptr;
+  ++work_.textsMade;
   Texture texture{0, image.width, image.height, frame_};
   glGenTextures(1, &texture.id);
   glBindTexture(GL_TEXTURE_2D, texture.id);
@@ -448,6 +455,8 @@ const GlRenderer::Texture* GlRenderer::TextTexture(const std::string& text, floa
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   textBytes_ += Bytes(texture);
+  work_.textMs +=
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   return &textCache_.emplace(key, texture).first->second;
 }
 
@@ -463,6 +472,7 @@ void GlRenderer::DropUnusedTextures() {
   constexpr std::size_t kBudgetBytes = 4u << 20;
   auto drop = [&](std::unordered_map<std::string, Texture>::iterator it) {
     glDeleteTextures(1, &it->second.id);
+    ++work_.released;
     textBytes_ -= Bytes(it->second);
     return textCache_.erase(it);
   };

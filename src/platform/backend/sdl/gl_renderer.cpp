@@ -184,6 +184,7 @@ GlRenderer::~GlRenderer() {
 void GlRenderer::Draw(const Scene& scene, int width, int height) {
   ++frame_;
   triangles_ = 0;
+  work_ = {};
   GLint shown = 0;  // the window's frame buffer, or a capture's
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &shown);
   const Camera* camera = scene.FindObjectOfType<Camera>();
@@ -210,7 +211,12 @@ void GlRenderer::Draw(const Scene& scene, int width, int height) {
     // Stretched over the whole frame, which it covers: the frame needs no clear of its own.
     glBindFramebuffer(GL_READ_FRAMEBUFFER, worldTarget_.frame);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(shown));
-    glBlitFramebuffer(0, 0, world.x, world.y, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    TimedDraw(
+        [&] {
+          glBlitFramebuffer(0, 0, world.x, world.y, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                            GL_LINEAR);
+        },
+        [] { return std::string("the world's stretch"); });
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(shown));
     glViewport(0, 0, width, height);
   }
@@ -232,6 +238,7 @@ bool GlRenderer::BindWorldTarget(glm::ivec2 size) {
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &shown);
   FreeWorldTarget();
   WorldTarget& t = worldTarget_;
+  work_.targetMade = true;
   glGenFramebuffers(1, &t.frame);
   glGenRenderbuffers(1, &t.colour);
   glGenRenderbuffers(1, &t.depth);
@@ -413,7 +420,10 @@ const GlRenderer::Batches& GlRenderer::BatchesOf(const std::vector<const MeshRen
   Batches& batches = it->second;
   batches.lastUse = frame_;
   if (!added) return batches;
+  const auto start = std::chrono::steady_clock::now();
   for (const MeshBatch& merged : MergeMeshes(parts, shapes_)) {
+    ++work_.batchesMade;
+    work_.batchVertices += merged.vertices.size();
     BatchMesh& batch = batches.meshes.emplace_back();
     batch.mesh =
         Upload(merged.vertices.data(), merged.vertices.size() * sizeof(BatchVertex), {3, 3, 2, 4});
@@ -440,6 +450,8 @@ const GlRenderer::Batches& GlRenderer::BatchesOf(const std::vector<const MeshRen
     batch.bounds = glm::scale(glm::translate(glm::mat4(1.0f), (merged.min + merged.max) * 0.5f),
                               merged.max - merged.min);
   }
+  work_.batchMs +=
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   return batches;
 }
 
@@ -457,6 +469,7 @@ void GlRenderer::DropUnusedBatches() {
   constexpr int kKeepFrames = 600;
   for (auto it = batches_.begin(); it != batches_.end();) {
     if (frame_ - it->second.lastUse > kKeepFrames) {
+      ++work_.released;
       DeleteBatches(it->second);
       it = batches_.erase(it);
     } else {
@@ -510,7 +523,13 @@ void GlRenderer::DrawMeshes(const std::vector<WorldDraw>& draws, float alpha) {
       glUniform1i(faceUv, 0);
       glUniform2f(uvSpan, 1.0f, 1.0f);
       glBindVertexArray(batch.mesh.vao);
-      glDrawElements(GL_TRIANGLES, batch.mesh.count, batch.indexType, nullptr);
+      TimedDraw([&] { glDrawElements(GL_TRIANGLES, batch.mesh.count, batch.indexType, nullptr); },
+                [&] {
+                  return fmt::format("a merged batch of {} triangles, pass {}{}{}",
+                                     batch.mesh.count / 3, static_cast<int>(batch.pass),
+                                     batch.texture != white_ ? ", textured" : "",
+                                     batch.unlit ? ", unlit" : "");
+                });
       triangles_ += static_cast<std::size_t>(batch.mesh.count / 3);
       continue;
     }
@@ -545,7 +564,14 @@ void GlRenderer::DrawMeshes(const std::vector<WorldDraw>& draws, float alpha) {
         meshes_[static_cast<std::size_t>(mesh->shape)]
                [static_cast<std::size_t>(DetailFor(PixelsAcross(m, eye_, pixelsPerUnit_)))];
     glBindVertexArray(shape.vao);
-    glDrawElements(GL_TRIANGLES, shape.count, GL_UNSIGNED_SHORT, nullptr);
+    TimedDraw([&] { glDrawElements(GL_TRIANGLES, shape.count, GL_UNSIGNED_SHORT, nullptr); },
+              [&] {
+                return fmt::format("a shape {} of {} triangles, pass {}{}{}{}",
+                                   static_cast<int>(mesh->shape), shape.count / 3,
+                                   static_cast<int>(PassOf(*mesh)),
+                                   texture != white_ ? ", textured" : "",
+                                   mesh->unlit ? ", unlit" : "", wasMirrored ? ", mirrored" : "");
+              });
     triangles_ += static_cast<std::size_t>(shape.count / 3);
   }
   if (wasMirrored) glFrontFace(GL_CW);

@@ -3,6 +3,7 @@
 #include "platform/backend/sdl/gl_api.h"
 
 #include <array>
+#include <chrono>
 #include <glm/glm.hpp>
 #include <string>
 #include <unordered_map>
@@ -44,6 +45,21 @@ class GlRenderer {
   void SetWorldScale(float scale) { worldScale_ = scale; }
   // Triangles handed to GL since the last Draw began: the world's and the interface's.
   std::size_t triangles() const { return triangles_; }
+  // The one-off work the last Draw did besides drawing, which can make its frame late: what it
+  // made and let go, and its slowest single draw (where software GL builds the code for a
+  // combination of states it meets for the first time).
+  struct FrameWork {
+    int batchesMade = 0;
+    std::size_t batchVertices = 0;
+    double batchMs = 0.0;  // merging and uploading them
+    int textsMade = 0;
+    double textMs = 0.0;      // laying out, rasterising and uploading them
+    int released = 0;         // batches and text textures let go
+    bool targetMade = false;  // the world's smaller frame buffer made or remade
+    double slowestDrawMs = 0.0;
+    std::string slowestDraw;  // what it drew
+  };
+  const FrameWork& work() const { return work_; }
   // A filled rectangle in screen pixels (origin bottom left), for the ad placeholders.
   void Rect(glm::vec2 min, glm::vec2 max, glm::vec4 colour);
   void Label(const std::string& text, glm::vec2 min, glm::vec2 max, float pixels, glm::vec4 colour,
@@ -182,10 +198,25 @@ class GlRenderer {
   std::unordered_set<std::string> unknownTextures_;  // warned of once each
   int frame_ = 0;
   std::size_t triangles_ = 0;
+  FrameWork work_;
+  // Times a draw call, and names it when it is the frame's slowest yet.
+  template <typename Call, typename Name>
+  void TimedDraw(Call call, Name name);
   float worldScale_ = 1.0f;
   glm::vec4 tint_{0.0f};  // this frame's bottom shade, laid over the world's colours
   WorldTarget worldTarget_;
   bool noWorldTarget_ = false;  // the GL could not make one: the world stays at full size
 };
+
+template <typename Call, typename Name>
+void GlRenderer::TimedDraw(Call call, Name name) {
+  const auto start = std::chrono::steady_clock::now();
+  call();
+  const double ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  if (ms <= work_.slowestDrawMs) return;
+  work_.slowestDrawMs = ms;
+  work_.slowestDraw = name();
+}
 
 }  // namespace engine::sdl
