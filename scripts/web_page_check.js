@@ -313,15 +313,16 @@ async function input(session, step, folder) {
       }
       check(name, seen, { tries, since, seen });
     }
-    const steer = async (sign, name) => {
+    // Short tilts, so that she stays off the path's edges, where more stands in her way.
+    const steer = async (sign, seconds, name) => {
       const from = (await shots()).pop();
       await tilt(session, sign * 0.5, 0, -0.866);
-      await gameSeconds(1.2);
+      await gameSeconds(seconds);
       const to = (await shots()).pop();
-      check(name, from && to && to.t > from.t && sign * (to.x - from.x) > 0.5 && !to.dead, { from, to });
+      check(name, from && to && to.t > from.t && sign * (to.x - from.x) > 0.3 && !to.dead, { from, to });
     };
-    await steer(+1, 'tilt right steers right');
-    await steer(-1, 'tilt left steers left');
+    await steer(+1, 0.6, 'tilt right steers right');
+    await steer(-1, 1.0, 'tilt left steers left');
     await tilt(session, 0, 0, -1);
     const { exit } = await waitForEnd(session);
     result.exit = exit;
