@@ -342,20 +342,14 @@ deps_all() {
 
 # --- the game -------------------------------------------------------------------------------
 
-# The page's fonts: the desktop's files, the CJK one cut down to the characters that the
-# game's texts and code hold (20 MB whole, a few hundred kB cut).
+# The page's fonts: the desktop's files cut down to the characters that the game's texts and
+# code hold (with every glyph their shaping can reach), e.g. the CJK collection from 20 MB to a
+# few hundred kB a face. No text is typed in the game, so no other character is ever shown.
 page_fonts() {  # page_fonts FOLDER
   local out="$1/fonts" noto=/usr/share/fonts/truetype/noto dejavu=/usr/share/fonts/truetype/dejavu
+  local text="$1/font-text.txt"
   mkdir -p "$out"
-  local file name
-  for file in "$noto"/NotoSans-{Regular,Bold}.ttf "$noto"/NotoSansArabic-{Regular,Bold}.ttf \
-              "$noto"/NotoSansDevanagari-{Regular,Bold}.ttf; do
-    [[ -f "$file" ]] || die "font $file missing (fonts-noto-core)"
-    cp -u "$file" "$out/"
-  done
-  local cjk=/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc
-  [[ -f "$cjk" ]] || die "font $cjk missing (fonts-noto-cjk)"
-  python3 - "$root" "$1/cjk-text.txt" <<'PY'
+  python3 - "$root" "$text" <<'PY'
 import pathlib, sys
 root = pathlib.Path(sys.argv[1])
 chars = set(chr(c) for c in range(0x20, 0x7f))
@@ -367,21 +361,25 @@ text = "".join(sorted(chars))
 if not out.exists() or out.read_text(encoding="utf-8") != text:
     out.write_text(text, encoding="utf-8")
 PY
-  # The fonts of signs, only ever asked for the game's own signs, are cut down as well.
-  for file in "$noto"/NotoSansSymbols2-Regular.ttf "$dejavu"/DejaVuSans{,-Bold}.ttf; do
+  local file name
+  for file in "$noto"/NotoSans-{Regular,Bold}.ttf "$noto"/NotoSansArabic-{Regular,Bold}.ttf \
+              "$noto"/NotoSansDevanagari-{Regular,Bold}.ttf "$noto"/NotoSansSymbols2-Regular.ttf \
+              "$dejavu"/DejaVuSans{,-Bold}.ttf; do
     [[ -f "$file" ]] || die "font $file missing (fonts-noto-core, fonts-dejavu-core)"
     name="$out/$(basename "$file")"
-    [[ -f "$name" && "$name" -nt "$1/cjk-text.txt" ]] && continue
-    /usr/bin/python3 -m fontTools.subset "$file" --text-file="$1/cjk-text.txt" \
+    [[ -f "$name" && "$name" -nt "$text" ]] && continue
+    /usr/bin/python3 -m fontTools.subset "$file" --text-file="$text" \
       --layout-features='*' --output-file="$name" || die "cutting $file down failed"
   done
+  local cjk=/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc
+  [[ -f "$cjk" ]] || die "font $cjk missing (fonts-noto-cjk)"
   # One file per face of the collection, as fontconfig numbers them: JP 0, KR 1, SC 2.
   local face
   for face in 0:jp 1:kr 2:sc; do
     name="$out/NotoSansCJK${face#*:}-Bold.otf"
-    [[ -f "$name" && "$name" -nt "$1/cjk-text.txt" ]] && continue
+    [[ -f "$name" && "$name" -nt "$text" ]] && continue
     /usr/bin/python3 -m fontTools.subset "$cjk" --font-number="${face%%:*}" \
-      --text-file="$1/cjk-text.txt" --layout-features='*' --output-file="$name" ||
+      --text-file="$text" --layout-features='*' --output-file="$name" ||
       die "cutting the CJK font down failed"
   done
 }

@@ -7,8 +7,8 @@
 //   play       the page plays a script to its end; `fresh` empties the page's storage first,
 //              `reducedMotion` makes the browser prefer reduced motion
 //   input      a run played by the browser's own input: touch-screen taps and swipes, the tilt
-//              of emulated motion sensors, the motion permission asked on a tap, and the sound
-//              resumed by the first touch
+//              of emulated motion sensors, the browser's motion permission asked on a tap, and
+//              the sound resumed by the first touch
 //   landscape  the page on a landscape phone (`width` x `height`): a picture of it
 //   loading    the page on a slow network (`kbps`): a picture while the progress bar fills
 //   tabs       a second tab of the same page while the first plays: it says so, in its
@@ -242,16 +242,20 @@ async function input(session, step, folder) {
     if (type !== 'accelerometer') await session.send('Emulation.setSensorOverrideReadings', { type, reading: { xyz: { x: 0, y: 0, z: 0 } } });
   }
   await tilt(session, 0, 0, -1);
-  // A browser that gives motion only when asked from a tap: its question, answered yes, and
-  // whether it came while the page had the tap's user activation.
+  // This browser gives motion only when asked from a tap: its question is watched (whether it
+  // came while the page had the tap's user activation, and the answer), not replaced.
   const { identifier } = await session.send('Page.addScriptToEvaluateOnNewDocument', {
     source: `window.meadowMotionAsked = []; window.meadowEvents = {};
       for (const type of ['touchstart', 'touchmove', 'touchend', 'mousedown', 'mousemove', 'mouseup', 'pointerdown'])
         window.addEventListener(type, (e) => { window.meadowEvents[type] = (window.meadowEvents[type] || 0) + 1;
-          (window.meadowTimeline = window.meadowTimeline || []).push([type, Math.round(e.timeStamp), e.touches && e.touches[0] ? Math.round(e.touches[0].clientY) : null, e.cancelable, e.defaultPrevented]); }, true);
-      if (typeof DeviceMotionEvent !== 'undefined') DeviceMotionEvent.requestPermission = () => {
-        window.meadowMotionAsked.push(navigator.userActivation ? navigator.userActivation.isActive : null);
-        return Promise.resolve('granted'); };`,
+          (window.meadowTimeline = window.meadowTimeline || []).push([type, Math.round(e.timeStamp), e.touches && e.touches[0] ? Math.round(e.touches[0].clientY) : null]); }, true);
+      if (typeof DeviceMotionEvent !== 'undefined' && typeof DeviceMotionEvent.requestPermission === 'function') {
+        const ask = DeviceMotionEvent.requestPermission.bind(DeviceMotionEvent);
+        DeviceMotionEvent.requestPermission = () => {
+          window.meadowMotionAsked.push(navigator.userActivation ? navigator.userActivation.isActive : null);
+          return ask();
+        };
+      }`,
   });
   try {
     await navigate(session, step.query);
@@ -296,10 +300,22 @@ async function input(session, step, folder) {
       const from = lastT(await records());
       await waitFor(seconds + ' s of the game', async () => lastT(await records()) >= from + seconds, 60000);
     };
-    // Her swipes are taken a few seconds into the run (as the window check's swipe is).
-    await gameSeconds(3);
-    // A swipe down slides and a swipe up jumps (on the path's clear start), then tilted right
-    // and left her x follows, the way the headless build's `tilt` takes her.
+    await gameSeconds(0.5);
+    // Tilted right, then left, her x follows, the way the headless build's `tilt` takes her:
+    // short tilts on the path's clear start, so that she stays off its edges.
+    const steer = async (sign, seconds, name) => {
+      const from = (await shots()).pop();
+      await tilt(session, sign * 0.5, 0, -0.866);
+      await gameSeconds(seconds);
+      const to = (await shots()).pop();
+      check(name, from && to && to.t > from.t && sign * (to.x - from.x) > 0.3 && !to.dead, { from, to });
+    };
+    await steer(+1, 0.6, 'tilt right steers right');
+    await steer(-1, 1.0, 'tilt left steers left');
+    await tilt(session, 0, 0, -1);
+    // A swipe down slides and a swipe up jumps, a few seconds into the run (as the window
+    // check's swipe is).
+    await gameSeconds(1.5);
     for (const [name, fromY, toY, param] of [['swipe down slides', 480, 780, 'Slide'], ['swipe up jumps', 480, 180, 'Jump']]) {
       // A player swipes again when the first did nothing; the result says how many it took.
       let seen = null, since = null, tries = 0;
@@ -313,17 +329,6 @@ async function input(session, step, folder) {
       }
       check(name, seen, { tries, since, seen });
     }
-    // Short tilts, so that she stays off the path's edges, where more stands in her way.
-    const steer = async (sign, seconds, name) => {
-      const from = (await shots()).pop();
-      await tilt(session, sign * 0.5, 0, -0.866);
-      await gameSeconds(seconds);
-      const to = (await shots()).pop();
-      check(name, from && to && to.t > from.t && sign * (to.x - from.x) > 0.3 && !to.dead, { from, to });
-    };
-    await steer(+1, 0.6, 'tilt right steers right');
-    await steer(-1, 1.0, 'tilt left steers left');
-    await tilt(session, 0, 0, -1);
     const { exit } = await waitForEnd(session);
     result.exit = exit;
     check('the game ended well', exit === 0, exit);

@@ -10,7 +10,9 @@
 #   3. a first visit of a browser that prefers reduced motion (tests/scripts/web_motion.txt);
 #   4. a run played by the browser's touch events and emulated tilt, with the sound resumed by
 #      the first touch (tests/scripts/web_input.txt and the step's own checks);
-#   5. the page on a landscape phone: a centred portrait column, black beside it;
+#   5. the menu in Arabic, Hindi and Japanese (tests/scripts/web_menu.txt), in the page's
+#      cut-down fonts;
+#   5b. the page on a landscape phone: a centred portrait column, black beside it;
 #   6. the page on a slow network: a picture of the progress bar part full (progress.png);
 #   7. two tabs: the second says the game is open in the other, in French, and starts when the
 #      first is closed.
@@ -46,6 +48,9 @@ cat >"$out/plan.json" <<'EOF'
  {"kind": "play", "fresh": true, "reducedMotion": true,
   "query": "seed=7&screen=540x960&scene=game&script=web_motion&trace=1"},
  {"kind": "input", "query": "seed=7&scene=game&script=web_input&trace=1"},
+ {"kind": "play", "fresh": true, "query": "seed=7&screen=540x960&scene=game&lang=Arabic&script=web_menu&trace=1"},
+ {"kind": "play", "fresh": true, "query": "seed=7&screen=540x960&scene=game&lang=Hindi&script=web_menu&trace=1"},
+ {"kind": "play", "fresh": true, "query": "seed=7&screen=540x960&scene=game&lang=Japanese&script=web_menu&trace=1"},
  {"kind": "landscape", "width": 960, "height": 540, "seconds": 4, "query": "seed=7&scene=game"},
  {"kind": "loading", "kbps": 4000, "query": "seed=7&scene=game"},
  {"kind": "tabs", "query": "seed=7&screen=540x960&scene=game",
@@ -69,7 +74,11 @@ python3 scripts/check_trace.py --seed 7 "$out/2/trace.jsonl" tests/scripts/web_r
 python3 scripts/check_trace.py --seed 7 "$out/3/trace.jsonl" tests/scripts/web_motion.txt ||
   { echo "web_page_check: reduced motion was not on at a first visit that prefers it" >&2; failed=1; }
 python3 scripts/check_trace.py --seed 7 "$out/4/trace.jsonl" tests/scripts/web_input.txt || failed=1
-python3 scripts/check_column.py "$out/5/landscape.png" || failed=1
+for step in 5 6 7; do
+  python3 scripts/check_trace.py --seed 7 "$out/$step/trace.jsonl" tests/scripts/web_menu.txt || failed=1
+done
+python3 scripts/check_captures.py 540x960 "$out"/{5,6,7}/menu-lang.png "$out/0/menu.png" || failed=1
+python3 scripts/check_column.py "$out/8/landscape.png" || failed=1
 grep -h "frame times" "$out"/0/log.txt || true
 ((failed == 0)) || { echo "web_page_check: FAILED" >&2; exit 1; }
 echo "web_page_check: passed"

@@ -85,6 +85,22 @@
   document.addEventListener('visibilitychange', () => { if (document.hidden) persist(); });
   window.addEventListener('pagehide', persist);
 
+  // --- the player's language (for the page's own few words) --------------------------------
+  // The game's language names (?lang=) and the browser's languages, in that order.
+  const languageCodes = {
+    english: 'en', french: 'fr', german: 'de', spanish: 'es', portuguese: 'pt', russian: 'ru',
+    arabic: 'ar', hindi: 'hi', japanese: 'ja', korean: 'ko', chinese: 'zh',
+  };
+  const languageCodesKnown = new Set(Object.values(languageCodes));
+  function playerLanguage() {
+    const asked = languageCodes[(params.get('lang') || '').toLowerCase()];
+    if (asked) return asked;
+    for (const tag of navigator.languages || [navigator.language || 'en']) {
+      const code = String(tag).slice(0, 2).toLowerCase();
+      if (languageCodesKnown.has(code)) return code;
+    }
+    return 'en';
+  }
   // --- tilt ------------------------------------------------------------------------------------
   // The game reads acceleration in units of gravity with the device's axes as a phone game
   // does: flat on its back it reads z -1, its right edge down x +1.
@@ -104,7 +120,18 @@
   }
   // Some browsers give motion only after the player allowed it, and ask only from a tap: the
   // first tap anywhere asks (the button says why it is there until then).
+  const steerText = {
+    en: 'Tap to steer by tilting', fr: 'Touchez pour diriger en inclinant',
+    de: 'Tippen, um durch Neigen zu lenken', es: 'Toca para dirigir inclinando',
+    pt: 'Toque para guiar inclinando', ru: 'Коснитесь, чтобы управлять наклоном',
+    ar: 'المس للتوجيه بالإمالة', hi: 'झुकाकर चलाने के लिए छुएँ', ja: 'タップして傾きで操作',
+    ko: '탭하여 기울여서 조종', zh: '点按以倾斜操控',
+  };
   if (typeof DeviceMotionEvent !== 'undefined' && typeof DeviceMotionEvent.requestPermission === 'function') {
+    const language = playerLanguage();
+    motionButton.textContent = steerText[language];
+    motionButton.lang = language;
+    motionButton.dir = language === 'ar' ? 'rtl' : 'ltr';
     motionButton.style.display = 'block';
     let asked = false;
     const ask = () => {
@@ -150,20 +177,6 @@
     ko: 'Meadow Dash가 이미 다른 탭에서 열려 있습니다. 여기서 플레이하려면 그 탭을 닫으세요.',
     zh: 'Meadow Dash 已在另一个标签页中打开。请先关闭那个标签页，再在这里玩。',
   };
-  // The game's language names (?lang=) and the browser's languages, in that order.
-  const languageCodes = {
-    english: 'en', french: 'fr', german: 'de', spanish: 'es', portuguese: 'pt', russian: 'ru',
-    arabic: 'ar', hindi: 'hi', japanese: 'ja', korean: 'ko', chinese: 'zh',
-  };
-  function playerLanguage() {
-    const asked = languageCodes[(params.get('lang') || '').toLowerCase()];
-    if (asked) return asked;
-    for (const tag of navigator.languages || [navigator.language || 'en']) {
-      const code = String(tag).slice(0, 2).toLowerCase();
-      if (otherTab[code]) return code;
-    }
-    return 'en';
-  }
   async function holdDataFolder() {
     if (!navigator.locks) return;  // an older browser: as before, the last copy saved wins
     const name = 'meadow-dash data folder';
