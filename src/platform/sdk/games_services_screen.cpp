@@ -142,8 +142,9 @@ void GamesServicesScreen::LayOut(float textScale) {
         by(glm::vec2(640.0f, 150.0f), glm::vec2(830.0f, 200.0f)));
   Place(subtitle_->gameObject(), {0.5f, by(0.865f, 0.849f)},
         by(glm::vec2(1000.0f, 80.0f), glm::vec2(1060.0f, 110.0f)));
+  // The note of an empty board has the whole width and three lines as soon as the text is larger.
   Place(empty_->gameObject(), {0.5f, 0.62f},
-        by(glm::vec2(960.0f, 200.0f), glm::vec2(1040.0f, 320.0f)));
+        textScale > 1.0f ? glm::vec2(1040.0f, 320.0f) : glm::vec2(960.0f, 200.0f));
   const float rowHeight = by(kRowHeight, 130.0f);
   const float rowWidth = by(kRowWidth, 1060.0f);
   for (std::size_t i = 0; i < rows_.size(); ++i) {
