@@ -258,10 +258,9 @@ const Held kHeld[] = {
     {"LeftRight/ui:arrow", "two arrow signs drawn as a picture across the whole prompt"},
     {"LanguagePanel/portugeseToggle",
      "two columns of names across the whole width; the tick box takes each row's left"},
-    {"gamesServicesScreen", "not laid out for larger text yet (the games services' screen)"},
-    {"gdpr/ui:card", "not laid out for larger text yet (the first start's consent card)"},
-    {"ConsentScreen/ui:card", "not laid out for larger text yet (the consent card)"},
-    {"GDPRPopup/PrivacyButton", "not laid out for larger text yet"},
+    {"gamesServicesScreen:row0:note",
+     "the newest run's note at the end of a leaderboard row: eleven rows fill the screen's height "
+     "and the rank, date, score and note its width"},
     {"DailyChallengeArea/_TimerPanel",
      "not laid out for larger text yet (the daily area once its challenge is done)"},
 };
