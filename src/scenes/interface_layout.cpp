@@ -100,7 +100,7 @@ engine::Text& Title(engine::Scene& scene, GameObject& panel, const std::string& 
                     float y = 0.72f, float size = 96.0f) {
   GameObject& title = scene.CreateObject("ui:title", &panel);
   // Room for two lines of larger words.
-  PlaceScaled(title, {0.5f, y}, {1000.0f, 200.0f}, {0.5f, y}, {1000.0f, 360.0f});
+  PlaceScaled(title, {0.5f, y}, {1000.0f, 200.0f}, {0.5f, y}, {1040.0f, 360.0f});
   return Label(title, text, size, kGold);
 }
 
