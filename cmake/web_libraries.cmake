@@ -3,23 +3,20 @@
 # from the host, under the same target names as the desktop's packages.
 set(MEADOW_WEB_PREFIX "${CMAKE_SOURCE_DIR}/build/web-deps/prefix" CACHE PATH
     "Where scripts/web.sh installed the browser build's libraries")
-# node: the headless game for node (scripts run from the real file system);
-# page: the game page for the browser.
-set(MEADOW_WEB_TARGET "page" CACHE STRING "What the browser build makes: node or page")
-set_property(CACHE MEADOW_WEB_TARGET PROPERTY STRINGS node page)
+# node: the headless game for node (scripts run from the real file system); page: the game
+# page for the browser; all: both, from one compile of the game.
+set(MEADOW_WEB_TARGET "all" CACHE STRING "What the browser build makes: node, page or all")
+set_property(CACHE MEADOW_WEB_TARGET PROPERTY STRINGS node page all)
 
 if(NOT EXISTS "${MEADOW_WEB_PREFIX}/include/sqlite3.h")
   message(FATAL_ERROR "${MEADOW_WEB_PREFIX} has no libraries: run bash scripts/web.sh deps")
 endif()
 
-# Exceptions are caught (the game catches at its edges): wasm's own exception handling for
-# node; the page's loop yields to the browser through Asyncify, which this binaryen cannot
-# apply to wasm exceptions, so there they are emscripten's JavaScript-based ones.
-if(MEADOW_WEB_TARGET STREQUAL "page")
-  set(MEADOW_WEB_EXCEPTIONS -fexceptions)
-else()
-  set(MEADOW_WEB_EXCEPTIONS -fwasm-exceptions)
-endif()
+# Exceptions are caught (the game catches at its edges). The page's loop yields to the browser
+# through Asyncify, which this binaryen cannot apply to wasm's own exception handling, so they
+# are emscripten's JavaScript-based ones; node's build uses the same, so that both link the
+# same compiled game.
+set(MEADOW_WEB_EXCEPTIONS -fexceptions)
 add_compile_options(${MEADOW_WEB_EXCEPTIONS} -Wno-deprecated-experimental-coroutine)
 # What the older standard library lacks of C++20, for every C++ file.
 add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include ${CMAKE_SOURCE_DIR}/src/platform/backend/web/library_compat.h>")

@@ -1,16 +1,18 @@
 # The browser build's executables, after the engine, game and headless libraries.
 set(MEADOW_WEB_LINK -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sTOTAL_STACK=1048576 -sFETCH=1)
 
-if(MEADOW_WEB_TARGET STREQUAL "node")
-  # The headless game under node: the same command line, files read and written straight on
-  # the machine's file system.
-  add_executable(meadow-dash ${APP_SOURCES} src/platform/backend/web/no_window.cpp)
-  target_compile_options(meadow-dash PRIVATE ${MEADOW_WARNINGS})
-  target_compile_definitions(meadow-dash PRIVATE MEADOW_VERSION="${PROJECT_VERSION}")
-  target_link_libraries(meadow-dash PRIVATE headless CLI11::CLI11)
-  target_link_options(meadow-dash PRIVATE ${MEADOW_WEB_LINK} -sENVIRONMENT=node -sNODERAWFS=1)
-  set_target_properties(meadow-dash PROPERTIES SUFFIX ".js")
-else()
+if(MEADOW_WEB_TARGET STREQUAL "node" OR MEADOW_WEB_TARGET STREQUAL "all")
+  # The headless game under node (node/meadow-dash.js): the same command line, files read and
+  # written straight on the machine's file system.
+  add_executable(meadow-dash-node ${APP_SOURCES} src/platform/backend/web/no_window.cpp)
+  target_compile_options(meadow-dash-node PRIVATE ${MEADOW_WARNINGS})
+  target_compile_definitions(meadow-dash-node PRIVATE MEADOW_VERSION="${PROJECT_VERSION}")
+  target_link_libraries(meadow-dash-node PRIVATE headless CLI11::CLI11)
+  target_link_options(meadow-dash-node PRIVATE ${MEADOW_WEB_LINK} -sENVIRONMENT=node -sNODERAWFS=1)
+  set_target_properties(meadow-dash-node PROPERTIES OUTPUT_NAME meadow-dash SUFFIX ".js"
+                        RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/node")
+endif()
+if(MEADOW_WEB_TARGET STREQUAL "page" OR MEADOW_WEB_TARGET STREQUAL "all")
   # The game page: the SDL backend on WebGL 2, with the browser's forms of the services the
   # desktop gets from fontconfig and sd-bus. The assets, fonts and test scripts are packed into
   # meadow-dash.data; the page (index.html, page.js) downloads both with a progress bar.

@@ -136,6 +136,13 @@ class ForkedGames {
     // Forked now, while this process has one thread: a fork while another thread holds a lock
     // (libFuzzer starts its memory watch later) would leave the keeper waiting on it forever.
     for (std::size_t i = 0; i < kStates; ++i) Start(i);
+    // The keepers build their games side by side; the fuzzing starts once all are ready, so
+    // that no input's time (libFuzzer's timeout) includes a build.
+    for (std::size_t i = 0; i < kStates; ++i) {
+      char ready = 0;
+      if (!ReadAll(keepers_[i].reply, &ready, 1) || ready != 1)
+        Fail("the game's keeper could not build its game");
+    }
   }
 
   ~ForkedGames() {
@@ -260,6 +267,8 @@ class ForkedGames {
       if (other.reply >= 0) close(other.reply);
     }
     states_[state].build();
+    const char ready = 1;
+    if (!WriteAll(reply, &ready, 1)) _exit(0);
     const pid_t keeper = getpid();
     char go;
     while (ReadAll(request, &go, 1)) {

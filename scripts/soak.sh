@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Soak: HOURS of simulated play by the autopilot, headless, with the trace written and the
 # settings in their database; a snapshot every simulated minute holds the resident memory.
-# Passes when the resident memory stays within 1 MB from the end of the first run on (and,
-# with a sanitizer build, when LeakSanitizer finds nothing at the exit).
+# Passes when the resident memory stays within 1 MB from the end of the first run on (from the
+# tenth minute on when no run ends) and, with a sanitizer build, when LeakSanitizer finds
+# nothing at the exit.
 #   bash scripts/soak.sh HOURS [BUILD_DIR]        default build/release
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -39,20 +40,24 @@ for line in open(path):
             first_run_over = record["t"]
     elif record["kind"] == "snapshot":
         samples.append((record["t"], record["residentKb"]))
-after = [kb for t, kb in samples if first_run_over is not None and t >= first_run_over]
+# Flat from the end of the first run on; when the autopilot never dies (one run the whole soak),
+# from the tenth minute on, when the run's own start is long done.
+settled = first_run_over if first_run_over is not None else 600
+since = "the first run" if first_run_over is not None else "the tenth minute"
+after = [kb for t, kb in samples if t >= settled]
 print(f"soak: {hours:g} simulated hours in {took} s on {cores} cores, {runs} runs ended, "
       f"{len(samples)} memory samples")
 if not samples:
     sys.exit("soak: FAILED: no snapshot in the trace")
 print(f"soak: resident memory {samples[0][1] / 1024:.1f} MB at the first minute, "
       f"peak {max(kb for _, kb in samples) / 1024:.1f} MB")
-if not after:
-    print("soak: no run ended, so there is no flatness figure after the first run")
+if len(after) < 2:
+    print(f"soak: too short for a flatness figure (no two samples after {since})")
     sys.exit(0)
 spread = max(after) - min(after)
-print(f"soak: after the first run ({len(after)} samples) {min(after) / 1024:.2f} to "
+print(f"soak: after {since} ({len(after)} samples) {min(after) / 1024:.2f} to "
       f"{max(after) / 1024:.2f} MB, a spread of {spread} kB (limit 1024 kB)")
 if spread > 1024:
-    sys.exit("soak: FAILED: resident memory grew by more than 1 MB after the first run")
+    sys.exit(f"soak: FAILED: resident memory grew by more than 1 MB after {since}")
 print("soak: passed")
 EOF

@@ -7,8 +7,9 @@
 #   3b. the settings store's kill test with 20 killed writers
 #   3c. every libFuzzer target for a minute (scripts/fuzz.sh), linked from the asan build's
 #       objects
-#   3d. the browser build for node (scripts/web.sh build node): the smoke, world and daily
-#       traces equal to the release build's (scripts/web_check.sh)
+#   3d. the browser build (scripts/web.sh build all): under node the smoke, world and daily
+#       traces equal to the release build's (scripts/web_check.sh); after the window check,
+#       the page in headless Chromium (scripts/web_page_check.sh)
 #   4. window check: a script played in the window under Xvfb, its captures checked
 #   5. soak: autoplay headless, 2 simulated minutes under the sanitizers, an hour in release
 #   6. formatting check (clang-format) of src app tests bench tools fuzz
@@ -133,14 +134,15 @@ fi
 
 # The browser build: the headless game built for node plays the smoke, world and daily scripts,
 # each trace equal to the native build's record for record (scripts/web_check.sh).
+web_built=1
 if ((release_built == 0)); then
-  section "web build for node (emscripten)"
-  JOBS="$jobs" bash scripts/web.sh build node
+  section "web build for node and the page (emscripten)"
+  JOBS="$jobs" bash scripts/web.sh build all
   web_built=$?
-  record "web build (node)" "$web_built"
+  record "web build (node and page)" "$web_built"
   if ((web_built == 0)); then
     section "web headless traces (node against release)"
-    bash scripts/web_check.sh build/release build/web-node
+    bash scripts/web_check.sh build/release build/web/node
     record "web headless traces" $?
   else
     results+=("skipped web headless traces (the web build failed)")
@@ -152,7 +154,16 @@ fi
 if ((release_built == 0)); then
   section "window check (release, Xvfb)"
   bash scripts/window_check.sh build/release
-  record "window check" $?
+  window_checked=$?
+  record "window check" "$window_checked"
+  # The page plays the window's script in headless Chromium, its trace equal to the window's.
+  if ((web_built == 0 && window_checked == 0)); then
+    section "web page check (headless Chromium)"
+    bash scripts/web_page_check.sh build/web
+    record "web page check" $?
+  else
+    results+=("skipped web page check (the web build or the window check failed)")
+  fi
   section "device input (release, Xvfb, xdotool)"
   bash scripts/device_input_check.sh build/release
   record "device input" $?

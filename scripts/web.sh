@@ -5,8 +5,8 @@
 #   bash scripts/web.sh                 everything, then serve (Ctrl-C stops the server)
 #   bash scripts/web.sh deps [node|all] only the libraries (node: those the headless build needs)
 #   bash scripts/web.sh build [node|page|all]
-#                                       node: the headless game for node (build/web-node);
-#                                       page: the game page (build/web)
+#                                       node: the headless game for node (build/web/node);
+#                                       page: the game page (build/web); all: both
 #   bash scripts/web.sh serve [PORT]    serve build/web (default port 8640)
 # JOBS=N sets the build jobs (default 4); WEB_PORT the port.
 set -euo pipefail
@@ -14,7 +14,8 @@ cd "$(dirname "$0")/.."
 root="$(pwd)"
 
 jobs="${JOBS:-4}"
-deps="$root/build/web-deps"
+# WEB_DEPS names another cache folder.
+deps="${WEB_DEPS:-$root/build/web-deps}"
 prefix="$deps/prefix"
 # Debian's emscripten needs its node packages (acorn) on NODE_PATH.
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
@@ -107,16 +108,22 @@ stamp() {
   echo "$2" >"$prefix/stamps/$1"
 }
 
-# Compiles the given C files of a folder with emcc into one static library.
+# Compiles the given C or C++ files with emcc into one static library, JOBS at a time: no
+# configure step (each of its tries would run emcc), only the files the game needs.
 emcc_library() {  # emcc_library NAME OUT_DIR CFLAGS FILE...
   local name="$1" out="$2" flags="$3"
   shift 3
   mkdir -p "$out"
-  local objects=() file
-  for file in "$@"; do objects+=("$out/$(basename "${file%.c}").o"); done
+  local objects=() commands=() file object compiler
   for file in "$@"; do
-    echo "emcc $web_cflags $flags -c $file -o $out/$(basename "${file%.c}").o"
-  done | xargs -P "$jobs" -I{} bash -c '{}' >"$out.log" 2>&1 ||
+    # The object is named after the file's path, so that two files of one name do not meet.
+    object="$out/$(echo "${file#"$deps/src/"}" | tr '/+' '__').o"
+    objects+=("$object")
+    compiler=emcc
+    [[ "$file" == *.cc || "$file" == *.cpp ]] && compiler=em++
+    commands+=("$compiler $web_cflags $flags -c $file -o $object")
+  done
+  printf '%s\n' "${commands[@]}" | xargs -P "$jobs" -I{} bash -c '{}' >"$out.log" 2>&1 ||
     die "$name: compiling failed (see $out.log)"
   for object in "${objects[@]}"; do [[ -f "$object" ]] || die "$name: $object was not built"; done
   mkdir -p "$prefix/lib"
@@ -145,16 +152,19 @@ build_png() {
   src="$(source_of libpng1.6 'libpng1.6-*')"
   built png "$src" && return
   echo "web: building libpng from $src"
-  rm -rf "$deps/build/png"
-  emcmake cmake -S "$src" -B "$deps/build/png" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_C_FLAGS="$web_cflags" -DCMAKE_INSTALL_PREFIX="$prefix" \
-    -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_EXECUTABLES=OFF -DPNG_TESTS=OFF \
-    -DPNG_HARDWARE_OPTIMIZATIONS=OFF -Dld-version-script=OFF \
-    -DZLIB_INCLUDE_DIR="$prefix/include" -DZLIB_LIBRARY="$prefix/lib/libz.a" \
-    >"$deps/build/png.log" 2>&1 || die "libpng: configure failed (see $deps/build/png.log)"
-  cmake --build "$deps/build/png" -j "$jobs" >>"$deps/build/png.log" 2>&1 &&
-    cmake --install "$deps/build/png" >>"$deps/build/png.log" 2>&1 ||
-    die "libpng: build failed (see $deps/build/png.log)"
+  local work="$deps/build/png" files=() f
+  rm -rf "$work"
+  mkdir -p "$work/include"
+  # The library's own choice of features, as its builds make it without a configure step.
+  cp "$src/scripts/pnglibconf.h.prebuilt" "$work/include/pnglibconf.h"
+  for f in png pngerror pngget pngmem pngpread pngread pngrio pngrtran pngrutil pngset pngtrans \
+           pngwio pngwrite pngwtran pngwutil; do
+    files+=("$src/$f.c")
+  done
+  emcc_library png16 "$work/obj" "-I$work/include -I$src -I$prefix/include \
+    -DPNG_ARM_NEON_OPT=0 -DPNG_INTEL_SSE_OPT=0 -DPNG_MIPS_MSA_OPT=0 -DPNG_POWERPC_VSX_OPT=0" \
+    "${files[@]}"
+  cp "$src/png.h" "$src/pngconf.h" "$work/include/pnglibconf.h" "$prefix/include/"
   stamp png "$src"
 }
 
@@ -176,22 +186,6 @@ build_sqlite() {
   mkdir -p "$prefix/include"
   cp "$work/sqlite3.h" "$prefix/include/"
   stamp sqlite "$src"
-}
-
-# A CMake project of a source package, configured with emcmake and installed into the prefix,
-# where the libraries already built are found.
-cmake_library() {  # cmake_library NAME SOURCE_DIR CMAKE_ARGS...
-  local name="$1" src="$2"
-  shift 2
-  local work="$deps/build/$name"
-  rm -rf "$work"
-  emcmake cmake -S "$src" -B "$work" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_C_FLAGS="$web_cflags" -DCMAKE_CXX_FLAGS="$web_cflags" \
-    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
-    -DCMAKE_FIND_ROOT_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF "$@" >"$work.log" 2>&1 ||
-    die "$name: configure failed (see $work.log)"
-  cmake --build "$work" -j "$jobs" >>"$work.log" 2>&1 && cmake --install "$work" >>"$work.log" 2>&1 ||
-    die "$name: build failed (see $work.log)"
 }
 
 build_fribidi() {
@@ -217,37 +211,76 @@ build_fribidi() {
   stamp fribidi "$src"
 }
 
+# FreeType with the modules that read the game's fonts (TrueType and CFF outlines in SFNT
+# files), their hinters, the anti-aliased renderer and the gzip reader SFNT asks for.
 build_freetype() {
   local src
   src="$(source_of freetype 'freetype-*')"
   built freetype "$src" && return
   echo "web: building FreeType from $src"
-  cmake_library freetype "$src" -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
-    -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON \
-    -DZLIB_INCLUDE_DIR="$prefix/include" -DZLIB_LIBRARY="$prefix/lib/libz.a"
+  local work="$deps/build/freetype" files=() f
+  rm -rf "$work"
+  mkdir -p "$work/include/freetype/config"
+  printf 'FT_USE_MODULE( %s )\n' "FT_Module_Class, autofit_module_class" \
+    "FT_Driver_ClassRec, tt_driver_class" "FT_Driver_ClassRec, cff_driver_class" \
+    "FT_Module_Class, psaux_module_class" "FT_Module_Class, psnames_module_class" \
+    "FT_Module_Class, pshinter_module_class" "FT_Module_Class, sfnt_module_class" \
+    "FT_Renderer_Class, ft_smooth_renderer_class" >"$work/include/freetype/config/ftmodule.h"
+  for f in ftbase ftbbox ftbitmap ftdebug ftfstype ftgasp ftglyph ftinit ftmm ftotval ftpatent \
+           ftstroke ftsynth ftsystem; do
+    files+=("$src/src/base/$f.c")
+  done
+  for f in autofit/autofit truetype/truetype cff/cff psaux/psaux psnames/psnames \
+           pshinter/pshinter sfnt/sfnt smooth/smooth gzip/ftgzip; do
+    files+=("$src/src/$f.c")
+  done
+  # Compressed (WOFF) tables are read with the zlib built above.
+  emcc_library freetype "$work/obj" "-DFT2_BUILD_LIBRARY -DFT_CONFIG_OPTION_SYSTEM_ZLIB \
+    -I$work/include -I$src/include -I$prefix/include" "${files[@]}"
+  rm -rf "$prefix/include/freetype2"
+  mkdir -p "$prefix/include/freetype2"
+  cp -r "$src/include/ft2build.h" "$src/include/freetype" "$prefix/include/freetype2/"
+  cp "$work/include/freetype/config/ftmodule.h" "$prefix/include/freetype2/freetype/config/"
   stamp freetype "$src"
 }
 
+# HarfBuzz from its one-file form, with FreeType and without threads.
 build_harfbuzz() {
   local src
   src="$(source_of harfbuzz 'harfbuzz-*')"
   built harfbuzz "$src" && return
   echo "web: building HarfBuzz from $src"
-  cmake_library harfbuzz "$src" -DHB_HAVE_FREETYPE=ON -DHB_BUILD_SUBSET=OFF -DHB_BUILD_UTILS=OFF \
-    -DHB_HAVE_GLIB=OFF -DHB_HAVE_ICU=OFF -DHB_HAVE_GOBJECT=OFF -DHB_BUILD_TESTS=OFF \
-    -DFREETYPE_INCLUDE_DIRS="$prefix/include/freetype2" \
-    -DFREETYPE_LIBRARY="$prefix/lib/libfreetype.a"
+  emcc_library harfbuzz "$deps/build/harfbuzz" "-I$prefix/include/freetype2 -DHAVE_FREETYPE=1 \
+    -DHAVE_FT_DONE_MM_VAR -DHAVE_FT_GET_VAR_BLEND_COORDINATES \
+    -DHAVE_FT_SET_VAR_BLEND_COORDINATES -DHAVE_ATEXIT -DHAVE_UNISTD_H -DHAVE_SYSCONF \
+    -DHAVE_GETPAGESIZE -DHB_NO_MT -fno-exceptions -fno-rtti -fno-threadsafe-statics" \
+    "$src/src/harfbuzz.cc"
+  rm -rf "$prefix/include/harfbuzz"
+  mkdir -p "$prefix/include/harfbuzz"
+  cp "$src"/src/hb*.h "$prefix/include/harfbuzz/"
   stamp harfbuzz "$src"
 }
 
+# SDL2 with its own configuration for this platform (the browser's video and sound, no
+# threads): the core and the browser's drivers.
 build_sdl() {
   local src
   src="$(source_of libsdl2 'libsdl2-2*')"
   built sdl "$src" && return
   echo "web: building SDL2 from $src"
-  # No threads: the page needs no cross-origin isolation.
-  cmake_library sdl "$src" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF \
-    -DSDL_PTHREADS=OFF
+  local files=() dir
+  for dir in . atomic audio audio/disk audio/dummy audio/emscripten cpuinfo dynapi events file \
+             filesystem/emscripten haptic haptic/dummy hidapi joystick joystick/emscripten \
+             joystick/virtual libm loadso/dlopen locale locale/emscripten misc misc/emscripten \
+             power power/emscripten render render/opengles2 render/software sensor \
+             sensor/dummy stdlib thread thread/generic timer timer/unix video video/dummy \
+             video/emscripten video/yuv2rgb; do
+    files+=("$src/src/$dir"/*.c)
+  done
+  emcc_library SDL2 "$deps/build/sdl" "-I$src/include -DNDEBUG" "${files[@]}"
+  rm -rf "$prefix/include/SDL2"
+  mkdir -p "$prefix/include/SDL2"
+  cp "$src"/include/*.h "$prefix/include/SDL2/"
   stamp sdl "$src"
 }
 
@@ -256,21 +289,26 @@ build_sdl_ttf() {
   src="$(source_of libsdl2-ttf 'libsdl2-ttf-*')"
   built sdl_ttf "$src" && return
   echo "web: building SDL2_ttf from $src"
-  cmake_library sdl_ttf "$src" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=ON -DSDL2TTF_SAMPLES=OFF \
-    -DFREETYPE_INCLUDE_DIRS="$prefix/include/freetype2" \
-    -DFREETYPE_LIBRARY="$prefix/lib/libfreetype.a"
+  emcc_library SDL2_ttf "$deps/build/sdl_ttf" "-DTTF_USE_HARFBUZZ=1 -I$prefix/include/SDL2 \
+    -I$prefix/include/freetype2 -I$prefix/include/harfbuzz" "$src/SDL_ttf.c"
+  cp "$src/SDL_ttf.h" "$prefix/include/SDL2/"
   stamp sdl_ttf "$src"
 }
 
+# SDL2_mixer without decoders: the game makes its clips from recipes at start.
 build_sdl_mixer() {
   local src
   src="$(source_of libsdl2-mixer 'libsdl2-mixer-*')"
   built sdl_mixer "$src" && return
   echo "web: building SDL2_mixer from $src"
-  # The game makes its clips from recipes at start: no decoder is needed.
-  cmake_library sdl_mixer "$src" -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF \
-    -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF \
-    -DSDL2MIXER_MP3=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVE=ON -DSDL2MIXER_CMD=OFF
+  local files=() f
+  for f in mixer music effect_position effect_stereoreverse effects_internal utils \
+           codecs/load_aiff codecs/load_voc; do
+    files+=("$src/src/$f.c")
+  done
+  emcc_library SDL2_mixer "$deps/build/sdl_mixer" "-I$src/include -I$src/src -I$src/src/codecs \
+    -I$prefix/include/SDL2" "${files[@]}"
+  cp "$src/include/SDL_mixer.h" "$prefix/include/SDL2/"
   stamp sdl_mixer "$src"
 }
 
@@ -368,20 +406,21 @@ PY
   done
 }
 
-build_game() {  # build_game node|page
-  local kind="$1" dir
+# One build folder (build/web) for both: the game is compiled once and linked for node
+# (build/web/node/meadow-dash.js) and for the page (build/web/index.html and its files).
+build_game() {  # build_game node|page|all
+  local kind="$1" dir="$root/build/web"
   case "$kind" in
-    node) dir="$root/build/web-node" ;;
-    page) dir="$root/build/web" ;;
-    *) die "unknown build '$kind' (node or page)" ;;
+    node | page | all) ;;
+    *) die "unknown build '$kind' (node, page or all)" ;;
   esac
   emcmake cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DMEADOW_WEB_TARGET="$kind" -DMEADOW_WEB_PREFIX="$prefix" -DMEADOW_BUILD_TESTS=OFF \
     -DMEADOW_BUILD_BENCH=OFF -DMEADOW_PCH=ON >/dev/null || die "configuring $dir failed"
-  [[ "$kind" == page ]] && page_fonts "$dir/files"
+  [[ "$kind" != node ]] && page_fonts "$dir/files"
   cmake --build "$dir" -j "$jobs" || die "building $dir failed"
-  [[ "$kind" == page ]] && page_files "$dir"
-  echo "web: built $dir"
+  [[ "$kind" != node ]] && page_files "$dir"
+  echo "web: built $dir ($kind)"
 }
 
 serve() {
@@ -407,7 +446,7 @@ case "$command" in
     case "${1:-all}" in
       node) deps_node && build_game node ;;
       page) deps_all && build_game page ;;
-      all) deps_all && build_game node && build_game page ;;
+      all) deps_all && build_game all ;;
       *) die "build node|page|all" ;;
     esac
     ;;

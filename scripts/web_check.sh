@@ -3,12 +3,12 @@
 # plays tests/scripts/smoke.txt, world.txt and daily.txt as scripts/smoke.sh plays them, each
 # trace checked against its script and compared record for record with the native build's
 # trace of the same run (less the memory figures).
-#   bash scripts/web_check.sh NATIVE_BUILD_DIR [WEB_BUILD_DIR]   e.g. build/release build/web-node
+#   bash scripts/web_check.sh NATIVE_BUILD_DIR [WEB_BUILD_DIR]   e.g. build/release build/web/node
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 native="${1:?usage: scripts/web_check.sh NATIVE_BUILD_DIR [WEB_BUILD_DIR]}"
-web="${2:-build/web-node}"
+web="${2:-build/web/node}"
 [[ -f "$web/meadow-dash.js" ]] ||
   { echo "web_check: $web/meadow-dash.js not found: bash scripts/web.sh build node" >&2; exit 1; }
 

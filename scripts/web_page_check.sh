@@ -6,7 +6,14 @@
 #      record, less the machine's lines (desktop setting, frame times); its captures PNGs of
 #      the window size, not one colour, all different;
 #   2. the storage check: tests/scripts/web_write.txt writes a setting in its last frame, the
-#      page is loaded again at once, and tests/scripts/web_read.txt finds it.
+#      page is loaded again at once, and tests/scripts/web_read.txt finds it;
+#   3. a first visit of a browser that prefers reduced motion (tests/scripts/web_motion.txt);
+#   4. a run played by the browser's touch events and emulated tilt, with the sound resumed by
+#      the first touch (tests/scripts/web_input.txt and the step's own checks);
+#   5. the page on a landscape phone: a centred portrait column, black beside it;
+#   6. the page on a slow network: a picture of the progress bar part full (progress.png);
+#   7. two tabs: the second says the game is open in the other, in French, and starts when the
+#      first is closed.
 #   bash scripts/web_page_check.sh [PAGE_BUILD_DIR]     (default build/web)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,6 +27,7 @@ chromium="$(command -v chromium || true)"
 out=out/web-page
 rm -rf "$out"
 mkdir -p "$out"
+failed=0
 port="$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
 WEB_SERVER_QUIET=1 python3 scripts/web_server.py --root "$page" --port "$port" >"$out/server.log" 2>&1 &
 server=$!
@@ -29,23 +37,39 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 
+# The steps, in one browser profile: see scripts/web_page_check.js.
+cat >"$out/plan.json" <<'EOF'
+[
+ {"kind": "play", "query": "seed=7&screen=540x960&script=window&trace=1"},
+ {"kind": "play", "query": "seed=7&screen=540x960&scene=game&script=web_write&trace=1"},
+ {"kind": "play", "query": "seed=7&screen=540x960&scene=game&script=web_read&trace=1"},
+ {"kind": "play", "fresh": true, "reducedMotion": true,
+  "query": "seed=7&screen=540x960&scene=game&script=web_motion&trace=1"},
+ {"kind": "input", "query": "seed=7&scene=game&script=web_input&trace=1"},
+ {"kind": "landscape", "width": 960, "height": 540, "seconds": 4, "query": "seed=7&scene=game"},
+ {"kind": "loading", "kbps": 4000, "query": "seed=7&scene=game"},
+ {"kind": "tabs", "query": "seed=7&screen=540x960&scene=game",
+  "secondQuery": "seed=7&screen=540x960&scene=game&lang=French",
+  "expectText": "Meadow Dash est déjà ouvert dans un autre onglet. Fermez-le là-bas pour jouer ici."}
+]
+EOF
 NODE_PATH=/usr/share/nodejs node scripts/web_page_check.js "$chromium" "http://127.0.0.1:$port/" "$out" \
-  "seed=7&screen=540x960&script=window&trace=1" \
-  "seed=7&screen=540x960&scene=game&script=web_write&trace=1" \
-  "seed=7&screen=540x960&scene=game&script=web_read&trace=1" ||
-  { echo "web_page_check: FAILED: the page did not play its scripts to the end" >&2; exit 1; }
+  "$out/plan.json" || { echo "web_page_check: FAILED: a step of the page's plan failed (above)" >&2; failed=1; }
 
-failed=0
 python3 scripts/check_trace.py --seed 7 "$out/0/trace.jsonl" tests/scripts/window.txt || failed=1
-# Less what each platform says of itself: its reduced-motion setting and the wall-clock frame
-# times measured at the end.
+# Less what each platform says of itself: its reduced-motion setting, the wall-clock frame
+# times measured at the end and the render scale the window chooses from its frame times.
 python3 scripts/compare_traces.py --ignore-log "desktop: reduced motion" \
-  --ignore-log "frame times over" --ignore-log "floor frame" out/window/trace.jsonl \
-  "$out/0/trace.jsonl" || failed=1
+  --ignore-log "frame times over" --ignore-log "floor frame" --ignore renderScale \
+  out/window/trace.jsonl "$out/0/trace.jsonl" || failed=1
 python3 scripts/check_captures.py 540x960 "$out"/0/{consent,loading,menu,interstitial,run}.png || failed=1
 python3 scripts/check_trace.py --seed 7 "$out/1/trace.jsonl" tests/scripts/web_write.txt || failed=1
 python3 scripts/check_trace.py --seed 7 "$out/2/trace.jsonl" tests/scripts/web_read.txt ||
   { echo "web_page_check: the setting written before the reload was not kept" >&2; failed=1; }
+python3 scripts/check_trace.py --seed 7 "$out/3/trace.jsonl" tests/scripts/web_motion.txt ||
+  { echo "web_page_check: reduced motion was not on at a first visit that prefers it" >&2; failed=1; }
+python3 scripts/check_trace.py --seed 7 "$out/4/trace.jsonl" tests/scripts/web_input.txt || failed=1
+python3 scripts/check_column.py "$out/5/landscape.png" || failed=1
 grep -h "frame times" "$out"/0/log.txt || true
 ((failed == 0)) || { echo "web_page_check: FAILED" >&2; exit 1; }
 echo "web_page_check: passed"

@@ -96,6 +96,10 @@ int main(int argc, char** argv) {
     const fs::path file = folder / fmt::format("{:02}-{}.png", i + 1, panels[i]->panelName());
     text += fmt::format("press ScreenStage.Show {}\nwait 1\ncapture {}\n", i, file.string());
   }
+  // Last, the leaderboard over the menu.
+  text += fmt::format(
+      "press ScreenStage.Show -1\npress Timer.LeaderBoardCallBack\nwait 1\ncapture {}\n",
+      (folder / "99-leaderboard.png").string());
   const engine::ParsedScript script = engine::ParseScript(text + "quit\n", "screen pictures");
   if (script.error) {
     std::fprintf(stderr, "%s\n", script.error->Message().c_str());

@@ -282,7 +282,7 @@ void RunGhost::PlaceFlagLabel() {
 
 // "Race your best" stands beside Play (and Play again) while there is a best run to race: they
 // give it the right half of their row. Their row is where the layout put them (the usual one or
-// the larger text's, told apart by its height); the menu's at the larger text has a row of its
+// the larger text's, told apart by its height). The menu's larger layout gives it a row of its
 // own.
 void RunGhost::ShowRaceButtons() {
   const bool menuUp = menuRace != nullptr && menuRace->parentObject() != nullptr &&
@@ -291,19 +291,20 @@ void RunGhost::ShowRaceButtons() {
                       overRace->parentObject()->activeInHierarchy();
   if (!menuUp && !overUp) return;
   const bool best = engine::GameRecorder().best().known;
-  Show(menuRace, best);
-  Show(overRace, best);
   const auto rowOf = [](engine::GameObject* button) {
     const auto* rect = button != nullptr ? button->GetComponent<engine::RectTransform>() : nullptr;
     return rect != nullptr ? rect->anchorMin.y : -1.0f;
   };
   const auto near = [](float a, float b) { return std::abs(a - b) < 1e-3f; };
-  if (const float row = rowOf(menuPlay); near(row, 0.4375f))
-    PlaceAt(menuPlay, {best ? 0.295f : 0.45f, row}, {best ? 300.0f : 640.0f, 132.0f});
+  const float menuRow = rowOf(menuPlay);
+  Show(menuRace, best);
+  Show(overRace, best);
+  if (near(menuRow, 0.4375f))
+    PlaceAt(menuPlay, {best ? 0.295f : 0.45f, menuRow}, {best ? 300.0f : 640.0f, 132.0f});
   if (const float row = rowOf(overPlay); near(row, 0.46f))
     PlaceAt(overPlay, {best ? 0.285f : 0.5f, row}, {best ? 440.0f : 620.0f, 140.0f});
   else if (near(row, 0.4667f))
-    PlaceAt(overPlay, {best ? 0.2593f : 0.5f, row}, {best ? 500.0f : 930.0f, 200.0f});
+    PlaceAt(overPlay, {best ? 0.2593f : 0.5f, row}, {best ? 490.0f : 930.0f, 200.0f});
 }
 
 }  // namespace game

@@ -84,8 +84,11 @@ void BuildPopupControls(engine::Scene& scene, GameObject& card, GDRPPopupCallbac
   ok.alsoOnClick.push_back({"StartBannerLoaderScene", "NextScreen", {}});
   ok.gameObject().SetActive(false);
   popup.AfterOk = &ok.gameObject();
-  ButtonAt(card, "PrivacyButton", "Privacy policy", "GDRPPopupCallbacks", "OnPrivacyButtonClicked",
-           {0.5f, kPrivacyRow}, kShade, {560.0f, kControl.y});
+  engine::Button& privacy =
+      ButtonAt(card, "PrivacyButton", "Privacy policy", "GDRPPopupCallbacks",
+               "OnPrivacyButtonClicked", {0.5f, kPrivacyRow}, kShade, {560.0f, kControl.y});
+  PlaceScaled(privacy.gameObject(), {0.5f, kPrivacyRow}, {560.0f, kControl.y}, {0.5f, kPrivacyRow},
+              {820.0f, kControl.y});
 }
 
 GameObject& BuildPopup(engine::Scene& scene, GameObject& canvas) {
@@ -96,12 +99,13 @@ GameObject& BuildPopup(engine::Scene& scene, GameObject& canvas) {
   Background(popup, kShade);
   auto& callbacks = popup.AddComponent<GDRPPopupCallbacks>();
   GameObject& card = scene.CreateObject("ui:card", &popup);
-  Place(card, {0.5f, 0.5f}, {960.0f, 1300.0f});
+  // With larger text the card takes nearly the whole screen, and the notice most of it.
+  PlaceScaled(card, {0.5f, 0.5f}, {960.0f, 1300.0f}, {0.5f, 0.5f}, {1040.0f, 1840.0f});
   Background(card, kCard).sprite = "round";
   TextAt(card, "ui:title", "Your privacy", {0.5f, 0.9f}, {900.0f, 140.0f}, 84.0f, kGold);
   // The notice in lines as wide as the card, as many as its words take.
   GameObject& holder = scene.CreateObject("ui:notice", &card);
-  Place(holder, {0.5f, 0.64f}, {860.0f, 520.0f});
+  PlaceScaled(holder, {0.5f, 0.64f}, {860.0f, 520.0f}, {0.5f, 0.636f}, {980.0f, 800.0f});
   Label(holder, Consent::kBuiltInNotice, 42.0f).align = engine::TextAlign::kLeft;
   BuildPopupControls(scene, card, callbacks);
   return popup;

@@ -154,8 +154,20 @@ constexpr int kDeclined = 1;
 // so that 30 reference pixels (10 on a small phone) stay clear between them.
 constexpr float kConsentCardHeight = 1300.0f;
 constexpr glm::vec2 kAnswerSize{620.0f, 132.0f};
-constexpr float kAnswerStep = 162.0f / kConsentCardHeight;
-constexpr float kLowestAnswer = 86.0f / kConsentCardHeight;  // the privacy link's centre
+constexpr float kAnswerStepPx = 162.0f;
+constexpr float kLowestAnswerPx = 86.0f;  // the privacy link's centre
+constexpr float kAnswerStep = kAnswerStepPx / kConsentCardHeight;
+constexpr float kLowestAnswer = kLowestAnswerPx / kConsentCardHeight;
+// With larger text the card grows up to the top of the screen (its foot stays where it is, above
+// the advertisement's band), its heading has room for two lines and its notice for more.
+constexpr float kLargeConsentCardHeight = 1466.0f;
+constexpr float kLargeConsentCardY = 0.613f;
+
+// An answer's place on the consent card: px reference pixels above the card's foot.
+void PlaceAnswer(GameObject& object, float px, glm::vec2 size, glm::vec2 size150) {
+  PlaceScaled(object, {0.5f, px / kConsentCardHeight}, size, {0.5f, px / kLargeConsentCardHeight},
+              size150);
+}
 
 // A control the interface layout made, given its look and binding here.
 engine::Button& Rewire(GameObject& object, const std::string& label, glm::vec4 colour,
@@ -203,8 +215,10 @@ void LayOutGamePopup(engine::Scene& scene, Timer& timer) {
   GameObject& notice = scene.CreateObject("ui:notice", popup);
   Place(notice, {0.5f, 0.58f}, {900.0f, 300.0f});
   Label(notice, "Ads are shown without personal data until you accept again.", 48.0f);
-  ButtonAt(*popup, "PrivacyButton", "Privacy policy", "GDRPPopupCallbacks",
-           "OnPrivacyButtonClicked", {0.5f, 0.2f}, kShade, {560.0f, 100.0f});
+  engine::Button& privacy =
+      ButtonAt(*popup, "PrivacyButton", "Privacy policy", "GDRPPopupCallbacks",
+               "OnPrivacyButtonClicked", {0.5f, 0.2f}, kShade, {560.0f, 100.0f});
+  PlaceScaled(privacy.gameObject(), {0.5f, 0.2f}, {560.0f, 100.0f}, {0.5f, 0.2f}, {820.0f, 130.0f});
 }
 
 // The consent screen over the menu: hidden until its notice is ready, then its buttons.
@@ -219,17 +233,23 @@ void BuildConsentScreen(engine::Scene& scene, GameObject& canvas) {
   consent.privacyTextLink = GameConfig::Get().privacyTextLink;
   GameObject& card = scene.CreateObject("ui:card", &screen);
   // The card stays above the native-ad band and the banner at the foot of the menu.
-  Place(card, {0.5f, 0.57f}, {960.0f, kConsentCardHeight});
+  PlaceScaled(card, {0.5f, 0.57f}, {960.0f, kConsentCardHeight}, {0.5f, kLargeConsentCardY},
+              {1060.0f, kLargeConsentCardHeight});
   Background(card, kCard).sprite = "round";
   consent.Heading = &TextAt(card, "Heading", "", {0.5f, 0.94f}, {900.0f, 130.0f}, 80.0f, kGold);
+  // Nearly as wide as the card as soon as the text is larger, and as high as two lines.
+  Scaled(consent.Heading->gameObject(), [](GameObject& heading, float scale) {
+    Place(heading, {0.5f, ByText(0.94f, 0.891f, scale)},
+          {scale > 1.0f ? ByText(940.0f, 1040.0f, scale) : 900.0f, ByText(130.0f, 300.0f, scale)});
+  });
   // mText shows the notice in lines as wide as the card, as many as its words take.
   GameObject& holder = scene.CreateObject("mText", &card);
-  Place(holder, {0.5f, 0.63f}, {860.0f, 640.0f});
+  PlaceScaled(holder, {0.5f, 0.63f}, {860.0f, 640.0f}, {0.5f, 0.559f}, {1020.0f, 660.0f});
   consent.mText = &Label(holder, "", 42.0f);
   consent.mText->align = engine::TextAlign::kLeft;
   // Behind the buttons: the gold frame of the answer in force.
   GameObject& mark = scene.CreateObject("CurrentAnswerMark", &card);
-  Place(mark, {0.5f, kLowestAnswer + 2.0f * kAnswerStep}, kAnswerSize);
+  PlaceAnswer(mark, kLowestAnswerPx + 2.0f * kAnswerStepPx, kAnswerSize, kAnswerSize);
   Background(mark, kGold, false).sprite = "round";
   mark.SetActive(false);
   consent.CurrentAnswerMark = &mark;
@@ -247,6 +267,11 @@ void BuildConsentScreen(engine::Scene& scene, GameObject& canvas) {
   consent.PrivacyPolicyButton =
       hiddenButton("PrivacyPolicyButton", "Privacy policy", "PrivacyPolicy", {0.5f, kLowestAnswer},
                    kShade, {560.0f, kAnswerSize.y});
+  PlaceAnswer(*consent.AcceptButton, kLowestAnswerPx + 2.0f * kAnswerStepPx, kAnswerSize,
+              kAnswerSize);
+  PlaceAnswer(*consent.DeclineButton, kLowestAnswerPx + kAnswerStepPx, kAnswerSize, kAnswerSize);
+  PlaceAnswer(*consent.PrivacyPolicyButton, kLowestAnswerPx, {560.0f, kAnswerSize.y},
+              {820.0f, kAnswerSize.y});
   // A declined player is asked again at every start; anyone opens it from the menu.
   screen.SetActive(engine::Prefs().GetInt(keys::kConsentValue, 0) == kDeclined);
 }

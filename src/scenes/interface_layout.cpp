@@ -100,7 +100,7 @@ engine::Text& Title(engine::Scene& scene, GameObject& panel, const std::string& 
                     float y = 0.72f, float size = 96.0f) {
   GameObject& title = scene.CreateObject("ui:title", &panel);
   // Room for two lines of larger words.
-  PlaceScaled(title, {0.5f, y}, {1000.0f, 200.0f}, {0.5f, y}, {1000.0f, 360.0f});
+  PlaceScaled(title, {0.5f, y}, {1000.0f, 200.0f}, {0.5f, y}, {1040.0f, 360.0f});
   return Label(title, text, size, kGold);
 }
 
@@ -301,7 +301,7 @@ void LayOutRunEnd(engine::Scene& scene) {
         {"ui:Play again", {{0.5f, 0.46f}, {620.0f, 140.0f}, {0.5f, 0.4667f}, {930.0f, 200.0f}}},
         // Play again gives it the right half of its row while it shows (RunGhost).
         {"ui:Race your best",
-         {{0.715f, 0.46f}, {440.0f, 140.0f}, {0.7407f, 0.4667f}, {500.0f, 200.0f}}},
+         {{0.715f, 0.46f}, {440.0f, 140.0f}, {0.7407f, 0.4667f}, {490.0f, 200.0f}}},
         {"ui:Watch replay",
          {{0.285f, 0.374f}, {440.0f, 140.0f}, {0.2593f, 0.3474f}, {500.0f, 210.0f}}},
         {"ui:Main menu",

@@ -170,8 +170,9 @@ const Row kRows[] = {
      .hidesMenu = true,
      .largeAt = {kLargeLeft, 0.4979f},
      .largeSize = kLargeHalf},
-    // Beside Play, which gives it half its row, while there is a best run to race (RunGhost);
-    // at 150% text a fourth row.
+    // Beside Play, which gives it half its row, while there is a best run to race (RunGhost).
+    // The larger text's three rows of two are full: it gets a fourth row under them, in the
+    // top of the band where a native advertisement can show at the foot.
     {.name = "ui:Race your best",
      .words = "Race your best",
      .at = {menu::kRightHalf, menu::Row(2)},

@@ -12,7 +12,9 @@
 
 #include "platform/core/runtime.h"
 #include "platform/physics/box_collider.h"
+#include "platform/ui/layout.h"
 #include "progress/score_manager.h"
+#include "replay/run_recording.h"
 #include "support/game_scene_fixture.h"
 #include "world/path_chunk.h"
 #include "world/path_manager.h"
@@ -262,6 +264,30 @@ TEST_F(RaceTest, BeatingTheBestReplacesIt) {
   EXPECT_EQ(Best().recording->run.score, raced.recording->run.score);
 }
 
+// The pause menu's Restart races again on the same path; after a game over, Play again is a
+// run of its own path.
+TEST_F(RaceTest, ARestartRacesAgainAndPlayAgainDoesNot) {
+  RaceTarget target;
+  target.pathSeed = 4242;
+  target.track = {{{0.3f, 0.0f, 0.0f}, 0}, {{0.3f, 0.0f, 5.0f}, 0}};
+  race().RaceAgainst(target, false);
+  gm().NoButtononLoadingFinal();
+  Seconds(6.0);
+  ASSERT_TRUE(race().racing());
+  EXPECT_EQ(RunRecording::pathSeed(), 4242u);
+  gm().RestartCallBackAfterLoading();
+  Frames(1);
+  EXPECT_TRUE(race().racing());
+  EXPECT_EQ(RunRecording::pathSeed(), 4242u);
+  gm().GameOver();
+  EXPECT_FALSE(race().racing());
+  gm().Restart();
+  gm().onNoButtonClicked();
+  Seconds(5.5);
+  EXPECT_FALSE(race().racing());
+  EXPECT_NE(RunRecording::pathSeed(), 4242u);
+}
+
 // No best run, no race: the buttons show once a run has left one.
 TEST_F(RaceTest, TheRaceButtonsShowOnlyWithABestRun) {
   Frames(2);
@@ -275,6 +301,52 @@ TEST_F(RaceTest, TheRaceButtonsShowOnlyWithABestRun) {
   gm().ReturnToMainMenu();
   Frames(2);
   EXPECT_TRUE(race().menuRace->activeInHierarchy());
+}
+
+}  // namespace
+}  // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+// With a best run, at the smallest phone size and every text size, the race buttons are as
+// large as a finger needs, clear of every other control of their screen by 8 px, above the
+// banner and, on the menu, clear of the native advertisement at its foot. At the larger text
+// the menu's three rows of two are full and its race button's fourth row reaches into the top
+// of the advertisement's band: that is not checked there (a known overlap).
+TEST_F(RaceTest, TheRaceButtonsFitBesideTheOthersOnASmallPhone) {
+  constexpr glm::vec2 kPhone{360.0f, 640.0f};
+  runtime_->recorder().BeginRun(1);
+  runtime_->recorder().EndRun(400, 100, "gameover");
+  const engine::UiRect native = engine::ui::RectOf(*gm().nativeAd_GB_Down, kPhone);
+  const auto clearance = [](const engine::UiRect& a, const engine::UiRect& b) {
+    return std::max({b.min.x - a.max.x, a.min.x - b.max.x, b.min.y - a.max.y, a.min.y - b.max.y});
+  };
+  for (const float textScale : {1.0f, 1.25f, 1.5f}) {
+    SCOPED_TRACE(::testing::Message() << textScale * 100 << "% text");
+    runtime_->app().SetTextScale(textScale);
+    for (engine::GameObject* race : {race().menuRace, race().overRace}) {
+      engine::GameObject& panel = *race->parentObject();
+      SCOPED_TRACE(panel.name());
+      panel.SetActive(true);
+      Frames(2);
+      ASSERT_TRUE(race->activeInHierarchy());
+      const engine::UiRect at = engine::ui::RectOf(*race, kPhone);
+      EXPECT_GE(at.size().y, 44.0f);
+      EXPECT_GE(at.min.y, 0.08f * kPhone.y) << "under the banner";
+      if (&panel == gm()._MainMenu && textScale == 1.0f)
+        EXPECT_GE(clearance(at, native), 0.0f) << "over the native advertisement";
+      for (engine::GameObject* other : engine::ui::DrawOrder(*runtime_->scene())) {
+        if (other == race || other->GetComponent<engine::Button>() == nullptr) continue;
+        bool inPanel = false;
+        for (engine::GameObject* o = other; o != nullptr; o = o->parentObject())
+          inPanel |= o == &panel;
+        if (inPanel)
+          EXPECT_GE(clearance(at, engine::ui::RectOf(*other, kPhone)), 8.0f) << other->name();
+      }
+      panel.SetActive(false);
+    }
+  }
 }
 
 }  // namespace

@@ -249,6 +249,7 @@ TEST_P(ScreenTextCheck, EveryScreenFitsItsTextsInTheLanguage) {
 struct Held {
   const char* where;  // a part of "state: screen / path"
   const char* why;
+  const char* language = nullptr;  // in that language only (nullptr: in every language)
 };
 const Held kHeld[] = {
     {"Canvas/timerText", "the countdown's digits already fill the room between her and the foot"},
@@ -258,16 +259,19 @@ const Held kHeld[] = {
     {"LeftRight/ui:arrow", "two arrow signs drawn as a picture across the whole prompt"},
     {"LanguagePanel/portugeseToggle",
      "two columns of names across the whole width; the tick box takes each row's left"},
-    {"gamesServicesScreen", "not laid out for larger text yet (the games services' screen)"},
-    {"gdpr/ui:card", "not laid out for larger text yet (the first start's consent card)"},
-    {"ConsentScreen/ui:card", "not laid out for larger text yet (the consent card)"},
-    {"GDPRPopup/PrivacyButton", "not laid out for larger text yet"},
+    {"gamesServicesScreen:row0:note",
+     "the newest run's note at the end of a leaderboard row: eleven rows fill the screen's height "
+     "and the rank, date, score and note its width"},
+    {"_GameOver/ui:Race your best",
+     "six characters on the right half of Play again's row, between the row above and the one "
+     "below: one line fills the half's width, two would need more height than the rows leave",
+     "Chinese"},
     {"DailyChallengeArea/_TimerPanel",
      "not laid out for larger text yet (the daily area once its challenge is done)"},
 };
 // The languages the check holds every text to. In the others longer words still leave some
 // boxes too small at 150% (titles, the store's prices, captions, the menu's half buttons).
-const char* const kGrowingLanguages[] = {"English", "Korean", "Arabic", "Hindi"};
+const char* const kGrowingLanguages[] = {"English", "Korean", "Arabic", "Hindi", "Chinese"};
 
 // How much larger than at 100% a text must be drawn at a text size: nearly as much as asked
 // (a text fitted to its box by whole pixels, or hinted, may come out a little smaller).
@@ -294,9 +298,11 @@ TEST_P(TextSizeCheck, EveryTextGrowsWithTheTextSize) {
   for (const float textScale : {1.25f, 1.5f}) {
     const TextChecker larger = CheckScreens(*renderer_, language, textScale);
     for (const auto& [where, before] : normal.drawn()) {
-      const bool held = std::any_of(std::begin(kHeld), std::end(kHeld), [&](const Held& h) {
-        return where.find(h.where) != std::string::npos;
-      });
+      const bool held =
+          std::any_of(std::begin(kHeld), std::end(kHeld), [&w = where, language](const Held& h) {
+            return w.find(h.where) != std::string::npos &&
+                   (h.language == nullptr || std::string_view(h.language) == language);
+          });
       if (held) continue;
       const auto after = larger.drawn().find(where);
       if (after == larger.drawn().end()) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/app/runtime.h"
 #include "platform/core/runtime.h"
 #include "platform/core/scene.h"
 #include "platform/sdk/localization.h"
@@ -26,8 +27,28 @@ constexpr float kRowWidth = 1000.0f;
 constexpr float kFirstRowY = 0.80f;
 constexpr float kRowStep = 0.058f;
 
+// With the largest text (150%) the rows are taller and use the screen's whole width, and the
+// title takes the header's width beside a narrower Back; at 125% halfway between.
+struct Cell {
+  float x, width;        // at 100%: the centre, a part of the row, and the width
+  float x150, width150;  // at 150%
+};
+constexpr Cell kRank{0.06f, 100.0f, 0.047f, 90.0f};
+constexpr Cell kLabel{0.31f, 360.0f, 0.2825f, 410.0f};
+constexpr Cell kValue{0.635f, 250.0f, 0.6085f, 260.0f};
+constexpr Cell kNote{0.875f, 230.0f, 0.866f, 277.0f};
+
+float Larger(float textScale) { return std::clamp((textScale - 1.0f) / 0.5f, 0.0f, 1.0f); }
+float ByText(float at100, float at150, float textScale) {
+  return at100 + (at150 - at100) * Larger(textScale);
+}
+glm::vec2 ByText(glm::vec2 at100, glm::vec2 at150, float textScale) {
+  return at100 + (at150 - at100) * Larger(textScale);
+}
+
 RectTransform& Place(GameObject& object, glm::vec2 anchor, glm::vec2 size) {
-  auto& rt = object.AddComponent<RectTransform>();
+  auto* placed = object.GetComponent<RectTransform>();
+  auto& rt = placed != nullptr ? *placed : object.AddComponent<RectTransform>();
   rt.anchorMin = rt.anchorMax = anchor;
   rt.offsetMin = -size * 0.5f;
   rt.offsetMax = size * 0.5f;
@@ -72,6 +93,7 @@ void GamesServicesScreen::Build(Scene& scene, GameObject& canvas) {
   GameObject& header = scene.CreateObject(std::string(kName) + ":header", &root);
   Place(header, {0.5f, 0.95f}, {1080.0f, 192.0f});
   Paint(header, kHeader);
+  header_ = &header;
   GameObject& back = scene.CreateObject(std::string(kName) + ":Back", &root);
   Place(back, {0.16f, 0.95f}, {300.0f, 150.0f});
   Paint(back, kBackButton).sprite = "round";
@@ -79,11 +101,12 @@ void GamesServicesScreen::Build(Scene& scene, GameObject& canvas) {
   SetWords(label, "Back");
   label.fontSize = 60.0f;
   back.AddComponent<Button>().hide = &root;
+  back_ = &back;
   title_ = &Words(scene, root, std::string(kName) + ":title", {0.64f, 0.95f}, {640.0f, 150.0f},
                   84.0f, kGold, TextAlign::kCentre);
-  SetWords(Words(scene, root, std::string(kName) + ":subtitle", {0.5f, 0.865f}, {1000.0f, 80.0f},
-                 48.0f, kPale, TextAlign::kCentre),
-           "Local player, on this device");
+  subtitle_ = &Words(scene, root, std::string(kName) + ":subtitle", {0.5f, 0.865f},
+                     {1000.0f, 80.0f}, 48.0f, kPale, TextAlign::kCentre);
+  SetWords(*subtitle_, "Local player, on this device");
   empty_ = &Words(scene, root, std::string(kName) + ":empty", {0.5f, 0.62f}, {960.0f, 200.0f},
                   52.0f, kPale, TextAlign::kCentre);
   root_ = &root;
@@ -95,18 +118,47 @@ void GamesServicesScreen::Build(Scene& scene, GameObject& canvas) {
 void GamesServicesScreen::BuildRow(Scene& scene, int index) {
   const std::string name = std::string(kName) + ":row" + std::to_string(index);
   GameObject& row = scene.CreateObject(name, root_.get());
-  Place(row, {0.5f, kFirstRowY - kRowStep * static_cast<float>(index)}, {kRowWidth, kRowHeight});
   Paint(row, kRowShade).sprite = "round";
-  const auto cell = [&](const char* part, float x, float width, float size, glm::vec4 colour,
-                        TextAlign align) {
-    return &Words(scene, row, name + ":" + part, {x, 0.5f}, {width, kRowHeight}, size, colour,
-                  align);
+  const auto cell = [&](const char* part, float size, glm::vec4 colour, TextAlign align) {
+    return &Words(scene, row, name + ":" + part, {0.5f, 0.5f}, {kRowWidth, kRowHeight}, size,
+                  colour, align);
   };
-  RowView view{&row, cell("rank", 0.06f, 100.0f, 56.0f, kGold, TextAlign::kCentre),
-               cell("label", 0.31f, 360.0f, 48.0f, kPale, TextAlign::kLeft),
-               cell("value", 0.635f, 250.0f, 60.0f, glm::vec4(1.0f), TextAlign::kRight),
-               cell("note", 0.875f, 230.0f, 44.0f, kGold, TextAlign::kCentre)};
+  RowView view{&row, cell("rank", 56.0f, kGold, TextAlign::kCentre),
+               cell("label", 48.0f, kPale, TextAlign::kLeft),
+               cell("value", 60.0f, glm::vec4(1.0f), TextAlign::kRight),
+               cell("note", 44.0f, kGold, TextAlign::kCentre)};
   rows_.push_back(view);
+}
+
+// Boxes as large as the player's text size asks: the header and the rows taller, the title
+// and the cells wider.
+void GamesServicesScreen::LayOut(float textScale) {
+  const auto by = [textScale](auto at100, auto at150) { return ByText(at100, at150, textScale); };
+  const float headerY = by(0.95f, 0.94f);
+  Place(*header_, {0.5f, headerY}, by(glm::vec2(1080.0f, 192.0f), glm::vec2(1080.0f, 230.0f)));
+  Place(*back_, {by(0.16f, 0.115f), headerY},
+        by(glm::vec2(300.0f, 150.0f), glm::vec2(230.0f, 170.0f)));
+  Place(title_->gameObject(), {by(0.64f, 0.611f), headerY},
+        by(glm::vec2(640.0f, 150.0f), glm::vec2(830.0f, 200.0f)));
+  Place(subtitle_->gameObject(), {0.5f, by(0.865f, 0.849f)},
+        by(glm::vec2(1000.0f, 80.0f), glm::vec2(1060.0f, 110.0f)));
+  // The note of an empty board has the whole width and three lines as soon as the text is larger.
+  Place(empty_->gameObject(), {0.5f, 0.62f},
+        textScale > 1.0f ? glm::vec2(1040.0f, 320.0f) : glm::vec2(960.0f, 200.0f));
+  const float rowHeight = by(kRowHeight, 130.0f);
+  const float rowWidth = by(kRowWidth, 1060.0f);
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    const RowView& view = rows_[i];
+    const float y = by(kFirstRowY, 0.784f) - by(kRowStep, 0.074f) * static_cast<float>(i);
+    Place(*view.object, {0.5f, y}, {rowWidth, rowHeight});
+    const auto cell = [&](Text* text, const Cell& at) {
+      Place(text->gameObject(), {by(at.x, at.x150), 0.5f}, {by(at.width, at.width150), rowHeight});
+    };
+    cell(view.rank, kRank);
+    cell(view.label, kLabel);
+    cell(view.value, kValue);
+    cell(view.note, kNote);
+  }
 }
 
 void GamesServicesScreen::Open(const std::string& title, const std::vector<Row>& rows,
@@ -114,6 +166,7 @@ void GamesServicesScreen::Open(const std::string& title, const std::vector<Row>&
   if (!Runtime::Exists() || Runtime::Get().scene() == nullptr) return;
   Scene& scene = *Runtime::Get().scene();
   if (!root_ || root_->isDestroyed()) Build(scene, CanvasOf(scene));
+  LayOut(Application().textScale());
   // Title, notes and labels are phrases of the language table (a date is shown as it is).
   SetWords(*title_, title);
   SetWords(*empty_, rows.empty() ? emptyText : "");

@@ -46,9 +46,13 @@ class GamesServicesScreen {
   };
   void Build(Scene& scene, GameObject& canvas);
   void BuildRow(Scene& scene, int index);
+  void LayOut(float textScale);
 
   ObjectRef root_;
+  GameObject* header_ = nullptr;
+  GameObject* back_ = nullptr;
   Text* title_ = nullptr;
+  Text* subtitle_ = nullptr;
   Text* empty_ = nullptr;
   std::vector<RowView> rows_;
 };

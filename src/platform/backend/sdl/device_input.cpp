@@ -43,8 +43,8 @@ void DeviceInput::OpenController(int index) {
 
 void DeviceInput::BeginFrame(Runtime& runtime) {
   begun_.clear();
-  for (const Deferred& d : std::exchange(deferred_, {}))
-    runtime.input().TouchEvent(d.phase, d.pixel, d.finger);
+  moved_.clear();
+  for (const Deferred& d : std::exchange(deferred_, {})) Deliver(d, runtime);
   if (swipe_.empty()) return;
   for (const Step& step : swipe_.front())
     runtime.input().TouchEvent(step.phase, step.position, kSwipeFinger);
@@ -153,14 +153,31 @@ void DeviceInput::Touch(TouchPhase phase, glm::vec2 pixel, int finger, Runtime& 
   if ((phase == TouchPhase::kEnded || phase == TouchPhase::kCanceled) && it != taken_.end())
     taken_.erase(it);
   if (taken) return;
-  const auto waiting = [&](const Deferred& d) { return d.finger == finger; };
-  if (fromDevice && (std::find(begun_.begin(), begun_.end(), finger) != begun_.end() ||
-                     std::any_of(deferred_.begin(), deferred_.end(), waiting))) {
-    deferred_.push_back({phase, pixel, finger});
+  if (!fromDevice) {
+    runtime.input().TouchEvent(phase, pixel, finger);
     return;
   }
-  if (fromDevice && phase == TouchPhase::kBegan) begun_.push_back(finger);
-  runtime.input().TouchEvent(phase, pixel, finger);
+  Deliver({phase, pixel, finger}, runtime);
+}
+
+// A finger changes phase at most once a frame: after it went down, or moved, in this frame, its
+// later events wait for the next one (in order), so that a quick stroke on a slow frame still
+// shows the game its start, then its move, then its end.
+void DeviceInput::Deliver(const Deferred& event, Runtime& runtime) {
+  const int finger = event.finger;
+  const auto waiting = [&](const Deferred& d) { return d.finger == finger; };
+  const auto in = [&](const std::vector<int>& fingers) {
+    return std::find(fingers.begin(), fingers.end(), finger) != fingers.end();
+  };
+  const bool ends = event.phase == TouchPhase::kEnded || event.phase == TouchPhase::kCanceled;
+  if (in(begun_) || (ends && in(moved_)) ||
+      std::any_of(deferred_.begin(), deferred_.end(), waiting)) {
+    deferred_.push_back(event);
+    return;
+  }
+  if (event.phase == TouchPhase::kBegan) begun_.push_back(finger);
+  if (event.phase == TouchPhase::kMoved) moved_.push_back(finger);
+  runtime.input().TouchEvent(event.phase, event.pixel, finger);
 }
 
 void DeviceInput::Mouse(const SDL_Event& event, Runtime& runtime, glm::vec2 window) {

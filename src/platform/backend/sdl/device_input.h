@@ -71,7 +71,9 @@ class DeviceInput {
     int finger;
   };
   std::vector<int> begun_;          // device fingers that went down in this frame
+  std::vector<int> moved_;          // device fingers that moved in this frame
   std::vector<Deferred> deferred_;  // their later events, for the next frame
+  void Deliver(const Deferred& event, Runtime& runtime);
   std::deque<std::vector<Step>> swipe_;
   bool mouseDown_ = false;
   int tiltKeys_ = 0;  // -1 left, +1 right, 0 flat

@@ -111,10 +111,13 @@ std::vector<Word> Words(const std::u32string& text) {
     const bool wide = ui::ScriptOf(c) == ui::Script::kCjk && !Hangul(c);
     const char32_t previous = last.empty() ? U'\0' : last.back();
     const bool afterWide = ui::ScriptOf(previous) == ui::Script::kCjk && !Hangul(previous);
-    // Between two Han or kana characters, and after a Japanese or Chinese full stop, comma or
-    // closing mark whatever follows it ("。1回" breaks after the stop).
-    if (!last.empty() && !NoLineStart(c) && !NoLineEnd(previous) &&
-        ((wide && afterWide) || NoLineStart(previous)))
+    // Between two Han or kana characters, after one before a number or a Latin word ("を2倍"
+    // breaks before the 2), and after a Japanese or Chinese full stop, comma or closing mark
+    // whatever follows it ("。1回" breaks after the stop).
+    const bool closesLatin =
+        std::u32string_view(U".,:;!?)]}%").find(c) != std::u32string_view::npos;
+    if (!last.empty() && !NoLineStart(c) && !closesLatin && !NoLineEnd(previous) &&
+        (afterWide || NoLineStart(previous)))
       words.emplace_back();
     if (words.back().text.empty()) words.back().afterBlank = blank;
     words.back().text.push_back(c);

@@ -8,7 +8,7 @@
   const fill = document.getElementById('fill');
   const status = document.getElementById('status');
   const motionButton = document.getElementById('motion');
-  const page = (window.meadowPage = { log: [], exit: null, synced: 0, started: false });
+  const page = (window.meadowPage = { log: [], exit: null, synced: 0, started: false, otherTab: false });
 
   // The whole screen of a portrait phone; a centred column of the screen's height (9:16) on a
   // landscape screen. ?screen=WxH fixes the size in CSS pixels (the tests use it).
@@ -102,16 +102,87 @@
     window.addEventListener('devicemotion', onMotion);
     motionButton.style.display = 'none';
   }
-  // Some browsers give motion only after the player allowed it, asked from a tap.
+  // Some browsers give motion only after the player allowed it, and ask only from a tap: the
+  // first tap anywhere asks (the button says why it is there until then).
   if (typeof DeviceMotionEvent !== 'undefined' && typeof DeviceMotionEvent.requestPermission === 'function') {
     motionButton.style.display = 'block';
-    motionButton.addEventListener('click', () => {
+    let asked = false;
+    const ask = () => {
+      if (asked) return;
+      asked = true;
+      page.motionAsked = true;
       DeviceMotionEvent.requestPermission().then((answer) => {
+        page.motionAnswer = answer;
         if (answer === 'granted') listenToMotion(); else motionButton.style.display = 'none';
       }).catch(() => { motionButton.style.display = 'none'; });
-    });
+    };
+    motionButton.addEventListener('click', ask);
+    window.addEventListener('touchend', ask, true);
+    window.addEventListener('click', ask, true);
   } else if (typeof DeviceMotionEvent !== 'undefined') {
     listenToMotion();
+  }
+
+  // --- sound ------------------------------------------------------------------------------------
+  // A browser starts sound only from the player's gesture: the end of a touch, a click or a key
+  // (the start of a touch is not one). The page resumes the game's sound on each of those until
+  // it runs.
+  function resumeSound() {
+    const context = typeof Module !== 'undefined' && Module.SDL2 && Module.SDL2.audioContext;
+    if (context && context.state !== 'running') context.resume().catch(() => {});
+  }
+  for (const type of ['touchend', 'pointerup', 'click', 'keydown']) window.addEventListener(type, resumeSound, true);
+
+  // --- one game per browser ---------------------------------------------------------------------
+  // Every tab of this address shares one data folder in the browser's storage; two games on it
+  // would each write their own copy and the last one saved would win. The first tab holds a
+  // lock for as long as it is open; another tab says so and starts when that one is closed.
+  const otherTab = {
+    en: 'Meadow Dash is already open in another tab. Close it there to play here.',
+    fr: 'Meadow Dash est déjà ouvert dans un autre onglet. Fermez-le là-bas pour jouer ici.',
+    de: 'Meadow Dash ist schon in einem anderen Tab geöffnet. Schließe es dort, um hier zu spielen.',
+    es: 'Meadow Dash ya está abierto en otra pestaña. Ciérralo allí para jugar aquí.',
+    pt: 'Meadow Dash já está aberto em outra aba. Feche-o lá para jogar aqui.',
+    ru: 'Meadow Dash уже открыта в другой вкладке. Закройте её там, чтобы играть здесь.',
+    ar: 'Meadow Dash مفتوحة بالفعل في علامة تبويب أخرى. أغلقها هناك لتلعب هنا.',
+    hi: 'Meadow Dash पहले से ही दूसरे टैब में खुला है। यहाँ खेलने के लिए उसे वहाँ बंद करें।',
+    ja: 'Meadow Dash は別のタブで開いています。ここで遊ぶには、そちらのタブを閉じてください。',
+    ko: 'Meadow Dash가 이미 다른 탭에서 열려 있습니다. 여기서 플레이하려면 그 탭을 닫으세요.',
+    zh: 'Meadow Dash 已在另一个标签页中打开。请先关闭那个标签页，再在这里玩。',
+  };
+  // The game's language names (?lang=) and the browser's languages, in that order.
+  const languageCodes = {
+    english: 'en', french: 'fr', german: 'de', spanish: 'es', portuguese: 'pt', russian: 'ru',
+    arabic: 'ar', hindi: 'hi', japanese: 'ja', korean: 'ko', chinese: 'zh',
+  };
+  function playerLanguage() {
+    const asked = languageCodes[(params.get('lang') || '').toLowerCase()];
+    if (asked) return asked;
+    for (const tag of navigator.languages || [navigator.language || 'en']) {
+      const code = String(tag).slice(0, 2).toLowerCase();
+      if (otherTab[code]) return code;
+    }
+    return 'en';
+  }
+  async function holdDataFolder() {
+    if (!navigator.locks) return;  // an older browser: as before, the last copy saved wins
+    const name = 'meadow-dash data folder';
+    const keep = () => new Promise(() => {});  // released when the tab closes
+    const held = await new Promise((resolve) => {
+      navigator.locks.request(name, { ifAvailable: true }, (lock) => {
+        resolve(lock !== null);
+        return lock !== null ? keep() : undefined;
+      });
+    });
+    if (held) return;
+    const language = playerLanguage();
+    page.otherTab = true;
+    status.textContent = otherTab[language];
+    status.dir = language === 'ar' ? 'rtl' : 'ltr';
+    status.lang = language;
+    await new Promise((resolve) => navigator.locks.request(name, () => { resolve(); return keep(); }));
+    page.otherTab = false;
+    status.dir = 'ltr';
   }
 
   // --- loading -----------------------------------------------------------------------------------
@@ -138,6 +209,8 @@
     return bytes.buffer;
   }
   async function load() {
+    await holdDataFolder();
+    page.loadStarted = performance.now();
     const sizes = await (await fetch('files.json', { cache: 'no-cache' })).json();
     const total = sizes['meadow-dash.wasm'] + sizes['meadow-dash.data'];
     const got = { wasm: 0, data: 0 };
@@ -149,6 +222,7 @@
       download('meadow-dash.wasm', sizes['meadow-dash.wasm'], (n) => { got.wasm = n; update(); }),
       download('meadow-dash.data', sizes['meadow-dash.data'], (n) => { got.data = n; update(); }),
     ]);
+    page.downloaded = performance.now();
     show(1, 'Starting…');
     window.Module = {
       canvas,
@@ -169,6 +243,7 @@
       }],
       onRuntimeInitialized: () => {
         page.started = true;
+        page.startedAt = performance.now();
         document.getElementById('loading').style.display = 'none';
         canvas.focus();
         requestAnimationFrame(watchData);
