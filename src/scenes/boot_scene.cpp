@@ -100,12 +100,25 @@ GameObject& BuildPopup(engine::Scene& scene, GameObject& canvas) {
   auto& callbacks = popup.AddComponent<GDRPPopupCallbacks>();
   GameObject& card = scene.CreateObject("ui:card", &popup);
   // With larger text the card takes nearly the whole screen, and the notice most of it.
-  PlaceScaled(card, {0.5f, 0.5f}, {960.0f, 1300.0f}, {0.5f, 0.5f}, {1040.0f, 1840.0f});
+  // (at 125% as at 150%: the title needs two lines as soon as it is larger, in some languages).
+  const auto larger = [](GameObject& object, glm::vec2 anchor, glm::vec2 size, glm::vec2 anchor150,
+                         glm::vec2 size150) {
+    Scaled(object, [=](GameObject& o, float scale) {
+      if (scale > 1.0f) {
+        Place(o, anchor150, size150);
+      } else {
+        Place(o, anchor, size);
+      }
+    });
+  };
+  larger(card, {0.5f, 0.5f}, {960.0f, 1300.0f}, {0.5f, 0.5f}, {1040.0f, 1840.0f});
   Background(card, kCard).sprite = "round";
-  TextAt(card, "ui:title", "Your privacy", {0.5f, 0.9f}, {900.0f, 140.0f}, 84.0f, kGold);
+  larger(TextAt(card, "ui:title", "Your privacy", {0.5f, 0.9f}, {900.0f, 140.0f}, 84.0f, kGold)
+             .gameObject(),
+         {0.5f, 0.9f}, {900.0f, 140.0f}, {0.5f, 0.91f}, {1000.0f, 300.0f});
   // The notice in lines as wide as the card, as many as its words take.
   GameObject& holder = scene.CreateObject("ui:notice", &card);
-  PlaceScaled(holder, {0.5f, 0.64f}, {860.0f, 520.0f}, {0.5f, 0.636f}, {980.0f, 800.0f});
+  larger(holder, {0.5f, 0.64f}, {860.0f, 520.0f}, {0.5f, 0.62f}, {980.0f, 760.0f});
   Label(holder, Consent::kBuiltInNotice, 42.0f).align = engine::TextAlign::kLeft;
   BuildPopupControls(scene, card, callbacks);
   return popup;

@@ -191,7 +191,16 @@ void LayOutGamePopup(engine::Scene& scene, Timer& timer) {
   SetLayer(*popup, Layer::kOffers);
   Fill(*popup);
   Background(*popup, kCard);
-  TextAt(*popup, "ui:title", "Your privacy", {0.5f, 0.72f}, {1000.0f, 200.0f}, 96.0f, kGold);
+  // Room for two lines of a larger title, above the notice.
+  Scaled(TextAt(*popup, "ui:title", "Your privacy", {0.5f, 0.72f}, {1000.0f, 200.0f}, 96.0f, kGold)
+             .gameObject(),
+         [](GameObject& title, float scale) {
+           if (scale > 1.0f) {
+             Place(title, {0.5f, 0.76f}, {1040.0f, 320.0f});
+           } else {
+             Place(title, {0.5f, 0.72f}, {1000.0f, 200.0f});
+           }
+         });
   const glm::vec2 answer{620.0f, 150.0f};
   Place(*timer.AccetptButton, {0.5f, 0.42f}, answer);
   Place(*timer.OkButton, {0.5f, 0.32f}, answer);
