@@ -197,17 +197,20 @@ class TextChecker {
   std::map<std::string, Drawn> drawn_;
 };
 
-class ScreenTextCheck : public ::testing::TestWithParam<std::tuple<const char*, float>> {
+// One text renderer for a whole suite of screen checks (opening the fonts is the slow part),
+// and the log's echo held back while the screens are laid out.
+template <typename Param>
+class WithTextRenderer : public ::testing::TestWithParam<Param> {
  protected:
   static void SetUpTestSuite() { renderer_ = std::make_unique<engine::sdl::TextRenderer>(); }
   static void TearDownTestSuite() { renderer_.reset(); }
   void SetUp() override { engine::Log::SetEchoToStderr(false); }
   void TearDown() override { engine::Log::SetEchoToStderr(true); }
 
-  static std::unique_ptr<engine::sdl::TextRenderer> renderer_;
+  static inline std::unique_ptr<engine::sdl::TextRenderer> renderer_;
 };
 
-std::unique_ptr<engine::sdl::TextRenderer> ScreenTextCheck::renderer_;
+using ScreenTextCheck = WithTextRenderer<std::tuple<const char*, float>>;
 
 // Every screen of the states in the language with the player's text size set as the Options
 // screen sets it (stored, so that the scenes are laid out for it from the start).
@@ -277,17 +280,7 @@ const char* const kGrowingLanguages[] = {"English", "Korean", "Arabic", "Hindi",
 // (a text fitted to its box by whole pixels, or hinted, may come out a little smaller).
 float Least(float textScale) { return 1.0f + (textScale - 1.0f) * 0.8f; }
 
-class TextSizeCheck : public ::testing::TestWithParam<const char*> {
- protected:
-  static void SetUpTestSuite() { renderer_ = std::make_unique<engine::sdl::TextRenderer>(); }
-  static void TearDownTestSuite() { renderer_.reset(); }
-  void SetUp() override { engine::Log::SetEchoToStderr(false); }
-  void TearDown() override { engine::Log::SetEchoToStderr(true); }
-
-  static std::unique_ptr<engine::sdl::TextRenderer> renderer_;
-};
-
-std::unique_ptr<engine::sdl::TextRenderer> TextSizeCheck::renderer_;
+using TextSizeCheck = WithTextRenderer<const char*>;
 
 // At 125% and 150% every text of every screen is drawn larger, by nearly as much as asked:
 // its box grows with it, and what no longer fits moves (rows wrap, lists scroll).
