@@ -571,14 +571,22 @@ void LayOutLoading(engine::Scene& scene) {
     progress.slider = &slider;
     progress.offer = Named(scene, "popup2xLoading");
   }
-  // Its answers stay under the advertisement between them and the question.
+  // Its answers stay under the advertisement between them and the question (0.48 to 0.64), the
+  // question over it with room for three lines of larger words.
   if (GameObject* offer = Card(scene, "popup2xLoading", "Double coins this run?", {})) {
-    AddButtons(scene, *offer,
-               {{"Watch a video", kGm, "PlayRewardedVideo2X"},
-                {"No thanks", kGm, "onNoButtonClicked", kRed}},
-               0.42f, 0.1f, {620.0f, 150.0f}, 0.33f);
+    if (GameObject* title = engine::FindByPath(*offer, "ui:title"))
+      PlaceWider(*title, {0.5f, 0.72f}, {1000.0f, 200.0f}, {0.5f, 0.76f}, {1040.0f, 420.0f});
+    const std::vector<engine::Button*> answers =
+        AddButtons(scene, *offer,
+                   {{"Watch a video", kGm, "PlayRewardedVideo2X"},
+                    {"No thanks", kGm, "onNoButtonClicked", kRed}},
+                   0.42f, 0.1f, {620.0f, 150.0f}, 0.33f);
+    PlaceScaled(answers[0]->gameObject(), {0.5f, 0.42f}, {620.0f, 150.0f}, {0.5f, 0.405f},
+                {930.0f, 210.0f});
+    PlaceScaled(answers[1]->gameObject(), {0.5f, 0.32f}, {620.0f, 150.0f}, {0.5f, 0.28f},
+                {930.0f, 210.0f});
   }
-  AddNoVideoNote(scene, "popup2xLoading", "ui:Watch a video", {0.5f, 0.245f}, {0.5f, 0.215f});
+  AddNoVideoNote(scene, "popup2xLoading", "ui:Watch a video", {0.5f, 0.245f}, {0.5f, 0.185f});
 }
 
 void LayOutPrompts(engine::Scene& scene) {
@@ -602,7 +610,12 @@ void LayOutPrompts(engine::Scene& scene) {
        {{"Yes", "Timer", "OnSettingsYesClicked", kRed}, {"No", "Timer", "OnSettingsNoClicked"}});
   // The consent popup (GDPRPopup) is the front's (scenes/front_layout.h).
   if (GameObject* confirm = Card(scene, "rewardedVideoCinfirmationPanel", "Free coins?", {})) {
+    // With larger text the title higher and the question in up to three lines under it.
+    if (GameObject* title = engine::FindByPath(*confirm, "ui:title"))
+      PlaceScaled(*title, {0.5f, 0.72f}, {1000.0f, 200.0f}, {0.5f, 0.79f}, {1040.0f, 360.0f});
     LayOutTexts(scene, *confirm, {"panelLabelText"}, 0.62f, 170.0f, 0.6f);
+    if (GameObject* label = Named(scene, "panelLabelText"))
+      PlaceWider(*label, {0.5f, 0.62f}, {900.0f, 170.0f}, {0.5f, 0.615f}, {1040.0f, 300.0f});
     if (GameObject* yes = Named(scene, "yesBtn"))
       MakeButton(*yes, {"Yes", "PlayerSaveMe", "YesBtn"}, {0.5f, 0.42f}, {620.0f, 150.0f}, 0.32f);
     if (GameObject* no = Named(scene, "noBtn"))
