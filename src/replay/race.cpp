@@ -150,6 +150,10 @@ void RunGhost::RunEnded(const std::string& endedBy) {
   if (instance != nullptr) instance->EndRun();
 }
 
+void RunGhost::PathMoved(float units) {
+  if (instance != nullptr && instance->inRun_) instance->travelled_ -= units;
+}
+
 void RunGhost::StartRun() {
   inRun_ = true;
   clock_ = 0.0;

@@ -63,6 +63,8 @@ class RunGhost : public engine::Behaviour {
   // A run begins and ends (RunRecording): the race, if one was asked for, begins with it.
   static void RunStarting();
   static void RunEnded(const std::string& endedBy);
+  // A revive moved the path ahead away from her: she is that much less far down it.
+  static void PathMoved(float units);
 
   bool racing() const { return race_.has_value(); }
   const RaceTarget* race() const { return race_ ? &*race_ : nullptr; }

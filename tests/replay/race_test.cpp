@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "platform/ui/layout.h"
 #include "progress/score_manager.h"
 #include "replay/run_recording.h"
+#include "run/player_save_me.h"
 #include "support/game_scene_fixture.h"
 #include "world/path_chunk.h"
 #include "world/path_manager.h"
@@ -124,6 +126,70 @@ TEST_F(RaceTest, TheRaceRunsTheBestRunsPathWithHerGhostWhereSheWas) {
     steered += std::abs(raced.sides[i].second - best.sides[i].second) > 0.3f;
   }
   EXPECT_GT(steered, 5) << "the racer ran as she did: the test shows nothing";
+}
+
+// How far down the path a place at world z is: chunk i of the path (in the order the chunks
+// came onto it, the first four at the run's start) covers 72 i to 72 (i + 1). Kept up to date
+// by Look() after every frame and revive.
+class PathPlaces {
+ public:
+  void Look() {
+    std::vector<const engine::GameObject*> row;
+    for (const engine::GameObject* chunk : PathManager::get->activePaths)
+      if (chunk->activeSelf()) row.push_back(chunk);
+    std::sort(row.begin(), row.end(), [](const auto* a, const auto* b) {
+      return a->transform().position().z < b->transform().position().z;
+    });
+    std::size_t kept = std::min(row.size(), row_.size());
+    while (kept > 0 && !std::equal(row.begin(), row.begin() + kept, row_.end() - kept)) --kept;
+    placed_ += row_.empty() ? row.size() : row.size() - kept;
+    row_ = std::move(row);
+  }
+  float At(float z) const {
+    const float farEnd = row_.back()->transform().position().z;
+    return PathManager::chunkSize * static_cast<float>(placed_) - (farEnd - z);
+  }
+
+ private:
+  std::vector<const engine::GameObject*> row_;
+  std::size_t placed_ = 0;
+};
+
+// The best run fell and was revived, the race runs on: after the revive the ghost is where
+// she was on the path at that time of the best run, not where she was in the run's metres.
+TEST_F(RaceTest, AfterARevivedBestRunsReviveTheGhostIsWhereSheWasOnThePath) {
+  const auto run = [this](bool revive) {
+    std::vector<float> places;  // where she (racing: the ghost) was every second
+    PathPlaces path;
+    path.Look();
+    for (int frame = 0; frame < 60 * 30; ++frame) {
+      if (revive && frame == 60 * 9) {
+        PlayerSaveMe::instance->ShowSaveMePanel();
+        Frames(20);
+        gm().RevivePlayer();
+        KeepHerRunning();
+        path.Look();
+      }
+      Frames(1);
+      path.Look();
+      const bool racing = race().racing() && race().ghost->activeInHierarchy();
+      if (frame % 60 == 59)
+        places.push_back(path.At(racing ? race().ghost->transform().position().z : Her().z));
+    }
+    return places;
+  };
+  StartRun();
+  KeepHerRunning();
+  const std::vector<float> best = run(true);
+  gm().GameOver();
+  Frames(1);
+  RaceFromGameOver();
+  ASSERT_TRUE(race().racing());
+  const std::vector<float> ghost = run(false);
+  ASSERT_EQ(ghost.size(), best.size());
+  for (std::size_t i = 0; i < best.size(); ++i)
+    EXPECT_NEAR(ghost[i], best[i], 0.5f) << "at " << i + 1 << " s";
+  EXPECT_GT(best.back(), 300.0f) << "the runs went nowhere: the test shows nothing";
 }
 
 // Whatever lies where the ghost runs, it is not taken, not hit and not set off.
