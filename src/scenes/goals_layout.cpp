@@ -208,7 +208,7 @@ void BuildObjectivesPanel(engine::Scene& scene, GameObject& panel, ObjectiveMana
   menu.onClick = {"_GameManager", "ReturnToMainMenu", {}};
   menu.hide = &panel;
   engine::Button& watch = ButtonAt(panel, "ui:Watch replay", "Watch replay", "", "", {0.5f, 0.39f},
-                                   kBlue, {620.0f, 120.0f});
+                                   kBlue, {620.0f, 136.0f});
   watch.onClick = {"ReplayControls", "WatchLastRun", {}};
   // At 150% text: the title in two lines, the slots higher, the buttons closer to the foot.
   const std::pair<const char*, std::pair<glm::vec2, glm::vec2>> large[] = {
