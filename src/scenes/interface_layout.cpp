@@ -384,7 +384,7 @@ void LayOutStats(engine::Scene& scene) {
   GameObject& best = scene.CreateObject("ui:Watch the best run", stats);
   MakeButton(best, {"Watch the best run", "ReplayControls", "WatchBestRun", kBlue}, {0.36f, 0.3f},
              {560.0f, 140.0f});
-  PlaceRunEnd(best, {{0.36f, 0.3f}, {560.0f, 140.0f}, {0.5f, 0.4219f}, {930.0f, 200.0f}});
+  PlaceRunEnd(best, {{0.36f, 0.3f}, {560.0f, 140.0f}, {0.5f, 0.4245f}, {930.0f, 210.0f}});
   GameObject& close = scene.CreateObject("ui:Close", stats);
   MakeButton(close, {"Close", "", "", kRed, "_StatsBack"}, {0.79f, 0.3f}, {300.0f, 140.0f}).hide =
       stats;
