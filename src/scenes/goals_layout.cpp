@@ -234,7 +234,7 @@ void BuildObjectivesPanel(engine::Scene& scene, GameObject& panel, ObjectiveMana
   menu.onClick = {"_GameManager", "ReturnToMainMenu", {}};
   menu.hide = &panel;
   engine::Button& watch = ButtonAt(panel, "ui:Watch replay", "Watch replay", "", "", {0.5f, 0.39f},
-                                   kBlue, {620.0f, 120.0f});
+                                   kBlue, {620.0f, 136.0f});
   watch.onClick = {"ReplayControls", "WatchLastRun", {}};
   // At 150% text: the title in two lines, the slots higher and tall enough for three lines
   // (as high and wide from 125% on: the longer descriptions need it at once), Play again and

@@ -258,14 +258,27 @@ struct RunEndPlace {
   glm::vec2 largeSize;  // at 150%
 };
 
+void PlaceForRunEnd(GameObject& object, const RunEndPlace& place, float scale) {
+  if (scale <= 1.0f) {
+    Place(object, place.at, place.size);
+  } else {
+    Place(object, place.largeAt,
+          {place.largeSize.x, place.largeSize.y * std::min(1.0f, scale / 1.5f)});
+  }
+}
+
 void PlaceRunEnd(GameObject& object, const RunEndPlace& place) {
-  Scaled(object, [place](GameObject& o, float scale) {
-    if (scale <= 1.0f) {
-      Place(o, place.at, place.size);
-    } else {
-      Place(o, place.largeAt,
-            {place.largeSize.x, place.largeSize.y * std::min(1.0f, scale / 1.5f)});
-    }
+  Scaled(object, [place](GameObject& o, float scale) { PlaceForRunEnd(o, place, scale); });
+}
+
+// Play again gives "Race your best" the right half of its row while that shows (RunGhost
+// shows it while there is a best run to race).
+void PlaceBesideTheRace(GameObject& over, GameObject& again, const RunEndPlace& place) {
+  const TextPlacement usual = PlacementOf(again);
+  Scaled(again, [&over, usual, place](GameObject& o, float scale) {
+    const GameObject* race = engine::FindByPath(over, "ui:Race your best");
+    if (race != nullptr && race->activeSelf()) return PlaceForRunEnd(o, place, scale);
+    if (usual) usual(o, scale);
   });
 }
 
@@ -302,12 +315,16 @@ void LayOutRunEnd(engine::Scene& scene) {
         // Play again gives it the right half of its row while it shows (RunGhost).
         {"ui:Race your best",
          {{0.715f, 0.46f}, {440.0f, 140.0f}, {0.7407f, 0.4667f}, {490.0f, 200.0f}}},
+        // 30 apart at the larger text: 10 px on a small phone.
         {"ui:Watch replay",
-         {{0.285f, 0.374f}, {440.0f, 140.0f}, {0.2593f, 0.3474f}, {500.0f, 210.0f}}},
+         {{0.285f, 0.374f}, {440.0f, 140.0f}, {0.2593f, 0.3474f}, {490.0f, 210.0f}}},
         {"ui:Main menu",
-         {{0.715f, 0.374f}, {440.0f, 140.0f}, {0.7407f, 0.3474f}, {500.0f, 210.0f}}}};
+         {{0.715f, 0.374f}, {440.0f, 140.0f}, {0.7407f, 0.3474f}, {490.0f, 210.0f}}}};
     for (const auto& [name, place] : places)
       if (GameObject* button = engine::FindByPath(*over, name)) PlaceRunEnd(*button, place);
+    if (GameObject* again = engine::FindByPath(*over, "ui:Play again"))
+      PlaceBesideTheRace(*over, *again,
+                         {{0.285f, 0.46f}, {440.0f, 140.0f}, {0.2593f, 0.4667f}, {490.0f, 200.0f}});
     LayOutCaptioned(scene,
                     {{"scoreText_GO", "Score", "_Score_Text_GameOver"},
                      {"Distancetext_GO", "Distance", "_Distance_Text_GameOver"},
@@ -367,7 +384,7 @@ void LayOutStats(engine::Scene& scene) {
   GameObject& best = scene.CreateObject("ui:Watch the best run", stats);
   MakeButton(best, {"Watch the best run", "ReplayControls", "WatchBestRun", kBlue}, {0.36f, 0.3f},
              {560.0f, 140.0f});
-  PlaceRunEnd(best, {{0.36f, 0.3f}, {560.0f, 140.0f}, {0.5f, 0.415f}, {930.0f, 210.0f}});
+  PlaceRunEnd(best, {{0.36f, 0.3f}, {560.0f, 140.0f}, {0.5f, 0.4245f}, {930.0f, 210.0f}});
   GameObject& close = scene.CreateObject("ui:Close", stats);
   MakeButton(close, {"Close", "", "", kRed, "_StatsBack"}, {0.79f, 0.3f}, {300.0f, 140.0f}).hide =
       stats;
@@ -395,9 +412,13 @@ void AddReplayControls(engine::Scene& scene) {
       return nullptr;
     };
     race->menuRace = named("ui:Race your best", "_MainMenu");
-    race->menuPlay = named("ui:Play", "_MainMenu");
     race->overRace = named("ui:Race your best", "_GameOver");
-    race->overPlay = named("ui:Play again", "_GameOver");
+    GameObject* menu = Named(scene, "_MainMenu");
+    GameObject* over = Named(scene, "_GameOver");
+    race->layOutButtons = [menu, over] {
+      for (GameObject* panel : {menu, over})
+        if (panel != nullptr) PlaceAgain(*panel);
+    };
     if (race->menuRace != nullptr) race->menuRace->SetActive(false);
     if (race->overRace != nullptr) race->overRace->SetActive(false);
   }

@@ -183,6 +183,16 @@ void Scaled(GameObject& object, TextPlacement place) {
   scaled->place = std::move(place);
 }
 
+TextPlacement PlacementOf(const GameObject& object) {
+  const auto* scaled = object.GetComponent<TextScaled>();
+  return scaled != nullptr ? scaled->place : TextPlacement{};
+}
+
+void PlaceAgain(GameObject& root) {
+  if (auto* scaled = root.GetComponent<TextScaled>()) scaled->place(root, TextScale());
+  for (engine::Transform* child : root.transform().children()) PlaceAgain(child->gameObject());
+}
+
 void PlaceScaled(GameObject& object, glm::vec2 anchor100, glm::vec2 size100, glm::vec2 anchor150,
                  glm::vec2 size150) {
   Scaled(object, [=](GameObject& o, float scale) {

@@ -77,6 +77,11 @@ glm::vec2 ByText(glm::vec2 at100, glm::vec2 at150, float textScale);
 // again whenever the size changes.
 using TextPlacement = std::function<void(engine::GameObject&, float textScale)>;
 void Scaled(engine::GameObject& object, TextPlacement place);
+// The object's placement for the text size (nothing when it has none).
+TextPlacement PlacementOf(const engine::GameObject& object);
+// Runs the placements of the object and of everything under it again, for a placement that
+// depends on more than the text size (what else shows) when that changes.
+void PlaceAgain(engine::GameObject& root);
 // As Place, with the anchor and the size laid out for 100% and 150% text.
 void PlaceScaled(engine::GameObject& object, glm::vec2 anchor100, glm::vec2 size100,
                  glm::vec2 anchor150, glm::vec2 size150);

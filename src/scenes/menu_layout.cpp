@@ -170,9 +170,7 @@ const Row kRows[] = {
      .hidesMenu = true,
      .largeAt = {kLargeLeft, 0.4979f},
      .largeSize = kLargeHalf},
-    // Beside Play, which gives it half its row, while there is a best run to race (RunGhost).
-    // The larger text's three rows of two are full: it gets a fourth row under them, in the
-    // top of the band where a native advertisement can show at the foot.
+    // Shown while there is a best run to race (RunGhost), beside Play: see kWithRace.
     {.name = "ui:Race your best",
      .words = "Race your best",
      .at = {menu::kRightHalf, menu::Row(2)},
@@ -180,9 +178,7 @@ const Row kRows[] = {
      .fontSize = 44.0f,
      .className = "RunGhost",
      .operation = "RaceYourBest",
-     .hidesMenu = true,
-     .largeAt = {0.5f, 0.1792f},
-     .largeSize = kLargeHalf},
+     .hidesMenu = true},
     {.name = "ui:Leaderboard",
      .words = "Leaderboard",
      .at = {menu::kLeftHalf, menu::Row(1)},
@@ -223,6 +219,69 @@ const Row kRows[] = {
     {.name = "StartBG", .kind = Kind::kCover, .colour = kCover},
     {.name = "ui:startSlider", .kind = Kind::kBar, .at = {0.5f, 0.015f}, .size = {700.0f, 20.0f}},
 };
+
+// While "Race your best" shows, it stands beside Play. At 100% text Play gives it the right
+// half of its row. With larger text the seven buttons take four shorter rows, all above the
+// advertisement's band: Play and the race, Objectives, then the two rows as they were. Places
+// at 150%; at 125% a width is between the button's usual one at 100% and this one.
+struct RacePlace {
+  const char* name;
+  glm::vec2 at100{0.0f};  // nothing: its usual place
+  glm::vec2 size100{0.0f};
+  glm::vec2 at150;
+  glm::vec2 size150;
+};
+
+constexpr glm::vec2 kRaceHalf{506.0f, 133.0f};
+
+const RacePlace kWithRace[] = {
+    {"ui:Play", {menu::kLeftHalf, menu::Row(2)}, menu::kHalf, {kLargeLeft, 0.5122f}, kRaceHalf},
+    {"ui:Race your best",
+     {menu::kRightHalf, menu::Row(2)},
+     menu::kHalf,
+     {kLargeRight, 0.5122f},
+     kRaceHalf},
+    {"ObjectivesButton", {}, {}, {0.5f, 0.4302f}, kRaceHalf},
+    {"ui:Leaderboard", {}, {}, {kLargeLeft, 0.3482f}, kRaceHalf},
+    {"ui:Privacy", {}, {}, {kLargeRight, 0.3482f}, kRaceHalf},
+    {"ui:Stats", {}, {}, {kLargeLeft, 0.2662f}, kRaceHalf},
+    {"StoreButton", {}, {}, {kLargeRight, 0.2662f}, kRaceHalf},
+};
+
+bool RaceShown(GameObject& menu) {
+  const GameObject* race = engine::FindByPath(menu, "ui:Race your best");
+  return race != nullptr && race->activeSelf();
+}
+
+// The button's usual placement, or its place beside the race while that shows.
+void PlaceBesideTheRace(GameObject& menu, GameObject& object) {
+  const RacePlace* place = nullptr;
+  for (const RacePlace& p : kWithRace)
+    if (object.name() == p.name) place = &p;
+  if (place == nullptr) return;
+  const TextPlacement usual = PlacementOf(object);
+  Scaled(object, [&menu, usual, place](GameObject& o, float scale) {
+    if (!RaceShown(menu)) {
+      if (usual) usual(o, scale);
+      return;
+    }
+    if (scale <= 1.0f) {
+      if (place->size100.x > 0.0f) {
+        Place(o, place->at100, place->size100);
+      } else if (usual) {
+        usual(o, scale);
+      }
+      return;
+    }
+    float width100 = place->size100.x;
+    if (width100 <= 0.0f && usual) {
+      usual(o, 1.0f);
+      const auto& rect = *o.GetComponent<engine::RectTransform>();
+      width100 = rect.offsetMax.x - rect.offsetMin.x;
+    }
+    Place(o, place->at150, {ByText(width100, place->size150.x, scale), place->size150.y});
+  });
+}
 
 // The menu's characters button wears the look the runner wears: its portrait's pieces (dress,
 // bodice, hair, face, crown, as the portrait draws them) are coloured again when it changes.
@@ -327,6 +386,7 @@ void LayOutRow(engine::Scene& scene, GameObject& menu, const Row& row) {
     }
   }
   if (row.largeSize.x > 0.0f) Reflow(object, row.largeAt, row.largeSize);
+  PlaceBesideTheRace(menu, object);
 }
 
 }  // namespace

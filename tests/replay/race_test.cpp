@@ -377,9 +377,7 @@ namespace {
 
 // With a best run, at the smallest phone size and every text size, the race buttons are as
 // large as a finger needs, clear of every other control of their screen by 8 px, above the
-// banner and, on the menu, clear of the native advertisement at its foot. At the larger text
-// the menu's three rows of two are full and its race button's fourth row reaches into the top
-// of the advertisement's band: that is not checked there (a known overlap).
+// banner and, on the menu, clear of the native advertisement at its foot.
 TEST_F(RaceTest, TheRaceButtonsFitBesideTheOthersOnASmallPhone) {
   constexpr glm::vec2 kPhone{360.0f, 640.0f};
   runtime_->recorder().BeginRun(1);
@@ -400,15 +398,17 @@ TEST_F(RaceTest, TheRaceButtonsFitBesideTheOthersOnASmallPhone) {
       const engine::UiRect at = engine::ui::RectOf(*race, kPhone);
       EXPECT_GE(at.size().y, 44.0f);
       EXPECT_GE(at.min.y, 0.08f * kPhone.y) << "under the banner";
-      if (&panel == gm()._MainMenu && textScale == 1.0f)
+      if (&panel == gm()._MainMenu) {
         EXPECT_GE(clearance(at, native), 0.0f) << "over the native advertisement";
+      }
       for (engine::GameObject* other : engine::ui::DrawOrder(*runtime_->scene())) {
         if (other == race || other->GetComponent<engine::Button>() == nullptr) continue;
         bool inPanel = false;
         for (engine::GameObject* o = other; o != nullptr; o = o->parentObject())
           inPanel |= o == &panel;
-        if (inPanel)
+        if (inPanel) {
           EXPECT_GE(clearance(at, engine::ui::RectOf(*other, kPhone)), 8.0f) << other->name();
+        }
       }
       panel.SetActive(false);
     }
