@@ -190,6 +190,16 @@ void PlaceScaled(GameObject& object, glm::vec2 anchor100, glm::vec2 size100, glm
   });
 }
 
+void PlaceLarger(GameObject& object, glm::vec2 anchor100, glm::vec2 size100, glm::vec2 anchorLarger,
+                 glm::vec2 sizeLarger) {
+  Scaled(object, [=](GameObject& o, float scale) {
+    if (scale <= 1.0f)
+      Place(o, anchor100, size100);
+    else
+      Place(o, anchorLarger, sizeLarger);
+  });
+}
+
 void PlaceGrowing(GameObject& object, glm::vec2 anchor, glm::vec2 size, float widest) {
   Scaled(object, [=](GameObject& o, float scale) {
     glm::vec2 grown = size * scale;
