@@ -21,6 +21,8 @@ void RunRecording::Started() {
     engine::GameRecorder().SetRacedTrack(race->track);
 }
 
+void RunRecording::PathMoved(float units) { RunGhost::PathMoved(units); }
+
 void RunRecording::Ended(const std::string& endedBy) {
   const _ScoreManager* score = _ScoreManager::Instance;
   engine::GameRecorder().EndRun(score ? score->_Score : 0, score ? score->_DistanceCovered : 0,

@@ -258,14 +258,27 @@ struct RunEndPlace {
   glm::vec2 largeSize;  // at 150%
 };
 
+void PlaceForRunEnd(GameObject& object, const RunEndPlace& place, float scale) {
+  if (scale <= 1.0f) {
+    Place(object, place.at, place.size);
+  } else {
+    Place(object, place.largeAt,
+          {place.largeSize.x, place.largeSize.y * std::min(1.0f, scale / 1.5f)});
+  }
+}
+
 void PlaceRunEnd(GameObject& object, const RunEndPlace& place) {
-  Scaled(object, [place](GameObject& o, float scale) {
-    if (scale <= 1.0f) {
-      Place(o, place.at, place.size);
-    } else {
-      Place(o, place.largeAt,
-            {place.largeSize.x, place.largeSize.y * std::min(1.0f, scale / 1.5f)});
-    }
+  Scaled(object, [place](GameObject& o, float scale) { PlaceForRunEnd(o, place, scale); });
+}
+
+// Play again gives "Race your best" the right half of its row while that shows (RunGhost
+// shows it while there is a best run to race).
+void PlaceBesideTheRace(GameObject& over, GameObject& again, const RunEndPlace& place) {
+  const TextPlacement usual = PlacementOf(again);
+  Scaled(again, [&over, usual, place](GameObject& o, float scale) {
+    const GameObject* race = engine::FindByPath(over, "ui:Race your best");
+    if (race != nullptr && race->activeSelf()) return PlaceForRunEnd(o, place, scale);
+    if (usual) usual(o, scale);
   });
 }
 
@@ -310,12 +323,16 @@ void LayOutRunEnd(engine::Scene& scene) {
         // Play again gives it the right half of its row while it shows (RunGhost).
         {"ui:Race your best",
          {{0.715f, 0.46f}, {440.0f, 140.0f}, {0.7407f, 0.4667f}, {490.0f, 200.0f}}},
+        // 30 apart at the larger text: 10 px on a small phone.
         {"ui:Watch replay",
-         {{0.285f, 0.374f}, {440.0f, 140.0f}, {0.2593f, 0.3474f}, {500.0f, 210.0f}}},
+         {{0.285f, 0.374f}, {440.0f, 140.0f}, {0.2593f, 0.3474f}, {490.0f, 210.0f}}},
         {"ui:Main menu",
-         {{0.715f, 0.374f}, {440.0f, 140.0f}, {0.7407f, 0.3474f}, {500.0f, 210.0f}}}};
+         {{0.715f, 0.374f}, {440.0f, 140.0f}, {0.7407f, 0.3474f}, {490.0f, 210.0f}}}};
     for (const auto& [name, place] : places)
       if (GameObject* button = engine::FindByPath(*over, name)) PlaceRunEnd(*button, place);
+    if (GameObject* again = engine::FindByPath(*over, "ui:Play again"))
+      PlaceBesideTheRace(*over, *again,
+                         {{0.285f, 0.46f}, {440.0f, 140.0f}, {0.2593f, 0.4667f}, {490.0f, 200.0f}});
     LayOutCaptioned(scene,
                     {{"scoreText_GO", "Score", "_Score_Text_GameOver"},
                      {"Distancetext_GO", "Distance", "_Distance_Text_GameOver"},
@@ -389,7 +406,7 @@ void LayOutStats(engine::Scene& scene) {
   GameObject& best = scene.CreateObject("ui:Watch the best run", stats);
   MakeButton(best, {"Watch the best run", "ReplayControls", "WatchBestRun", kBlue}, {0.36f, 0.3f},
              {560.0f, 140.0f});
-  PlaceRunEnd(best, {{0.36f, 0.3f}, {560.0f, 140.0f}, {0.5f, 0.415f}, {930.0f, 210.0f}});
+  PlaceRunEnd(best, {{0.36f, 0.3f}, {560.0f, 140.0f}, {0.5f, 0.4245f}, {930.0f, 210.0f}});
   GameObject& close = scene.CreateObject("ui:Close", stats);
   MakeButton(close, {"Close", "", "", kRed, "_StatsBack"}, {0.79f, 0.3f}, {300.0f, 140.0f}).hide =
       stats;
@@ -417,9 +434,13 @@ void AddReplayControls(engine::Scene& scene) {
       return nullptr;
     };
     race->menuRace = named("ui:Race your best", "_MainMenu");
-    race->menuPlay = named("ui:Play", "_MainMenu");
     race->overRace = named("ui:Race your best", "_GameOver");
-    race->overPlay = named("ui:Play again", "_GameOver");
+    GameObject* menu = Named(scene, "_MainMenu");
+    GameObject* over = Named(scene, "_GameOver");
+    race->layOutButtons = [menu, over] {
+      for (GameObject* panel : {menu, over})
+        if (panel != nullptr) PlaceAgain(*panel);
+    };
     if (race->menuRace != nullptr) race->menuRace->SetActive(false);
     if (race->overRace != nullptr) race->overRace->SetActive(false);
   }
@@ -607,14 +628,22 @@ void LayOutLoading(engine::Scene& scene) {
     progress.slider = &slider;
     progress.offer = Named(scene, "popup2xLoading");
   }
-  // Its answers stay under the advertisement between them and the question.
+  // Its answers stay under the advertisement between them and the question (0.48 to 0.64), the
+  // question over it with room for three lines of larger words.
   if (GameObject* offer = Card(scene, "popup2xLoading", "Double coins this run?", {})) {
-    AddButtons(scene, *offer,
-               {{"Watch a video", kGm, "PlayRewardedVideo2X"},
-                {"No thanks", kGm, "onNoButtonClicked", kRed}},
-               0.42f, 0.1f, {620.0f, 150.0f}, 0.33f);
+    if (GameObject* title = engine::FindByPath(*offer, "ui:title"))
+      PlaceWider(*title, {0.5f, 0.72f}, {1000.0f, 200.0f}, {0.5f, 0.76f}, {1040.0f, 420.0f});
+    const std::vector<engine::Button*> answers =
+        AddButtons(scene, *offer,
+                   {{"Watch a video", kGm, "PlayRewardedVideo2X"},
+                    {"No thanks", kGm, "onNoButtonClicked", kRed}},
+                   0.42f, 0.1f, {620.0f, 150.0f}, 0.33f);
+    PlaceScaled(answers[0]->gameObject(), {0.5f, 0.42f}, {620.0f, 150.0f}, {0.5f, 0.405f},
+                {930.0f, 210.0f});
+    PlaceScaled(answers[1]->gameObject(), {0.5f, 0.32f}, {620.0f, 150.0f}, {0.5f, 0.28f},
+                {930.0f, 210.0f});
   }
-  AddNoVideoNote(scene, "popup2xLoading", "ui:Watch a video", {0.5f, 0.245f}, {0.5f, 0.215f});
+  AddNoVideoNote(scene, "popup2xLoading", "ui:Watch a video", {0.5f, 0.245f}, {0.5f, 0.185f});
 }
 
 // A question's title in up to three lines of larger text, down to above its buttons and
@@ -649,7 +678,12 @@ void LayOutPrompts(engine::Scene& scene) {
     RoomForThreeLines(*settings);
   // The consent popup (GDPRPopup) is the front's (scenes/front_layout.h).
   if (GameObject* confirm = Card(scene, "rewardedVideoCinfirmationPanel", "Free coins?", {})) {
+    // With larger text the title higher and the question in up to three lines under it.
+    if (GameObject* title = engine::FindByPath(*confirm, "ui:title"))
+      PlaceScaled(*title, {0.5f, 0.72f}, {1000.0f, 200.0f}, {0.5f, 0.79f}, {1040.0f, 360.0f});
     LayOutTexts(scene, *confirm, {"panelLabelText"}, 0.62f, 170.0f, 0.6f);
+    if (GameObject* label = Named(scene, "panelLabelText"))
+      PlaceWider(*label, {0.5f, 0.62f}, {900.0f, 170.0f}, {0.5f, 0.615f}, {1040.0f, 300.0f});
     if (GameObject* yes = Named(scene, "yesBtn"))
       MakeButton(*yes, {"Yes", "PlayerSaveMe", "YesBtn"}, {0.5f, 0.42f}, {620.0f, 150.0f}, 0.32f);
     if (GameObject* no = Named(scene, "noBtn"))

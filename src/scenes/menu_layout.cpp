@@ -73,7 +73,7 @@ constexpr glm::vec2 kLargeHalf{507.0f, 155.0f};
 // the three rows of buttons 155, 170 (Privacy in two lines) and 155 high, 25 apart, the
 // lowest just above the advertisement's band. Objectives gets the more of Play's row.
 constexpr float kLargeTop = 0.9609f, kLargeSecond = 0.8675f;
-constexpr float kLargeRow0 = 0.2732f, kLargeRow1 = 0.3708f, kLargeRow2 = 0.4685f;
+constexpr float kLargeRow0 = 0.2722f, kLargeRow1 = 0.3698f, kLargeRow2 = 0.4675f;
 
 const char* const kGm = "_GameManager";
 
@@ -157,8 +157,8 @@ const Row kRows[] = {
      .at = {0.5f, 0.64f},
      .size = {940.0f, 300.0f},
      .colour = kDailyArea,
-     .largeAt = {0.5f, 0.6328f},
-     .largeSize = {1040.0f, 426.0f}},
+     .largeAt = {0.5f, 0.6281f},
+     .largeSize = {1040.0f, 420.0f}},
     {.name = "ObjectivesButton",
      .words = "Objectives",
      .at = {menu::kColumn, menu::Row(3)},
@@ -178,9 +178,7 @@ const Row kRows[] = {
      .hidesMenu = true,
      .largeAt = {0.2037f, kLargeRow2},
      .largeSize = {400.0f, kLargeHalf.y}},
-    // Beside Play, which gives it half its row, while there is a best run to race (RunGhost).
-    // The larger text's three rows of two are full: it gets a fourth row under them, in the
-    // top of the band where a native advertisement can show at the foot.
+    // Shown while there is a best run to race (RunGhost), beside Play: see kWithRace.
     {.name = "ui:Race your best",
      .words = "Race your best",
      .at = {menu::kRightHalf, menu::Row(2)},
@@ -188,9 +186,7 @@ const Row kRows[] = {
      .fontSize = 44.0f,
      .className = "RunGhost",
      .operation = "RaceYourBest",
-     .hidesMenu = true,
-     .largeAt = {0.5f, 0.176f},
-     .largeSize = kLargeHalf},
+     .hidesMenu = true},
     {.name = "ui:Leaderboard",
      .words = "Leaderboard",
      .at = {menu::kLeftHalf, menu::Row(1)},
@@ -231,6 +227,55 @@ const Row kRows[] = {
     {.name = "StartBG", .kind = Kind::kCover, .colour = kCover},
     {.name = "ui:startSlider", .kind = Kind::kBar, .at = {0.5f, 0.015f}, .size = {700.0f, 20.0f}},
 };
+
+// While "Race your best" shows: at 100% text Play gives it the right half of its row. With
+// larger text the three rows of buttons and the daily area are full: it takes the game's name's
+// place under the round buttons, and the name is not shown meanwhile. Places at 150%, held
+// from 125% on.
+struct RacePlace {
+  const char* name;
+  glm::vec2 at100{0.0f};  // nothing: its usual place
+  glm::vec2 size100{0.0f};
+  glm::vec2 atLarger{0.0f};  // nothing: its usual place
+  glm::vec2 sizeLarger{0.0f};
+  bool hiddenLarger = false;  // not shown with larger text
+};
+
+const RacePlace kWithRace[] = {
+    {"ui:Play", {menu::kLeftHalf, menu::Row(2)}, menu::kHalf},
+    // 25 under the round buttons and over the daily area.
+    {"ui:Race your best",
+     {menu::kRightHalf, menu::Row(2)},
+     menu::kHalf,
+     {0.5f, 0.774f},
+     {1000.0f, 134.0f}},
+    {"ui:title", {}, {}, {}, {}, true},
+};
+
+bool RaceShown(GameObject& menu) {
+  const GameObject* race = engine::FindByPath(menu, "ui:Race your best");
+  return race != nullptr && race->activeSelf();
+}
+
+// The object's usual placement, or its place beside the race while that shows.
+void PlaceBesideTheRace(GameObject& menu, GameObject& object) {
+  const RacePlace* place = nullptr;
+  for (const RacePlace& p : kWithRace)
+    if (object.name() == p.name) place = &p;
+  if (place == nullptr) return;
+  const TextPlacement usual = PlacementOf(object);
+  Scaled(object, [&menu, usual, place](GameObject& o, float scale) {
+    const bool race = RaceShown(menu);
+    if (place->hiddenLarger) o.SetActive(!race || scale <= 1.0f);
+    if (race && scale <= 1.0f && place->size100.x > 0.0f) {
+      Place(o, place->at100, place->size100);
+    } else if (race && scale > 1.0f && place->sizeLarger.x > 0.0f) {
+      Place(o, place->atLarger, place->sizeLarger);
+    } else if (usual) {
+      usual(o, scale);
+    }
+  });
+}
 
 // The menu's characters button wears the look the runner wears: its portrait's pieces (dress,
 // bodice, hair, face, crown, as the portrait draws them) are coloured again when it changes.
@@ -336,6 +381,7 @@ void LayOutRow(engine::Scene& scene, GameObject& menu, const Row& row) {
   }
   // The larger text's arrangement holds 150% text: from 125% on, in its places and sizes.
   if (row.largeSize.x > 0.0f) PlaceLarger(object, row.at, row.size, row.largeAt, row.largeSize);
+  PlaceBesideTheRace(menu, object);
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 #include <zlib.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -180,7 +183,13 @@ void Recorder::EndRun(int score, int distance, std::string endedBy) {
 }
 
 void Recorder::FrameEnded() {
-  if (endPending_) WriteRun();
+  if (!endPending_) return;
+  WriteRun();
+  // Writing a run's file takes a few large buffers, the size of the launch's recording so far;
+  // their memory goes back to the system rather than staying with the process, run after run.
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
 }
 
 void Recorder::Flush() {
