@@ -275,6 +275,9 @@ const Held kHeld[] = {
      "ten characters without a break on one line across the whole width at 125% (it breaks into "
      "two lines only where they read clearly larger, and at 150%)",
      "Japanese", 1.25f},
+    {"StatsPanel/ui:title",
+     "one word of fifteen letters, wider at 150% than the screen: it cannot break into lines",
+     "German", 1.5f},
 };
 // The languages the check holds every text to. In the others longer words still leave some
 // boxes too small at 150% (titles, the store's prices, captions, the menu's half buttons).
