@@ -90,9 +90,11 @@ GameObject& MakePanel(engine::Scene& scene, const std::string& name, GameObject&
 // height), each wide enough for its description in two lines in every language.
 constexpr float kListTop = 0.885f;
 constexpr float kListBottom = 0.24f;
-constexpr float kRowStep = 150.0f;  // reference pixels
+constexpr float kLargeListTop = 0.825f;  // at 150%, under the title's own row
+constexpr float kRowStep = 150.0f;       // reference pixels
 constexpr glm::vec2 kRowSize{980.0f, 136.0f};
 constexpr float kLineSize = 46.0f;
+constexpr float kLargeRowWidth = 1070.0f;  // at 150%: two lines of the longer descriptions
 
 // One row: a display-only toggle whose second child holds the description (the managers read
 // it there); the row shows it in one or two lines. The row's number is kept but not shown.
@@ -104,8 +106,9 @@ engine::Toggle& BuildObjectiveRow(engine::Scene& scene, GameObject& list, int i)
     rt.anchorMin = rt.anchorMax = {0.5f, 1.0f};
     const float step = kRowStep * scale, height = kRowSize.y * scale;
     const float top = -step * static_cast<float>(i) - (step - height) / 2;
-    rt.offsetMin = {-kRowSize.x / 2, top - height};
-    rt.offsetMax = {kRowSize.x / 2, top};
+    const float width = ByText(kRowSize.x, kLargeRowWidth, scale);
+    rt.offsetMin = {-width / 2, top - height};
+    rt.offsetMax = {width / 2, top};
   });
   Picture(item, kRow, "round", true);
   auto& toggle = item.AddComponent<engine::Toggle>();
@@ -120,7 +123,9 @@ engine::Toggle& BuildObjectiveRow(engine::Scene& scene, GameObject& list, int i)
   engine::SetWordsOf(Label(description, "", kLineSize), line.phrase, line.amount);
   // What shows: the same words, broken into lines as the box needs.
   GameObject& shown = scene.CreateObject("ui:description", &item);
-  Stretch(shown, {0.14f, 0.04f}, {0.97f, 0.96f});
+  Scaled(shown, [](GameObject& o, float scale) {
+    Stretch(o, {0.14f, 0.04f}, {ByText(0.97f, 0.99f, scale), 0.96f});
+  });
   engine::Text& words = Label(shown, "", kLineSize);
   words.align = engine::TextAlign::kLeft;
   engine::SetWordsOf(words, line.phrase, line.amount);
@@ -134,23 +139,41 @@ GameObject& BuildObjectivesScreen(engine::Scene& scene, GameObject& canvas,
   GameObject& screen = MakePanel(scene, "ObjectivesScreen", canvas, Layer::kScreens);
   Stretch(screen, {0.0f, 0.0f}, {1.0f, 1.0f});
   Background(screen, kCard);
+  // Close at the top left and the title right of it; at 150% Close alone on the top row and
+  // the title across the screen under it (the two would not fit one row in longer languages).
   engine::Text& title =
       TextAt(screen, "ui:title", "Objectives", {0.5f, 0.945f}, {440.0f, 120.0f}, 84.0f, kGold);
-  // Larger, it takes the room right of Close.
-  PlaceScaled(title.gameObject(), {0.5f, 0.945f}, {440.0f, 120.0f}, {0.6343f, 0.945f},
-              {740.0f, 150.0f});
+  Scaled(title.gameObject(), [](GameObject& o, float scale) {
+    if (scale <= 1.0f) {
+      Place(o, {0.5f, 0.945f}, {440.0f, 120.0f});
+    } else if (scale < 1.5f) {
+      Place(o, {0.68f, 0.945f}, {670.0f, 140.0f});
+    } else {
+      Place(o, {0.5f, 0.87f}, {1000.0f, 150.0f});
+    }
+  });
   GameObject& list = scene.CreateObject("ui:list", &screen);
-  Stretch(list, {0.0f, kListBottom}, {1.0f, kListTop});
   auto& scroll = list.AddComponent<engine::ScrollView>();
-  Scaled(list, [&scroll](GameObject&, float scale) {
+  Scaled(list, [&scroll](GameObject& o, float scale) {
+    Stretch(o, {0.0f, kListBottom}, {1.0f, scale < 1.5f ? kListTop : kLargeListTop});
     scroll.contentHeight = kRowStep * scale * static_cast<float>(ObjectiveManager::kObjectiveCount);
   });
   // Opened again, the list starts at its top.
   list.AddComponent<AutoScrollView>()._bar = &scroll;
   for (int i = 0; i < ObjectiveManager::kObjectiveCount; ++i)
     objectives._ListOfObjectives.push_back(&BuildObjectiveRow(scene, list, i));
-  ButtonAt(screen, "ObjectivesClose", "Close", "", "", {0.15f, 0.945f}, kRed, {280.0f, 132.0f})
-      .hide = &screen;
+  engine::Button& close =
+      ButtonAt(screen, "ObjectivesClose", "Close", "", "", {0.15f, 0.945f}, kRed, {280.0f, 132.0f});
+  close.hide = &screen;
+  Scaled(close.gameObject(), [](GameObject& o, float scale) {
+    if (scale <= 1.0f) {
+      Place(o, {0.15f, 0.945f}, {280.0f, 132.0f});
+    } else if (scale < 1.5f) {
+      Place(o, {0.185f, 0.945f}, {370.0f, 150.0f});
+    } else {
+      Place(o, {0.205f, 0.955f}, {420.0f, 160.0f});
+    }
+  });
   return screen;
 }
 
@@ -189,13 +212,16 @@ void BuildObjectivesPanel(engine::Scene& scene, GameObject& panel, ObjectiveMana
   for (std::size_t i = 0; i < objectives.showUpToggle.size(); ++i) {
     GameObject& slot = scene.CreateObject("showUpToggle_" + std::to_string(i), &panel);
     slot.SetActive(false);
-    Place(slot, {0.5f, 0.57f - 0.08f * static_cast<float>(i)}, {900.0f, 130.0f});
     Picture(slot, kRow, "round", true);
     auto& toggle = slot.AddComponent<engine::Toggle>();
     toggle.isOn = false;
     toggle.interactable = false;
     GameObject& text = scene.CreateObject("Text", &slot);
-    Stretch(text, {0.18f, 0.0f}, {0.95f, 1.0f});
+    // Wider with larger text, clear of the tick box (drawn over the left 70% of the height).
+    Scaled(text, [](GameObject& o, float scale) {
+      Stretch(o, scale > 1.0f ? glm::vec2(0.161f, 0.0f) : glm::vec2(0.18f, 0.0f),
+              {scale > 1.0f ? 0.99f : 0.95f, 1.0f});
+    });
     Label(text, "", 48.0f, glm::vec4(1.0f)).align = engine::TextAlign::kLeft;
     objectives.showUpToggle[i] = &toggle;
   }
@@ -210,19 +236,29 @@ void BuildObjectivesPanel(engine::Scene& scene, GameObject& panel, ObjectiveMana
   engine::Button& watch = ButtonAt(panel, "ui:Watch replay", "Watch replay", "", "", {0.5f, 0.39f},
                                    kBlue, {620.0f, 136.0f});
   watch.onClick = {"ReplayControls", "WatchLastRun", {}};
-  // At 150% text: the title in two lines, the slots higher, the buttons closer to the foot.
+  // At 150% text: the title in two lines, the slots higher and tall enough for three lines
+  // (as high and wide from 125% on: the longer descriptions need it at once), Play again and
+  // the replay side by side under them, Main menu, a long word in some languages, alone.
   const std::pair<const char*, std::pair<glm::vec2, glm::vec2>> large[] = {
-      {"ui:title", {{0.5f, 0.87f}, {1000.0f, 330.0f}}},
-      {"ui:runScore", {{0.5f, 0.7545f}, {1000.0f, 150.0f}}},
-      {"showUpToggle_0", {{0.5f, 0.6677f}, {1000.0f, 160.0f}}},
-      {"showUpToggle_1", {{0.5f, 0.5709f}, {1000.0f, 160.0f}}},
-      {"showUpToggle_2", {{0.5f, 0.4741f}, {1000.0f, 160.0f}}},
-      {"ui:Watch replay", {{0.5f, 0.333f}, {930.0f, 170.0f}}},
-      {"ui:Play again", {{0.5f, 0.231f}, {930.0f, 170.0f}}},
-      {"ui:Main menu", {{0.5f, 0.129f}, {930.0f, 170.0f}}}};
+      {"ui:title", {{0.5f, 0.875f}, {1000.0f, 330.0f}}},
+      {"ui:runScore", {{0.5f, 0.752f}, {1000.0f, 150.0f}}},
+      {"ui:Play again", {{0.2463f, 0.25f}, {520.0f, 210.0f}}},
+      {"ui:Watch replay", {{0.7537f, 0.25f}, {520.0f, 210.0f}}},
+      {"ui:Main menu", {{0.5f, 0.1385f}, {930.0f, 170.0f}}}};
   for (const auto& [path, place] : large)
     if (GameObject* object = engine::FindByPath(panel, path))
       Reflow(*object, place.first, place.second);
+  for (std::size_t i = 0; i < objectives.showUpToggle.size(); ++i) {
+    const float y = 0.57f - 0.08f * static_cast<float>(i);
+    const float large = 0.6401f - 0.1328f * static_cast<float>(i);
+    Scaled(objectives.showUpToggle[i]->gameObject(), [y, large](GameObject& o, float scale) {
+      if (scale > 1.0f) {
+        Place(o, {0.5f, large}, {1070.0f, 240.0f});
+      } else {
+        Place(o, {0.5f, y}, {900.0f, 130.0f});
+      }
+    });
+  }
 }
 
 // The reward of a completed challenge, offered once per challenge: the claimed challenge is

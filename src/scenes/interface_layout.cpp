@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/auto_scroll_view.h"
 #include "frontend/on_enable_disable_events.h"
 #include "platform/anim/animation_clip.h"
 #include "platform/core/behaviour.h"
@@ -362,6 +363,54 @@ class BalanceLine : public engine::Behaviour {
   }
 };
 
+// The stats' lines stand in a list between the title and the buttons: all of them in view at
+// 100%; with larger text each line has room for its caption in two lines, and the list scrolls.
+// Places are reference pixels from the list's top.
+struct StatLines {
+  float bottom, top;  // the list's view, as parts of the screen's height
+  float firstCentre, step, height, width, captionWidth;  // caption: a part of the line's width
+};
+constexpr StatLines kStatLines{0.345f, 0.68f, 67.2f, 86.4f, 80.0f, 900.0f, 0.7f};
+constexpr StatLines kMidStatLines{0.48f, 0.7475f, 87.0f, 160.0f, 150.0f, 1040.0f, 0.69f};
+constexpr StatLines kLargeStatLines{0.49f, 0.815f, 97.5f, 185.0f, 175.0f, 1060.0f, 0.68f};
+constexpr int kStatCount = 7;
+
+const StatLines& StatLinesFor(float scale) {
+  return scale <= 1.0f ? kStatLines : scale < 1.5f ? kMidStatLines : kLargeStatLines;
+}
+
+void LayOutStatLines(engine::Scene& scene, GameObject& stats, const std::vector<Captioned>& rows) {
+  GameObject& list = scene.CreateObject("ui:lines", &stats);
+  auto& scroll = list.AddComponent<engine::ScrollView>();
+  list.AddComponent<AutoScrollView>()._bar = &scroll;  // opened again, it starts at its top
+  Scaled(list, [&scroll](GameObject& o, float scale) {
+    const StatLines& at = StatLinesFor(scale);
+    Stretch(o, {0.0f, at.bottom}, {1.0f, at.top});
+    scroll.contentHeight = at.firstCentre + at.step * (kStatCount - 1) + at.height / 2 + 10.0f;
+  });
+  int line = 0;
+  for (const auto& [name, caption, designLabel] : rows) {
+    GameObject* value = Named(scene, name);
+    if (value == nullptr) continue;
+    value->transform().SetParent(&list.transform(), false);
+    GameObject& label = scene.CreateObject("ui:caption", value);
+    Scaled(*value, [line, &label](GameObject& o, float scale) {
+      const StatLines& at = StatLinesFor(scale);
+      const float centre = -(at.firstCentre + at.step * static_cast<float>(line));
+      engine::RectTransform& rt = Rect(o);
+      rt.anchorMin = rt.anchorMax = {0.5f, 1.0f};
+      rt.offsetMin = {-at.width / 2, centre - at.height / 2};
+      rt.offsetMax = {at.width / 2, centre + at.height / 2};
+      Stretch(label, {0.0f, 0.0f}, {at.captionWidth, 1.0f});
+    });
+    LabelKeeping(*value, "", 56.0f).align = engine::TextAlign::kRight;
+    engine::Text& words = Label(label, caption, 52.0f, {0.80f, 0.85f, 1.0f, 1.0f});
+    words.align = engine::TextAlign::kLeft;
+    if (designLabel != nullptr) DesignLabel(words, designLabel);
+    ++line;
+  }
+}
+
 void LayOutStats(engine::Scene& scene) {
   GameObject* stats = Card(scene, "StatsPanel", "Your records", {});
   if (stats == nullptr) return;
@@ -370,15 +419,14 @@ void LayOutStats(engine::Scene& scene) {
   GameObject& balance = scene.CreateObject("CoinsToSpend", stats);
   balance.AddComponent<engine::Text>();
   balance.AddComponent<BalanceLine>();
-  LayOutCaptioned(scene,
+  LayOutStatLines(scene, *stats,
                   {{"CoinsToSpend", "Coins to spend"},
                    {"TotalDistanceCovered", "Distance run", "_Total_Distance_Covered"},
                    {"Total_GamesPlayed", "Games played", "_Total_Games_Played"},
                    {"Total_Coins_stats", "Coins collected"},
                    {"HighestScoreText", "Best score", "_HIghestScore"},
                    {"BestDistanceText", "Best distance", "_BestDistanceCovered"},
-                   {"highestCoinsText", "Most coins in a run", "_HighestCoins"}},
-                  0.645f, 0.8f);
+                   {"highestCoinsText", "Most coins in a run", "_HighestCoins"}});
   // Above the native advertisement of menu pop-ups, side by side; with larger text one over
   // the other, and the lines and the title higher.
   GameObject& best = scene.CreateObject("ui:Watch the best run", stats);
@@ -389,8 +437,18 @@ void LayOutStats(engine::Scene& scene) {
   MakeButton(close, {"Close", "", "", kRed, "_StatsBack"}, {0.79f, 0.3f}, {300.0f, 140.0f}).hide =
       stats;
   PlaceRunEnd(close, {{0.79f, 0.3f}, {300.0f, 140.0f}, {0.5f, 0.3f}, {620.0f, 210.0f}});
-  if (GameObject* title = engine::FindByPath(*stats, "ui:title"))
-    PlaceScaled(*title, {0.5f, 0.72f}, {1000.0f, 200.0f}, {0.5f, 0.885f}, {1000.0f, 200.0f});
+  // Two lines of larger words at the top.
+  if (GameObject* title = engine::FindByPath(*stats, "ui:title")) {
+    Scaled(*title, [](GameObject& o, float scale) {
+      if (scale <= 1.0f) {
+        Place(o, {0.5f, 0.72f}, {1000.0f, 200.0f});
+      } else if (scale < 1.5f) {
+        Place(o, {0.5f, 0.825f}, {1040.0f, 280.0f});
+      } else {
+        Place(o, {0.5f, 0.9f}, {1040.0f, 330.0f});
+      }
+    });
+  }
 }
 
 // The game over's and the stats screen's ways to their replays.
@@ -592,14 +650,22 @@ void LayOutLoading(engine::Scene& scene) {
     progress.slider = &slider;
     progress.offer = Named(scene, "popup2xLoading");
   }
-  // Its answers stay under the advertisement between them and the question.
+  // Its answers stay under the advertisement between them and the question (0.48 to 0.64), the
+  // question over it with room for three lines of larger words.
   if (GameObject* offer = Card(scene, "popup2xLoading", "Double coins this run?", {})) {
-    AddButtons(scene, *offer,
-               {{"Watch a video", kGm, "PlayRewardedVideo2X"},
-                {"No thanks", kGm, "onNoButtonClicked", kRed}},
-               0.42f, 0.1f, {620.0f, 150.0f}, 0.33f);
+    if (GameObject* title = engine::FindByPath(*offer, "ui:title"))
+      PlaceWider(*title, {0.5f, 0.72f}, {1000.0f, 200.0f}, {0.5f, 0.76f}, {1040.0f, 420.0f});
+    const std::vector<engine::Button*> answers =
+        AddButtons(scene, *offer,
+                   {{"Watch a video", kGm, "PlayRewardedVideo2X"},
+                    {"No thanks", kGm, "onNoButtonClicked", kRed}},
+                   0.42f, 0.1f, {620.0f, 150.0f}, 0.33f);
+    PlaceScaled(answers[0]->gameObject(), {0.5f, 0.42f}, {620.0f, 150.0f}, {0.5f, 0.405f},
+                {930.0f, 210.0f});
+    PlaceScaled(answers[1]->gameObject(), {0.5f, 0.32f}, {620.0f, 150.0f}, {0.5f, 0.28f},
+                {930.0f, 210.0f});
   }
-  AddNoVideoNote(scene, "popup2xLoading", "ui:Watch a video", {0.5f, 0.245f}, {0.5f, 0.215f});
+  AddNoVideoNote(scene, "popup2xLoading", "ui:Watch a video", {0.5f, 0.245f}, {0.5f, 0.185f});
 }
 
 void LayOutPrompts(engine::Scene& scene) {
@@ -623,7 +689,12 @@ void LayOutPrompts(engine::Scene& scene) {
        {{"Yes", "Timer", "OnSettingsYesClicked", kRed}, {"No", "Timer", "OnSettingsNoClicked"}});
   // The consent popup (GDPRPopup) is the front's (scenes/front_layout.h).
   if (GameObject* confirm = Card(scene, "rewardedVideoCinfirmationPanel", "Free coins?", {})) {
+    // With larger text the title higher and the question in up to three lines under it.
+    if (GameObject* title = engine::FindByPath(*confirm, "ui:title"))
+      PlaceScaled(*title, {0.5f, 0.72f}, {1000.0f, 200.0f}, {0.5f, 0.79f}, {1040.0f, 360.0f});
     LayOutTexts(scene, *confirm, {"panelLabelText"}, 0.62f, 170.0f, 0.6f);
+    if (GameObject* label = Named(scene, "panelLabelText"))
+      PlaceWider(*label, {0.5f, 0.62f}, {900.0f, 170.0f}, {0.5f, 0.615f}, {1040.0f, 300.0f});
     if (GameObject* yes = Named(scene, "yesBtn"))
       MakeButton(*yes, {"Yes", "PlayerSaveMe", "YesBtn"}, {0.5f, 0.42f}, {620.0f, 150.0f}, 0.32f);
     if (GameObject* no = Named(scene, "noBtn"))

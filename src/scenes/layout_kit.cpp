@@ -200,6 +200,18 @@ void PlaceScaled(GameObject& object, glm::vec2 anchor100, glm::vec2 size100, glm
   });
 }
 
+void PlaceWider(GameObject& object, glm::vec2 anchor100, glm::vec2 size100, glm::vec2 anchor150,
+                glm::vec2 size150) {
+  Scaled(object, [=](GameObject& o, float scale) {
+    if (scale <= 1.0f) {
+      Place(o, anchor100, size100);
+    } else {
+      Place(o, ByText(anchor100, anchor150, scale),
+            {size150.x, ByText(size100.y, size150.y, scale)});
+    }
+  });
+}
+
 void PlaceGrowing(GameObject& object, glm::vec2 anchor, glm::vec2 size, float widest) {
   Scaled(object, [=](GameObject& o, float scale) {
     glm::vec2 grown = size * scale;

@@ -89,6 +89,10 @@ void PlaceScaled(engine::GameObject& object, glm::vec2 anchor100, glm::vec2 size
 // to `widest` (reference pixels).
 void PlaceGrowing(engine::GameObject& object, glm::vec2 anchor, glm::vec2 size,
                   float widest = 0.0f);
+// As PlaceScaled, but as wide as at 150% as soon as the text is larger (a long word needs the
+// width at 125% already); the anchor and the height halfway at 125%.
+void PlaceWider(engine::GameObject& object, glm::vec2 anchor100, glm::vec2 size100,
+                glm::vec2 anchor150, glm::vec2 size150);
 // Laid out as it is now (its 100% placement, a box about an anchor) at 100% text; with larger
 // text at anchor150 and size150 at 150%; at 125% a side that grows is halfway, one that
 // shrinks for the new arrangement as much smaller as the text. For a screen whose rows are

@@ -253,6 +253,7 @@ struct Held {
   const char* where;  // a part of "state: screen / path"
   const char* why;
   const char* language = nullptr;  // in that language only (nullptr: in every language)
+  float textScale = 0.0f;          // at that text size only (0: at both larger sizes)
 };
 const Held kHeld[] = {
     {"Canvas/timerText", "the countdown's digits already fill the room between her and the foot"},
@@ -269,6 +270,13 @@ const Held kHeld[] = {
      "six characters on the right half of Play again's row, between the row above and the one "
      "below: one line fills the half's width, two would need more height than the rows leave",
      "Chinese"},
+    {"gdpr/ui:card/ui:title",
+     "ten characters without a break on one line across the whole width at 125% (it breaks into "
+     "two lines only where they read clearly larger, and at 150%)",
+     "Japanese", 1.25f},
+    {"StatsPanel/ui:title",
+     "one word of fifteen letters, wider at 150% than the screen: it cannot break into lines",
+     "German", 1.5f},
     {"DailyChallengeArea/_TimerPanel",
      "not laid out for larger text yet (the daily area once its challenge is done)"},
 };
@@ -291,10 +299,11 @@ TEST_P(TextSizeCheck, EveryTextGrowsWithTheTextSize) {
   for (const float textScale : {1.25f, 1.5f}) {
     const TextChecker larger = CheckScreens(*renderer_, language, textScale);
     for (const auto& [where, before] : normal.drawn()) {
-      const bool held =
-          std::any_of(std::begin(kHeld), std::end(kHeld), [&w = where, language](const Held& h) {
+      const bool held = std::any_of(
+          std::begin(kHeld), std::end(kHeld), [&w = where, language, textScale](const Held& h) {
             return w.find(h.where) != std::string::npos &&
-                   (h.language == nullptr || std::string_view(h.language) == language);
+                   (h.language == nullptr || std::string_view(h.language) == language) &&
+                   (h.textScale == 0.0f || h.textScale == textScale);
           });
       if (held) continue;
       const auto after = larger.drawn().find(where);
