@@ -81,6 +81,13 @@ void RunGhost::OnCreate() {
   restarting_ = false;
 }
 
+// A best run's file kept by an older rule (any run's end counted) may hold a run that scored
+// more than the game's best score: it is not the best run to race.
+void RunGhost::OnFirstFrame() {
+  if (DataManager::data != nullptr)
+    engine::GameRecorder().ForgetBestAbove(DataManager::data->BestScore());
+}
+
 void RunGhost::OnDestroyed() {
   if (instance == this) instance = nullptr;
 }

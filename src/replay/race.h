@@ -78,6 +78,8 @@ class RunGhost : public engine::Behaviour {
 
  protected:
   void OnCreate() override;
+  // Once: the best run's file is the best run only if the game's best score took it in.
+  void OnFirstFrame() override;
   void OnDestroyed() override;
   void OnFrame() override;
 

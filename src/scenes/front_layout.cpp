@@ -330,7 +330,10 @@ void BuildMoreGames(engine::Scene& scene, GameObject& canvas) {
   auto& promo = panel.AddComponent<MoreGamesCrossPromoManager>();
   promo.NativeAdGameObjToDisableAndEnable = Named(scene, "nativeAd_GB_Down");
   promo.IndexOfNativeAdGameObjToDisableAndEnable = 1;  // MainMenu
-  TextAt(panel, "ui:title", "More games", {0.5f, 0.8f}, {1000.0f, 180.0f}, 96.0f, kGold);
+  engine::Text& title =
+      TextAt(panel, "ui:title", "More games", {0.5f, 0.8f}, {1000.0f, 180.0f}, 96.0f, kGold);
+  // Room for two lines of larger words above the first game.
+  PlaceScaled(title.gameObject(), {0.5f, 0.8f}, {1000.0f, 180.0f}, {0.5f, 0.8f}, {1040.0f, 330.0f});
   const char* operations[] = {"SiblingGameOne", "SiblingGameTwo", "SiblingGameThree"};
   const char* names[] = {"Forest Hop", "Lake Sprint", "Hill Climb"};
   for (int i = 0; i < 3; ++i) {

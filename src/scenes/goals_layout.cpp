@@ -263,9 +263,22 @@ void BuildObjectivesPanel(engine::Scene& scene, GameObject& panel, ObjectiveMana
 
 // The reward of a completed challenge, offered once per challenge: the claimed challenge is
 // kept as "day of the year:index", so a restart does not offer it again.
+// Where the clock goes: at the left of the reward button while it is offered, in the middle
+// once it has been taken (in its parent's fractions; at 100% text the clock's numbers are
+// placed in the whole area's, which moves left beside the reward).
+void PlaceClock(GameObject& clock, bool besideReward, float textScale) {
+  if (textScale <= 1.0f)
+    Stretch(clock, {besideReward ? -0.255f : 0.0f, 0.0f}, {besideReward ? 0.745f : 1.0f, 1.0f});
+  else if (besideReward)
+    Stretch(clock, {0.008f, 0.146f}, {0.373f, 0.343f});
+  else
+    Stretch(clock, {0.3175f, 0.146f}, {0.6825f, 0.343f});
+}
+
 class DailyRewardOffer : public engine::Behaviour {
  public:
   GameObject* button = nullptr;
+  GameObject* clock = nullptr;
 
   const engine::OperationTable& operations() const override {
     static const auto table = engine::OperationTable::Of<DailyRewardOffer>(
@@ -287,6 +300,12 @@ class DailyRewardOffer : public engine::Behaviour {
   void OnFrame() override {
     const bool offered = Offered();
     if (button->activeSelf() != offered) button->SetActive(offered);
+    const float textScale = TextScale();
+    if (clock != nullptr && (offered != clockBeside_ || textScale != clockFor_)) {
+      clockBeside_ = offered;
+      clockFor_ = textScale;
+      PlaceClock(*clock, offered, textScale);
+    }
   }
 
  private:
@@ -299,57 +318,94 @@ class DailyRewardOffer : public engine::Behaviour {
     if (!DataManager::data->isChallengeComplete()) return false;
     return engine::Prefs().GetString(keys::kDailyRewardClaimed) != Claim();
   }
+
+  bool clockBeside_ = false;
+  float clockFor_ = 0.0f;
 };
 
-// The challenge panel: what to do today.
+// The challenge panel: what to do today. With larger text its two lines take the area's
+// whole width and the more of its height (the menu gives the area more with larger text).
 void BuildChallengePanel(engine::Scene& scene, GameObject& area, _DailyChallenge& daily,
                          UpdateDailyChallengeTimer& timer) {
   GameObject& panel = scene.CreateObject("_ChallengePanel", &area);
   Stretch(panel, {0.0f, 0.0f}, {1.0f, 1.0f});
-  TextAt(panel, "ui:caption", "Daily challenge", {0.5f, 0.75f}, {860.0f, 90.0f}, 56.0f, kGold);
+  engine::Text& caption =
+      TextAt(panel, "ui:caption", "Daily challenge", {0.5f, 0.75f}, {860.0f, 90.0f}, 56.0f, kGold);
+  PlaceLarger(caption.gameObject(), {0.5f, 0.75f}, {860.0f, 90.0f}, {0.5f, 0.75f},
+              {1000.0f, 150.0f});
   daily.InfoText = &TextAt(panel, "InfoText", "", {0.5f, 0.35f}, {860.0f, 110.0f}, 60.0f);
+  PlaceLarger(daily.InfoText->gameObject(), {0.5f, 0.35f}, {860.0f, 110.0f}, {0.5f, 0.33f},
+              {1000.0f, 210.0f});
   timer._ChallengePanel = &panel;
 }
 
-// The clock panel: the challenge is done; the time of day and the reward.
+// The clock panel: the challenge is done; the time of day and the reward. In parts of the
+// area's height: the caption over its upper part (room for two lines in longer languages;
+// three with larger text, when the area is higher), the clock and the reward, in two lines
+// (as high as a finger needs), side by side under it.
 void BuildTimerPanel(engine::Scene& scene, GameObject& area, UpdateDailyChallengeTimer& timer) {
   GameObject& panel = scene.CreateObject("_TimerPanel", &area);
   panel.SetActive(false);
   Stretch(panel, {0.0f, 0.0f}, {1.0f, 1.0f});
-  // Three rows in parts of the area's height, which is less with larger text: the caption
-  // (room for two lines in longer languages), the clock, the reward.
   engine::Text& caption = TextAt(panel, "ui:caption", "Challenge done! The next one in",
                                  {0.5f, 0.5f}, {}, 44.0f, kGold);
-  Stretch(caption.gameObject(), {0.04f, 0.52f}, {0.96f, 0.98f});
-  // The time to the next one, hours first from the left in every language.
+  Scaled(caption.gameObject(), [](GameObject& o, float scale) {
+    if (scale <= 1.0f)
+      Stretch(o, {0.04f, 0.62f}, {0.96f, 0.98f});
+    else
+      Stretch(o, {0.03f, 0.49f}, {0.97f, 0.988f});
+  });
+  // The time to the next one, hours first from the left in every language: the clock keeps
+  // its place in the area's reading direction, its numbers do not. Its boxes are lower than
+  // their words' size, so that one digit and two are drawn at the same height.
+  GameObject& clock = scene.CreateObject("ui:clock", &panel);
+  PlaceClock(clock, false, TextScale());
   struct Part {
     const char* name;
-    float x;
-    float width;
+    float x;     // its middle, in the area's width at 100% text
+    float from;  // its sides in the clock's width with larger text
+    float to;
     engine::Text* UpdateDailyChallengeTimer::*text;  // null: a colon between two numbers
   };
-  const Part parts[] = {{"hoursText", 0.36f, 120.0f, &UpdateDailyChallengeTimer::hoursText},
-                        {"ui:colon", 0.43f, 40.0f, nullptr},
-                        {"MintsText", 0.5f, 120.0f, &UpdateDailyChallengeTimer::MintsText},
-                        {"ui:colon", 0.57f, 40.0f, nullptr},
-                        {"secondsText", 0.64f, 120.0f, &UpdateDailyChallengeTimer::secondsText}};
+  const Part parts[] = {
+      {"hoursText", 0.36f, 0.0f, 0.2842f, &UpdateDailyChallengeTimer::hoursText},
+      {"ui:colon", 0.43f, 0.2842f, 0.3579f, nullptr},
+      {"MintsText", 0.5f, 0.3579f, 0.6421f, &UpdateDailyChallengeTimer::MintsText},
+      {"ui:colon", 0.57f, 0.6421f, 0.7158f, nullptr},
+      {"secondsText", 0.64f, 0.7158f, 1.0f, &UpdateDailyChallengeTimer::secondsText}};
   for (const Part& part : parts) {
-    GameObject& object = scene.CreateObject(part.name, &panel);
-    const float half = part.width / 2.0f / kAreaWidth;
-    Stretch(object, {part.x - half, 0.31f}, {part.x + half, 0.5f});
+    GameObject& object = scene.CreateObject(part.name, &clock);
+    const float half = (part.text != nullptr ? 120.0f : 40.0f) / 2.0f / kAreaWidth;
+    Scaled(object, [half, part](GameObject& o, float scale) {
+      if (scale <= 1.0f)
+        Stretch(o, {part.x - half, 0.215f}, {part.x + half, 0.405f});
+      else
+        Stretch(o, {part.from, 0.0f}, {part.to, 1.0f});
+    });
     object.AddComponent<engine::LeftToRight>();
-    if (part.text != nullptr)
-      timer.*part.text = &LabelAsIs(object, "", 72.0f);
-    else
+    if (part.text != nullptr) {
+      engine::Text& number = LabelAsIs(object, "", 72.0f);
+      // One digit of hours stands against its colon, as two would.
+      if (part.text == &UpdateDailyChallengeTimer::hoursText)
+        number.align = engine::TextAlign::kRight;
+      timer.*part.text = &number;
+    } else
       LabelAsIs(object, ":", 72.0f, kPale);
   }
   // Wide enough for the longer languages' words.
   engine::Button& reward =
       ButtonAt(panel, "DailyRewardButton", "Collect reward", "", "", {0.5f, 0.5f}, kGreen, {});
-  Stretch(reward.gameObject(), {0.075f, 0.03f}, {0.925f, 0.28f});
+  Scaled(reward.gameObject(), [](GameObject& o, float scale) {
+    if (scale <= 1.0f)
+      Stretch(o, {0.5f, 0.04f}, {0.99f, 0.58f});
+    else
+      Stretch(o, {0.381f, 0.012f}, {0.992f, 0.478f});
+  });
   reward.gameObject().SetActive(false);
   reward.onClick = {"DailyRewardOffer", "ClaimReward", {}};
-  panel.AddComponent<DailyRewardOffer>().button = &reward.gameObject();
+  auto& offer = panel.AddComponent<DailyRewardOffer>();
+  offer.button = &reward.gameObject();
+  offer.clock = &clock;
   timer._TimerPanel = &panel;
 }
 

@@ -290,13 +290,21 @@ void LayOutRunEnd(engine::Scene& scene) {
         Stretch(o, {0.0f, scale > 1.0f ? 0.28f : kRunEndBottom}, {1.0f, 1.0f});
       });
     }
-    // What ended the run, over the title; wide enough for its caption.
-    if (GameObject* death = engine::FindByPath(*over, "DeathImage"))
-      Stretch(*death, {0.34f, 0.8f}, {0.66f, 0.9f});
+    // What ended the run, over the title; wide enough for its caption (its words grow with
+    // the text, the picture's height does not).
+    if (GameObject* death = engine::FindByPath(*over, "DeathImage")) {
+      Scaled(*death, [](GameObject& o, float scale) {
+        const float side = scale > 1.0f ? 0.27f : 0.34f;
+        Stretch(o, {side, 0.8f}, {1.0f - side, 0.9f});
+      });
+    }
     engine::Text& title = Title(scene, *over, "Game over", 0.745f, 88.0f);
     DesignLabel(title, "_GameoverText");
     Scaled(title.gameObject(), [](GameObject& o, float scale) {
-      Place(o, {0.5f, scale > 1.0f ? 0.759f : 0.745f}, {1000.0f, 200.0f});
+      if (scale > 1.0f)
+        Place(o, {0.5f, 0.759f}, {1060.0f, 200.0f});  // the screen's width: a long title grows
+      else
+        Place(o, {0.5f, 0.745f}, {1000.0f, 200.0f});
     });
     AddButtons(scene, *over, {{"Play again", kGm, "Restart", kGreen, "_ReplayButtonText_GameOver"}},
                0.46f, 0.086f, {620.0f, 140.0f});
@@ -336,13 +344,27 @@ void LayOutRunEnd(engine::Scene& scene) {
   // Nearly opaque: a tutorial prompt still up while time stands still does not show through.
   if (GameObject* saveMe = CardAbove(scene, "_SaveMePanel", kRunEndBottom, kSaveMeShade)) {
     PlaceScaled(Title(scene, *saveMe, "Save me?", 0.78f).gameObject(), {0.5f, 0.78f},
-                {1000.0f, 200.0f}, {0.5f, 0.8f}, {1000.0f, 200.0f});
-    AddButtons(scene, *saveMe,
-               {{"Revive (video)", "PlayerSaveMe", "PlayRewardedVideo"},
-                {"No thanks", "PlayerSaveMe", "NotRevive", kRed}},
-               0.54f, 0.1f, {620.0f, 150.0f}, 0.48f);
-    // Room for the question in two lines.
-    LayOutTexts(scene, *saveMe, {"saveMeText"}, 0.67f, 170.0f, 0.68f);
+                {1000.0f, 200.0f}, {0.5f, 0.8f}, {1040.0f, 150.0f});
+    // With larger text the buttons are lower and the question has room for three lines
+    // between them and the title.
+    const std::vector<engine::Button*> answers =
+        AddButtons(scene, *saveMe,
+                   {{"Revive (video)", "PlayerSaveMe", "PlayRewardedVideo"},
+                    {"No thanks", "PlayerSaveMe", "NotRevive", kRed}},
+                   0.54f, 0.1f, {620.0f, 150.0f});
+    const float answerAt150[] = {0.5347f, 0.4097f};
+    for (std::size_t i = 0; i < answers.size(); ++i) {
+      const float y = 0.54f - 0.1f * static_cast<float>(i);
+      Scaled(answers[i]->gameObject(), [y, large = answerAt150[i]](GameObject& o, float scale) {
+        if (scale <= 1.0f)
+          Place(o, {0.5f, y}, {620.0f, 150.0f});
+        else  // as wide as the screen allows, high enough for two lines
+          Place(o, {0.5f, ByText(y, large, scale)}, {1040.0f, ByText(150.0f, 210.0f, scale)});
+      });
+    }
+    LayOutTexts(scene, *saveMe, {"saveMeText"}, 0.67f, 170.0f, 0.665f);
+    if (GameObject* question = Named(scene, "saveMeText"))
+      PlaceScaled(*question, {0.5f, 0.67f}, {900.0f, 170.0f}, {0.5f, 0.677f}, {1000.0f, 300.0f});
     AddNoVideoNote(scene, "_SaveMePanel", "ui:Revive (video)", {0.5f, 0.37f}, {0.5f, 0.32f});
   }
   if (GameObject* timer = Named(scene, "timerText")) {
@@ -532,13 +554,16 @@ void LayOutStore(engine::Scene& scene) {
   if (screen == nullptr || store == nullptr) return;
   Fill(*screen);
   Background(*screen, kCard);
+  // With larger text (125% as 150%) the coins go into the top row beside Back, the title
+  // under them, and each row gets room for its name and its price in two lines above the
+  // level bar.
   engine::Text& upgradesTitle = Title(scene, *screen, "Upgrades", 0.88f);
   DesignLabel(upgradesTitle, "_UpgrdeText");
-  PlaceScaled(upgradesTitle.gameObject(), {0.5f, 0.88f}, {1000.0f, 200.0f}, {0.5f, 0.88f},
-              {700.0f, 160.0f});
+  PlaceLarger(upgradesTitle.gameObject(), {0.5f, 0.88f}, {1000.0f, 200.0f}, {0.5f, 0.8786f},
+              {1040.0f, 136.0f});
   auto& labels = screen->AddComponent<StoreLabels>();
   GameObject& coins = scene.CreateObject("ui:coins", screen);
-  PlaceScaled(coins, {0.5f, 0.83f}, {800.0f, 90.0f}, {0.5f, 0.82f}, {800.0f, 90.0f});
+  PlaceLarger(coins, {0.5f, 0.83f}, {800.0f, 90.0f}, {0.6435f, 0.955f}, {730.0f, 110.0f});
   labels.coins = &Label(coins, "", 56.0f, kGold);
   struct Upgrade {
     const char* button;
@@ -555,30 +580,40 @@ void LayOutStore(engine::Scene& scene) {
        &store->validBuyDoubleCoinsDis, &store->SDCD_value},
       {"BuyMagnet", "Magnet", &store->_MagnetsTime, &store->validBuyMagnetCoins,
        &store->SMT_Value}};
-  // The rows' tops, down the screen; with larger text the buttons are higher, a little
-  // lower down, their lines apart.
+  // The rows' tops, down the screen; with larger text the rows are wider and higher, from
+  // under the title down to the advertisement's band (0.23), 25 apart.
+  constexpr float kLargeTop = 0.839f, kLargeHeight = 0.1422f, kLargeStep = 0.1552f;
   float top = 0.8f;
   for (const Upgrade& upgrade : upgrades) {
     GameObject* button = engine::FindByPath(*screen, upgrade.button);
     if (button == nullptr) continue;
     Scaled(*button,
            [top, row = static_cast<float>(&upgrade - upgrades)](GameObject& o, float scale) {
-             const float y = ByText(top, 0.785f - 0.1335f * row, scale);
-             const float side = ByText(0.1f, 0.03f, scale);  // wider with larger text
-             Stretch(o, {side, y - ByText(0.1f, 0.12f, scale)}, {1.0f - side, y});
+             if (scale <= 1.0f) {
+               Stretch(o, {0.1f, top - 0.1f}, {0.9f, top});
+             } else {
+               const float y = kLargeTop - kLargeStep * row;
+               Stretch(o, {0.03f, y - kLargeHeight}, {0.97f, y});
+             }
            });
     top -= 0.15f;
     Background(*button, kBlue).sprite = "round";
     GameObject& name = scene.CreateObject("ui:name", button);
-    // The name above the price, clear of it (the row is 192 high at 100%).
-    PlaceScaled(name, {0.5f, 0.725f}, {800.0f, 72.0f}, {0.5f, 0.76f}, {980.0f, 100.0f});
+    // The name above the price, clear of it (the row is 192 high at 100%, 273 with larger
+    // text).
+    PlaceLarger(name, {0.5f, 0.725f}, {800.0f, 72.0f}, {0.5f, 0.8425f}, {980.0f, 84.0f});
     Label(name, upgrade.name, 60.0f);
     GameObject& price = scene.CreateObject("ui:price", button);
-    PlaceScaled(price, {0.5f, 0.38f}, {800.0f, 56.0f}, {0.5f, 0.4f}, {980.0f, 80.0f});
+    PlaceLarger(price, {0.5f, 0.38f}, {800.0f, 56.0f}, {0.5f, 0.394f}, {980.0f, 159.0f});
     labels.rows.push_back(
         {&Label(price, "", 48.0f, kPaleGold), upgrade.duration, upgrade.price, upgrade.level});
     if (GameObject* bar = engine::FindByPath(*button, "LevelBar")) {
-      Stretch(*bar, {0.08f, 0.1f}, {0.92f, 0.22f});
+      Scaled(*bar, [](GameObject& o, float scale) {
+        if (scale <= 1.0f)
+          Stretch(o, {0.08f, 0.1f}, {0.92f, 0.22f});
+        else
+          Stretch(o, {0.08f, 0.022f}, {0.92f, 0.095f});
+      });
       Background(*bar, kGold, false);
     }
   }
@@ -588,7 +623,8 @@ void LayOutStore(engine::Scene& scene) {
     DesignLabel(LabelKeeping(*back, "Back", 52.0f), "_StoreBack_button");
   }
   if (store->_Store != nullptr) {
-    Place(*store->_Store, {0.5f, 0.17f}, {800.0f, 120.0f});
+    // Room for two lines with larger text.
+    PlaceScaled(*store->_Store, {0.5f, 0.17f}, {800.0f, 120.0f}, {0.5f, 0.17f}, {1040.0f, 180.0f});
     Background(*store->_Store, kRed, false).sprite = "round";
     LabelKeeping(*store->_Store, "", 56.0f);
   }
@@ -668,6 +704,14 @@ void LayOutLoading(engine::Scene& scene) {
   AddNoVideoNote(scene, "popup2xLoading", "ui:Watch a video", {0.5f, 0.245f}, {0.5f, 0.185f});
 }
 
+// A question's title in up to three lines of larger text, down to above its buttons and
+// across the card's whole width (a long word of Spanish): on a card with nothing over its
+// upper half.
+void RoomForThreeLines(GameObject& card) {
+  if (GameObject* title = engine::FindByPath(card, "ui:title"))
+    PlaceScaled(*title, {0.5f, 0.72f}, {1000.0f, 200.0f}, {0.5f, 0.72f}, {1080.0f, 480.0f});
+}
+
 void LayOutPrompts(engine::Scene& scene) {
   if (GameObject* exit =
           Card(scene, "_ExitPanel", "Leave the game?", {{"Yes", kGm, "GameExit", kRed}})) {
@@ -684,9 +728,12 @@ void LayOutPrompts(engine::Scene& scene) {
     // Dark words on the gold button, as on the menu's Store.
     if (GameObject* rateUs = engine::FindByPath(*rate, "ui:Rate us"))
       rateUs->GetComponent<engine::Text>()->colour = kDarkOnGold;
+    RoomForThreeLines(*rate);
   }
-  Card(scene, "SettingsPopup", "Withdraw your consent?",
-       {{"Yes", "Timer", "OnSettingsYesClicked", kRed}, {"No", "Timer", "OnSettingsNoClicked"}});
+  if (GameObject* settings = Card(
+          scene, "SettingsPopup", "Withdraw your consent?",
+          {{"Yes", "Timer", "OnSettingsYesClicked", kRed}, {"No", "Timer", "OnSettingsNoClicked"}}))
+    RoomForThreeLines(*settings);
   // The consent popup (GDPRPopup) is the front's (scenes/front_layout.h).
   if (GameObject* confirm = Card(scene, "rewardedVideoCinfirmationPanel", "Free coins?", {})) {
     // With larger text the title higher and the question in up to three lines under it.

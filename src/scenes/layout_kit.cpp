@@ -200,6 +200,16 @@ void PlaceScaled(GameObject& object, glm::vec2 anchor100, glm::vec2 size100, glm
   });
 }
 
+void PlaceLarger(GameObject& object, glm::vec2 anchor100, glm::vec2 size100, glm::vec2 anchorLarger,
+                 glm::vec2 sizeLarger) {
+  Scaled(object, [=](GameObject& o, float scale) {
+    if (scale <= 1.0f)
+      Place(o, anchor100, size100);
+    else
+      Place(o, anchorLarger, sizeLarger);
+  });
+}
+
 void PlaceWider(GameObject& object, glm::vec2 anchor100, glm::vec2 size100, glm::vec2 anchor150,
                 glm::vec2 size150) {
   Scaled(object, [=](GameObject& o, float scale) {

@@ -85,6 +85,10 @@ void PlaceAgain(engine::GameObject& root);
 // As Place, with the anchor and the size laid out for 100% and 150% text.
 void PlaceScaled(engine::GameObject& object, glm::vec2 anchor100, glm::vec2 size100,
                  glm::vec2 anchor150, glm::vec2 size150);
+// As Place, with one place for 100% text and another for larger text (125% as 150%), for
+// a screen arranged otherwise when the text is larger, whose boxes already hold 150% text.
+void PlaceLarger(engine::GameObject& object, glm::vec2 anchor100, glm::vec2 size100,
+                 glm::vec2 anchorLarger, glm::vec2 sizeLarger);
 // As Place, the box as high as the text size asks (centred where it was), and as wide, up
 // to `widest` (reference pixels).
 void PlaceGrowing(engine::GameObject& object, glm::vec2 anchor, glm::vec2 size,

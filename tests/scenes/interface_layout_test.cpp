@@ -380,10 +380,12 @@ void InterfaceLayoutTest::ControlsAreLargeReadableAndClearOfTheAds(int frames) {
     ASSERT_NE(panel, nullptr);
     panel->SetActive(true);
     Frames(frames);
-    for (const char* consent : {"AcceptButton", "DeclineButton", "PrivacyPolicyButton"})
-      if (engine::GameObject* button =
-              engine::FindByPath(*panel, std::string("ui:card/") + consent))
-        button->SetActive(true);
+    // What shows only at times: the consent card's answers, and the daily area's clock with
+    // its reward once the challenge is done.
+    for (const char* hidden :
+         {"ui:card/AcceptButton", "ui:card/DeclineButton", "ui:card/PrivacyPolicyButton",
+          "DailyChallengeArea/_TimerPanel", "DailyChallengeArea/_TimerPanel/DailyRewardButton"})
+      if (engine::GameObject* object = engine::FindByPath(*panel, hidden)) object->SetActive(true);
     std::vector<std::pair<engine::GameObject*, engine::UiRect>> controls;
     for (engine::GameObject* object : engine::ui::DrawOrder(scene())) {
       bool inPanel = false;
