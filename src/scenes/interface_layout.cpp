@@ -393,8 +393,8 @@ struct StatLines {
   float firstCentre, step, height, width, captionWidth;  // caption: a part of the line's width
 };
 constexpr StatLines kStatLines{0.345f, 0.68f, 67.2f, 86.4f, 80.0f, 900.0f, 0.7f};
-constexpr StatLines kMidStatLines{0.48f, 0.7475f, 87.0f, 160.0f, 150.0f, 1040.0f, 0.69f};
-constexpr StatLines kLargeStatLines{0.49f, 0.815f, 97.5f, 185.0f, 175.0f, 1060.0f, 0.68f};
+constexpr StatLines kMidStatLines{0.48f, 0.74f, 87.0f, 160.0f, 150.0f, 1040.0f, 0.69f};
+constexpr StatLines kLargeStatLines{0.49f, 0.8f, 97.5f, 185.0f, 175.0f, 1060.0f, 0.68f};
 constexpr int kStatCount = 7;
 
 const StatLines& StatLinesFor(float scale) {
@@ -465,7 +465,7 @@ void LayOutStats(engine::Scene& scene) {
       if (scale <= 1.0f) {
         Place(o, {0.5f, 0.72f}, {1000.0f, 200.0f});
       } else if (scale < 1.5f) {
-        Place(o, {0.5f, 0.825f}, {1040.0f, 280.0f});
+        Place(o, {0.5f, 0.83f}, {1040.0f, 280.0f});
       } else {
         Place(o, {0.5f, 0.9f}, {1040.0f, 330.0f});
       }

@@ -85,7 +85,12 @@ TEST(FitText, OneLineWhenItFitsElseLinesAtTheLargestSizeTheBoxHolds) {
       {"a sentence without blanks breaks when its lines are larger at all",
        "一回で赤いダイヤを十個取る",
        {130, 60},
-       {"一回で赤いダイ", "ヤを十個取る"},
+       {"一回で赤いダイヤ", "を十個取る"},
+       20},
+      {"two lines not broken inside a katakana word where another break fits",
+       "ミッション達成！",
+       {60, 60},
+       {"ミッション", "達成！"},
        20},
   };
   for (const Case& c : cases) {
