@@ -86,7 +86,13 @@ class Recorder {
 
  private:
   void WriteRun();
-  void KeepBest(const std::filesystem::path& runFile, const std::string& file);
+  void KeepBest(const std::filesystem::path& runFile);
+  // A run's file in parts: its front (the magic and header lines), the compressed steps so far
+  // (packed_, not copied) and the tail that finishes the body with the tracks.
+  struct RunFileParts {
+    std::string header, tail;
+  };
+  RunFileParts PartsOf(const RecordedRun& run);
   // The best run's file in the folder, as the launch's best at its start.
   void ReadBestAtStart();
   void Pack(bool finish, z_stream_s& stream, std::string& out);
