@@ -206,6 +206,22 @@ class ForkedGames {
                    states_[i].name, keepers_[i].inputs, keepers_[i].reachedRun);
     }
     if (results_ != nullptr) std::fclose(results_);
+    // The processor time of this process, the keepers and every copy: the keepers end when
+    // their request pipes close, having waited for their copies.
+    for (Keeper& keeper : keepers_) {
+      if (keeper.pid <= 0) continue;
+      close(keeper.request);
+      while (waitpid(keeper.pid, nullptr, 0) < 0 && errno == EINTR) {
+      }
+    }
+    const auto seconds = [](int who) {
+      rusage usage{};
+      getrusage(who, &usage);
+      return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+             static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    };
+    std::fprintf(stderr, "fuzz: processor time of the fuzzer and the game's copies: %.1f s\n",
+                 seconds(RUSAGE_SELF) + seconds(RUSAGE_CHILDREN));
   }
 
   // Plays the input on a fresh copy of the game in starting state `state`.

@@ -84,7 +84,13 @@ run_one() {  # run_one TARGET
   local runs
   runs="$(grep -oE 'stat::number_of_executed_units: *[0-9]+' "$work/log.txt" | grep -oE '[0-9]+$')"
   if ((status == 0)); then
-    echo "fuzz: $target: ${runs:-?} inputs in ${seconds} s, no crash"
+    # The machine may be shared: the game's copies also say how much processor time they had.
+    local cpu rate=""
+    cpu="$(grep -oE 'processor time of the fuzzer and the game.s copies: [0-9.]+' "$work/log.txt" |
+      grep -oE '[0-9.]+$')"
+    [[ -n "$cpu" && -n "$runs" ]] &&
+      rate="$(awk -v n="$runs" -v s="$cpu" 'BEGIN { if (s > 0) printf " (%.1f s of processor time: %d inputs a processor minute)", s, n * 60 / s }')"
+    echo "fuzz: $target: ${runs:-?} inputs in ${seconds} s${rate}, no crash"
     grep -E '^fuzz: from the ' "$work/log.txt" | sed "s/^fuzz: /fuzz: $target: /"
   else
     echo "fuzz: $target: FAILED (status $status); see $work/log.txt and $work/crash-*" >&2
