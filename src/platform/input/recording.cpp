@@ -599,15 +599,23 @@ std::string WriteRecording(const Recording& recording) {
 namespace {
 
 // The body's parts into the recording; "" or what is wrong. A body cut short keeps what reads.
-std::string ReadBody(const std::string& body, const BodySize& size, bool cut, Recording& r) {
+std::string ReadBody(std::string body, const BodySize& size, bool cut, Recording& r) {
   const std::size_t steps = std::min(size.steps, body.size());
-  r.steps = body.substr(0, steps);
+  if (!cut) {
+    Reader tracks{std::string_view(body).substr(steps)};
+    if (!DecodeTrack(tracks, r.run.track) || !DecodeTrack(tracks, r.run.raced))
+      return "its run's track does not read (damaged)";
+  }
+  // The steps are most of the body: keep its bytes rather than copy them.
+  body.resize(steps);
+  r.steps = std::move(body);
   if (cut) return {};
-  Reader tracks{std::string_view(body).substr(steps)};
-  if (!DecodeTrack(tracks, r.run.track) || !DecodeTrack(tracks, r.run.raced))
-    return "its run's track does not read (damaged)";
-  std::vector<RecordedStep> all;
-  if (!DecodeSteps(r.steps, all)) return "its frames do not read (damaged)";
+  // Every step must read, but none is kept: a long launch's recording holds millions of them.
+  StepDecoder decoder(r.steps);
+  RecordedStep step;
+  while (decoder.Next(step)) {
+  }
+  if (decoder.failed()) return "its frames do not read (damaged)";
   return {};
 }
 
@@ -667,12 +675,12 @@ RecordingRead ReadRecording(std::string_view bytes, std::string_view version) {
   }
   const bool cut = rest.size() < size.packed;
   bool complete = false;
-  const std::string body = Inflate(rest, size.raw, complete);
+  std::string body = Inflate(rest, size.raw, complete);
   if (!cut && (!complete || CheckSum(body) != size.crc)) {
     result.error = "its body does not match its check sum (damaged)";
     return result;
   }
-  if (std::string why = ReadBody(body, size, cut, recording); !why.empty()) {
+  if (std::string why = ReadBody(std::move(body), size, cut, recording); !why.empty()) {
     result.error = why;
     return result;
   }
