@@ -15,6 +15,7 @@
 //   loading    the page on a slow network (`kbps`, at `width` x `height`): a picture while the
 //              progress bar fills, its figures the packed bytes received as the browser counts
 //              them, its words in `language`
+//   failure    the page whose game's data cannot be fetched: it says so, in `language`
 //   tabs       a second tab of the same page while the first plays: it says so, in
 //              `language`, and starts once the first tab is closed
 'use strict';
@@ -534,6 +535,28 @@ async function loading(session, step, folder) {
   return result;
 }
 
+// The page whose game's data cannot be fetched: it says so, in the player's language.
+async function failure(session, step, folder) {
+  const result = { passed: false, checks: [] };
+  await session.send('Network.enable');
+  await session.send('Network.setBlockedURLs', { urls: ['*/meadow-dash.data*'] });
+  try {
+    await navigate(session, step.query);
+    const language = step.language || 'English';
+    const expected = phraseIn(language, 'Loading failed: {}').replace('{}', '\u2068meadow-dash.data (');
+    const text = await waitFor('the failure to be told', () => session.peek(
+      "meadowPage.failed ? document.getElementById('status').textContent : null"), 30000);
+    await savePicture(session, folder, 'failed.png');
+    result.checks.push({ name: 'the page says the loading failed, in ' + language, ok: text.startsWith(expected), detail: text });
+    result.checks.push({ name: 'the game did not start', ok: (await session.peek('meadowPage.started')) === false });
+  } finally {
+    await session.send('Network.setBlockedURLs', { urls: [] });
+    await session.send('Network.disable');
+  }
+  result.passed = result.checks.every((c) => c.ok);
+  return result;
+}
+
 async function tabs(session, step, folder, port, browserSession) {
   const result = { passed: false, checks: [] };
   const check = (name, ok, detail) => { result.checks.push({ name, ok: !!ok, detail }); };
@@ -594,6 +617,7 @@ async function tabs(session, step, folder, port, browserSession) {
         else if (step.kind === 'input') result = await input(session, step, folder);
         else if (step.kind === 'landscape') result = await landscape(session, step, folder);
         else if (step.kind === 'loading') result = await loading(session, step, folder);
+        else if (step.kind === 'failure') result = await failure(session, step, folder);
         else if (step.kind === 'tabs') {
           result = await tabs(session, step, folder, port, browserSession);
           session = result.nextSession;
