@@ -14,6 +14,7 @@
 #include "platform/core/runtime.h"
 #include "platform/physics/box_collider.h"
 #include "platform/ui/layout.h"
+#include "progress/data_manager.h"
 #include "progress/score_manager.h"
 #include "replay/run_recording.h"
 #include "run/player_save_me.h"
@@ -330,6 +331,51 @@ TEST_F(RaceTest, BeatingTheBestReplacesIt) {
   EXPECT_EQ(Best().recording->run.score, raced.recording->run.score);
 }
 
+// The run a race races is the one whose score is the best score the game shows: a run given
+// up to the menu or restarted from the pause menu counts only when a later game over stores
+// the best score it reached, as the game's best score does.
+TEST_F(RaceTest, TheBestRunIsTheOneWhoseScoreIsTheBestScore) {
+  enum End { kGameOver, kMenu, kRestart };
+  const struct {
+    const char* what;
+    std::vector<std::pair<double, End>> runs;  // seconds run, how it ended
+  } cases[] = {
+      {"given up to the menu", {{20.0, kMenu}}},
+      {"given up, then a shorter game over", {{20.0, kMenu}, {4.0, kGameOver}}},
+      {"a game over, then a longer run given up", {{6.0, kGameOver}, {20.0, kMenu}}},
+      {"restarted, then a shorter game over", {{20.0, kRestart}, {4.0, kGameOver}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    for (const auto& [seconds, end] : c.runs) {
+      if (!Shown(gm()._HudMenu)) StartRun();
+      KeepHerRunning();
+      Seconds(seconds);
+      if (end == kMenu) gm().ReturnToMainMenu();
+      if (end == kRestart) gm().RestartCallBackAfterLoading();
+      if (end == kGameOver) gm().GameOver();
+      Frames(1);
+    }
+    if (Shown(gm()._HudMenu)) gm().ReturnToMainMenu();  // a restart's run, given up too
+    Frames(1);
+    const int bestScore = DataManager::data->BestScore();
+    const engine::BestRunSummary& best = runtime_->recorder().best();
+    const engine::RecordingRead file = Best();
+    if (bestScore == 0) {
+      EXPECT_FALSE(best.known);
+      EXPECT_FALSE(file.recording);
+      continue;
+    }
+    ASSERT_TRUE(best.known);
+    EXPECT_EQ(best.score, bestScore);
+    ASSERT_TRUE(file.recording) << file.error;
+    EXPECT_EQ(file.recording->run.score, bestScore);
+    EXPECT_EQ(RunGhost::BestRun()->distance, file.recording->run.distance);
+  }
+}
+
 // The pause menu's Restart races again on the same path; after a game over, Play again is a
 // run of its own path.
 TEST_F(RaceTest, ARestartRacesAgainAndPlayAgainDoesNot) {
@@ -377,9 +423,7 @@ namespace {
 
 // With a best run, at the smallest phone size and every text size, the race buttons are as
 // large as a finger needs, clear of every other control of their screen by 8 px, above the
-// banner and, on the menu, clear of the native advertisement at its foot. At the larger text
-// the menu's three rows of two are full and its race button's fourth row reaches into the top
-// of the advertisement's band: that is not checked there (a known overlap).
+// banner and, on the menu, clear of the native advertisement at its foot.
 TEST_F(RaceTest, TheRaceButtonsFitBesideTheOthersOnASmallPhone) {
   constexpr glm::vec2 kPhone{360.0f, 640.0f};
   runtime_->recorder().BeginRun(1);
@@ -400,15 +444,17 @@ TEST_F(RaceTest, TheRaceButtonsFitBesideTheOthersOnASmallPhone) {
       const engine::UiRect at = engine::ui::RectOf(*race, kPhone);
       EXPECT_GE(at.size().y, 44.0f);
       EXPECT_GE(at.min.y, 0.08f * kPhone.y) << "under the banner";
-      if (&panel == gm()._MainMenu && textScale == 1.0f)
+      if (&panel == gm()._MainMenu) {
         EXPECT_GE(clearance(at, native), 0.0f) << "over the native advertisement";
+      }
       for (engine::GameObject* other : engine::ui::DrawOrder(*runtime_->scene())) {
         if (other == race || other->GetComponent<engine::Button>() == nullptr) continue;
         bool inPanel = false;
         for (engine::GameObject* o = other; o != nullptr; o = o->parentObject())
           inPanel |= o == &panel;
-        if (inPanel)
+        if (inPanel) {
           EXPECT_GE(clearance(at, engine::ui::RectOf(*other, kPhone)), 8.0f) << other->name();
+        }
       }
       panel.SetActive(false);
     }

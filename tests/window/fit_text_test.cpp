@@ -59,6 +59,12 @@ TEST(FitText, OneLineWhenItFitsElseLinesAtTheLargestSizeTheBoxHolds) {
        {100, 80},
        {"Einwilligungserklärung"},
        8},
+      {"a word joined by a hyphen breaks after it",
+       "Gratis-Münzen?",
+       {100, 60},
+       {"Gratis-", "Münzen?"},
+       20},
+      {"not a hyphen between digits", "10-20", {40, 60}, {"10-20"}, 15},
       {"a line break is kept", "Yes\nNo", {200, 60}, {"Yes", "No"}, 20},
       {"Han breaks between characters", "開始游戏吧朋友", {60, 60}, {"開始游戏", "吧朋友"}, 20},
       {"Korean breaks at its blanks and keeps them",
@@ -76,6 +82,11 @@ TEST(FitText, OneLineWhenItFitsElseLinesAtTheLargestSizeTheBoxHolds) {
        {60, 60},
        {"プライバシー"},
        18},
+      {"a sentence without blanks breaks when its lines are larger at all",
+       "一回で赤いダイヤを十個取る",
+       {130, 60},
+       {"一回で赤いダイ", "ヤを十個取る"},
+       20},
   };
   for (const Case& c : cases) {
     const engine::sdl::FittedText fitted = engine::sdl::FitText(Measure, c.text, 20.0f, c.box);

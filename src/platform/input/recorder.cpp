@@ -10,6 +10,7 @@
 #include <atomic>
 #include <charconv>
 
+#include "platform/app/files.h"
 #include "platform/core/log.h"
 #include "platform/prefs/atomic_file.h"
 #include "platform/prefs/data_folder.h"
@@ -134,6 +135,9 @@ void Recorder::SetFolder(std::filesystem::path folder) {
 
 void Recorder::ReadBestAtStart() {
   start_.best = {};
+  uncounted_ = {};
+  uncountedFile_.clear();
+  keptBestForgotten_ = false;
   if (!folder_.empty() && active_) {
     const RecordingRead kept = ReadRecordingFile(folder_ / kBestFile, start_.version);
     if (kept.recording) {
@@ -167,15 +171,24 @@ void Recorder::AddTrackSample(const TrackSample& sample) {
   if (runOpen_) run_.track.push_back(sample);
 }
 
-void Recorder::EndRun(int score, int distance, std::string endedBy) {
-  // As WriteRun keeps the best file: a run that scores more replaces it.
-  if (followedRun_ && (!best_.known || score > best_.score))
-    best_ = {true, score, distance, followedSeed_};
+void Recorder::EndRun(int score, int distance, std::string endedBy, bool counted) {
+  // As WriteRun keeps the best file.
+  if (followedRun_) {
+    const BestRunSummary ended{true, score, distance, followedSeed_};
+    const BestRunSummary& top = uncounted_.known && uncounted_.score > score ? uncounted_ : ended;
+    if (!counted) {
+      if (!uncounted_.known || score > uncounted_.score) uncounted_ = ended;
+    } else {
+      if (!best_.known || top.score > best_.score) best_ = top;
+      uncounted_ = {};
+    }
+  }
   followedRun_ = false;
   if (!active_ || !runOpen_ || endPending_) return;
   run_.score = score;
   run_.distance = distance;
   run_.endedBy = std::move(endedBy);
+  endedCounted_ = counted;
   ended_ = std::move(run_);
   run_ = {};
   runOpen_ = false;
@@ -238,9 +251,46 @@ void Recorder::WriteRun() {
   std::error_code ignored;
   for (std::size_t i = kKeptRuns - 1; i < runs.size(); ++i)
     std::filesystem::remove(runs[i], ignored);
+  KeepBest(path, file);
+}
+
+// The best file follows best(): an uncounted run waits as a candidate (its own run file), a
+// counted end puts the higher-scoring of it and the candidate there if it beats the kept one.
+void Recorder::KeepBest(const std::filesystem::path& runFile, const std::string& file) {
+  if (!endedCounted_) {
+    if (uncountedFile_.empty() || ended_.score > uncountedScore_) {
+      uncountedFile_ = runFile;
+      uncountedScore_ = ended_.score;
+    }
+    return;
+  }
+  const bool candidate = !uncountedFile_.empty() && uncountedScore_ > ended_.score;
+  const std::filesystem::path waiting = candidate ? uncountedFile_ : std::filesystem::path{};
+  const int score = candidate ? uncountedScore_ : ended_.score;
+  uncountedFile_.clear();
   const std::filesystem::path best = folder_ / kBestFile;
-  const RecordingRead kept = ReadRecordingFile(best, start_.version);
-  if (!kept.recording || ended_.score > kept.recording->run.score) WriteFileAtomically(best, file);
+  const RecordingRead kept =
+      keptBestForgotten_ ? RecordingRead{} : ReadRecordingFile(best, start_.version);
+  if (kept.recording && score <= kept.recording->run.score) return;
+  std::string contents, error;
+  if (candidate &&
+      ReadRegularFile(waiting, std::size_t{64} << 20, contents, error) != FileRead::kRead) {
+    Log::Warning(fmt::format("replay: the best run's file {} cannot be read: {}", waiting.string(),
+                             error.empty() ? "it is gone" : error));
+    return;
+  }
+  if (error = WriteFileAtomically(best, candidate ? contents : file); !error.empty()) {
+    Log::Error(fmt::format("replay: {} cannot be written: {}", best.string(), error));
+    return;
+  }
+  keptBestForgotten_ = false;
+}
+
+void Recorder::ForgetBestAbove(int score) {
+  if (!start_.best.known || start_.best.score <= score) return;
+  start_.best = {};
+  if (best_.known && best_.score > score) best_ = {};
+  keptBestForgotten_ = true;
 }
 
 std::vector<std::filesystem::path> RunFiles(const std::filesystem::path& folder) {

@@ -206,7 +206,7 @@ class RecorderFiles : public testing::Test {
   void TearDown() override { std::filesystem::remove_all(folder_); }
 
   // A run of a few frames, a tap in it, ended with this score and written at its frame's end.
-  void PlayRun(int score) {
+  void PlayRun(int score, bool counted = true) {
     recorder_.BeginRun(7);
     engine::InputState input;
     input.acceleration = {score * 0.001f, 0.0f, -1.0f};
@@ -214,8 +214,13 @@ class RecorderFiles : public testing::Test {
     RecordedEvent tap = EventStep(RecordedEvent::Kind::kPointerDown).event;
     recorder_.Event(tap);
     recorder_.Frame(1.0 / 60.0, input, 1080, 1920);
-    recorder_.EndRun(score, score / 4, "gameover");
+    recorder_.EndRun(score, score / 4, counted ? "gameover" : "menu", counted);
     recorder_.FrameEnded();
+  }
+  // The best file's score, -1 without one.
+  int BestFileScore() {
+    const auto best = engine::ReadRecordingFile(folder_ / engine::Recorder::kBestFile, "9.9");
+    return best.recording ? best.recording->run.score : -1;
   }
 
   std::filesystem::path folder_;
@@ -237,6 +242,62 @@ TEST_F(RecorderFiles, KeepsTheLastTenAndTheBest) {
   EXPECT_EQ(
       engine::ReadRecordingFile(folder_ / engine::Recorder::kBestFile, "9.9").recording->run.score,
       901);
+}
+
+// The best run is the one whose score the game's best score holds: a run given up (its
+// score not counted) becomes the best only when the next counted end takes its score in.
+TEST_F(RecorderFiles, TheBestRunIsTheOneTheGamesBestScoreHolds) {
+  struct Run {
+    int score;
+    bool counted;
+  };
+  const struct {
+    const char* what;
+    std::vector<Run> runs;
+    int best;  // the best run's score afterwards, -1: none
+  } cases[] = {
+      {"a run given up alone", {{900, false}}, -1},
+      {"given up, then a lower game over", {{900, false}, {50, true}}, 900},
+      {"given up twice, then a game over", {{300, false}, {900, false}, {50, true}}, 900},
+      {"a game over, then a higher run given up", {{100, true}, {900, false}}, 100},
+      {"given up, then a higher game over", {{300, false}, {400, true}}, 400},
+      {"a game over, given up lower, a lower game over",
+       {{500, true}, {300, false}, {50, true}},
+       500},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    for (const Run& run : c.runs) PlayRun(run.score, run.counted);
+    EXPECT_EQ(BestFileScore(), c.best);
+    EXPECT_EQ(recorder_.best().known ? recorder_.best().score : -1, c.best);
+    if (c.best < 0) continue;
+    const auto best = engine::ReadRecordingFile(folder_ / engine::Recorder::kBestFile, "9.9");
+    EXPECT_EQ(best.recording->run.distance, c.best / 4);  // that run's own file
+  }
+}
+
+// A best file an older rule kept that scored more than the game's best score is not the best
+// run; one the game's best holds stays.
+TEST_F(RecorderFiles, ABestFileAboveTheGamesBestScoreIsForgotten) {
+  PlayRun(900);
+  engine::RecordingStart start;
+  start.version = "9.9";
+  for (const int gamesBest : {900, 140}) {
+    SCOPED_TRACE(gamesBest);
+    // The next launch.
+    recorder_.SetFolder(folder_);
+    recorder_.Start(start);
+    ASSERT_TRUE(recorder_.best().known);
+    recorder_.ForgetBestAbove(gamesBest);
+    EXPECT_EQ(recorder_.best().known, gamesBest == 900);
+    EXPECT_EQ(recorder_.start().best.known, gamesBest == 900);
+  }
+  EXPECT_EQ(BestFileScore(), 900);
+  PlayRun(60);
+  EXPECT_EQ(BestFileScore(), 60);
+  EXPECT_EQ(recorder_.best().score, 60);
 }
 
 // Each file holds the launch from its first frame to the end of its run, and recording goes
