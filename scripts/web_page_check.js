@@ -504,8 +504,10 @@ async function loading(session, step, folder) {
     const files = await (await fetch(new URL('files.json', address))).json();
     const packed = Object.values(files).reduce((sum, f) => sum + f.gzip, 0);
     check('the bar counts the packed files', shown.total === packed, { total: shown.total, packed });
-    // The page counts a chunk once it has it, the browser as it arrives: the two stay close.
-    check('the bytes shown are those received', Math.abs(shown.received - network) <= 0.05 * packed,
+    // The page counts a chunk once it has it; the browser's own count reaches this driver late
+    // when the machine is busy (6 % of the total behind, seen under load). Counting the unpacked
+    // bytes instead would show about 2.5 times the network's, far outside.
+    check('the bytes shown are those received', Math.abs(shown.received - network) <= 0.15 * packed,
       { shown: shown.received, network });
     const figure = (bytes) => new RegExp((bytes / 1e6).toFixed(1).replace('.', '[.,]'));
     check('the figures are megabytes received of the total', figure(shown.received).test(shown.amount) && figure(packed).test(shown.amount), shown.amount);
