@@ -393,8 +393,8 @@ struct StatLines {
   float firstCentre, step, height, width, captionWidth;  // caption: a part of the line's width
 };
 constexpr StatLines kStatLines{0.345f, 0.68f, 67.2f, 86.4f, 80.0f, 900.0f, 0.7f};
-constexpr StatLines kMidStatLines{0.48f, 0.7475f, 87.0f, 160.0f, 150.0f, 1040.0f, 0.69f};
-constexpr StatLines kLargeStatLines{0.49f, 0.815f, 97.5f, 185.0f, 175.0f, 1060.0f, 0.68f};
+constexpr StatLines kMidStatLines{0.48f, 0.74f, 87.0f, 160.0f, 150.0f, 1040.0f, 0.69f};
+constexpr StatLines kLargeStatLines{0.49f, 0.8f, 97.5f, 185.0f, 175.0f, 1060.0f, 0.68f};
 constexpr int kStatCount = 7;
 
 const StatLines& StatLinesFor(float scale) {
@@ -465,7 +465,7 @@ void LayOutStats(engine::Scene& scene) {
       if (scale <= 1.0f) {
         Place(o, {0.5f, 0.72f}, {1000.0f, 200.0f});
       } else if (scale < 1.5f) {
-        Place(o, {0.5f, 0.825f}, {1040.0f, 280.0f});
+        Place(o, {0.5f, 0.83f}, {1040.0f, 280.0f});
       } else {
         Place(o, {0.5f, 0.9f}, {1040.0f, 330.0f});
       }
@@ -581,8 +581,8 @@ void LayOutStore(engine::Scene& scene) {
       {"BuyMagnet", "Magnet", &store->_MagnetsTime, &store->validBuyMagnetCoins,
        &store->SMT_Value}};
   // The rows' tops, down the screen; with larger text the rows are wider and higher, from
-  // under the title down to the advertisement's band (0.23), 25 apart.
-  constexpr float kLargeTop = 0.839f, kLargeHeight = 0.1422f, kLargeStep = 0.1552f;
+  // under the title down to 30 over the advertisement's band (0.23), 25 apart.
+  constexpr float kLargeTop = 0.839f, kLargeHeight = 0.1385f, kLargeStep = 0.1516f;
   float top = 0.8f;
   for (const Upgrade& upgrade : upgrades) {
     GameObject* button = engine::FindByPath(*screen, upgrade.button);
@@ -599,12 +599,12 @@ void LayOutStore(engine::Scene& scene) {
     top -= 0.15f;
     Background(*button, kBlue).sprite = "round";
     GameObject& name = scene.CreateObject("ui:name", button);
-    // The name above the price, clear of it (the row is 192 high at 100%, 273 with larger
+    // The name above the price, clear of it (the row is 192 high at 100%, 266 with larger
     // text).
-    PlaceLarger(name, {0.5f, 0.725f}, {800.0f, 72.0f}, {0.5f, 0.8425f}, {980.0f, 84.0f});
+    PlaceLarger(name, {0.5f, 0.725f}, {800.0f, 72.0f}, {0.5f, 0.842f}, {980.0f, 84.0f});
     Label(name, upgrade.name, 60.0f);
     GameObject& price = scene.CreateObject("ui:price", button);
-    PlaceLarger(price, {0.5f, 0.38f}, {800.0f, 56.0f}, {0.5f, 0.394f}, {980.0f, 159.0f});
+    PlaceLarger(price, {0.5f, 0.38f}, {800.0f, 56.0f}, {0.5f, 0.3966f}, {980.0f, 159.0f});
     labels.rows.push_back(
         {&Label(price, "", 48.0f, kPaleGold), upgrade.duration, upgrade.price, upgrade.level});
     if (GameObject* bar = engine::FindByPath(*button, "LevelBar")) {
@@ -612,7 +612,7 @@ void LayOutStore(engine::Scene& scene) {
         if (scale <= 1.0f)
           Stretch(o, {0.08f, 0.1f}, {0.92f, 0.22f});
         else
-          Stretch(o, {0.08f, 0.022f}, {0.92f, 0.095f});
+          Stretch(o, {0.08f, 0.02f}, {0.92f, 0.09f});
       });
       Background(*bar, kGold, false);
     }

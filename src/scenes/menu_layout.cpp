@@ -66,14 +66,14 @@ struct Row {
 };
 
 constexpr float kLargeLeft = 0.2532f, kLargeRight = 0.7468f;
-constexpr glm::vec2 kLargeHalf{507.0f, 155.0f};
+constexpr glm::vec2 kLargeHalf{507.0f, 150.0f};
 // The larger text's rows, from the top: the top row 134 high, the round buttons' 175 (More
 // games in two lines), 25 apart; the game's name; the daily area, as high as the rest leaves
 // (its done panel holds three lines of caption over the clock and the reward in two lines);
-// the three rows of buttons 155, 170 (Privacy in two lines) and 155 high, 25 apart, the
+// the three rows of buttons 150, 170 (Privacy in two lines) and 150 high, 25 apart, the
 // lowest just above the advertisement's band. Objectives gets the more of Play's row.
 constexpr float kLargeTop = 0.9609f, kLargeSecond = 0.8675f;
-constexpr float kLargeRow0 = 0.2722f, kLargeRow1 = 0.3698f, kLargeRow2 = 0.4675f;
+constexpr float kLargeRow0 = 0.276f, kLargeRow1 = 0.3724f, kLargeRow2 = 0.4688f;
 
 const char* const kGm = "_GameManager";
 

@@ -71,8 +71,11 @@ float PathManager::ReviveOnPath(float herZ) {
   }
   for (engine::GameObject* chunk : row) {
     if (chunk->transform().position().z - chunkSize > herZ) break;
-    chunk->GetComponent<Path_Chunk>()->PassBehind();
-    if (lastChunk) lastChunk->GetComponent<Path_Chunk>()->MakeFirstItems();
+    auto* passed = chunk->GetComponent<Path_Chunk>();
+    if (passed == nullptr) continue;
+    passed->PassBehind();
+    if (auto* next = lastChunk ? lastChunk->GetComponent<Path_Chunk>() : nullptr)
+      next->MakeFirstItems();
   }
   row = ShownRow();
   if (row.empty()) return 0.0f;

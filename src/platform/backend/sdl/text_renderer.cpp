@@ -166,6 +166,43 @@ std::vector<std::string> Wrap(const MeasureText& measure, const std::vector<Word
   return lines;
 }
 
+// A katakana letter or the long vowel mark: a break between two of them is inside a word.
+bool Katakana(char32_t c) { return c >= 0x30A1 && c <= 0x30FC && c != 0x30FB; }
+
+// The words in two lines no wider than room, broken where the longer line is shortest (the
+// first line the longer of two as long), outside a katakana word and not before the particle
+// を when a break elsewhere fits; nothing when no break fits.
+std::vector<std::string> EvenTwoLines(const MeasureText& measure, const std::vector<Word>& words,
+                                      float pixels, float room) {
+  const auto join = [&](std::size_t from, std::size_t to) {
+    std::u32string line;
+    for (std::size_t i = from; i < to; ++i) {
+      if (!line.empty() && words[i].afterBlank) line += U' ';
+      line += words[i].text;
+    }
+    return line;
+  };
+  std::vector<std::string> best;
+  float bestWidth = 0.0f;
+  bool bestInsideWord = true;
+  for (std::size_t split = 1; split < words.size(); ++split) {
+    const std::u32string first = join(0, split), second = join(split, words.size());
+    const float width = std::max(measure(ui::EncodeUtf8(first), pixels).x,
+                                 measure(ui::EncodeUtf8(second), pixels).x);
+    if (width > room) continue;
+    // Nor before the object particle, which belongs to the word before it.
+    const bool insideWord =
+        (Katakana(first.back()) && Katakana(second.front())) || second.front() == U'を';
+    const bool better = best.empty() || (bestInsideWord && !insideWord) ||
+                        (bestInsideWord == insideWord && width <= bestWidth);
+    if (!better) continue;
+    best = {ui::EncodeUtf8(first), ui::EncodeUtf8(second)};
+    bestWidth = width;
+    bestInsideWord = insideWord;
+  }
+  return best;
+}
+
 }  // namespace
 
 float TextRoom(float boxWidth) { return std::max(1.0f, boxWidth * 0.94f); }
@@ -195,9 +232,15 @@ FittedText FitText(const MeasureText& measure, const std::string& text, float pi
   if (!breaks && text.find(' ') == std::string::npos && characters.size() <= kLongestLabel &&
       oneLine.drawnPixels * kWorthBreakingWord >= best.drawnPixels)
     return oneLine;
-  // A title's or a button's lines about even, not a last line of a word or two: the room is
+  // A title's or a button's lines about even, not a last line of a word or two. Two lines:
+  // the break that leaves the longer line shortest, not inside a katakana word where another
+  // break fits ("ミッション/達成！", not "ミッショ/ン達成！") nor before を. More: the room is
   // narrowed for as long as the words keep to as many lines.
-  if (!breaks && best.lines.size() >= 2 && best.lines.size() <= kBalancedLines) {
+  if (!breaks && best.lines.size() == 2) {
+    if (std::vector<std::string> lines = EvenTwoLines(measure, words, best.renderPixels, room);
+        !lines.empty())
+      best.lines = std::move(lines);
+  } else if (!breaks && best.lines.size() >= 2 && best.lines.size() <= kBalancedLines) {
     for (float narrower = room * kNarrowing; narrower > 1.0f; narrower *= kNarrowing) {
       std::vector<std::string> lines = Wrap(measure, words, best.renderPixels, narrower);
       if (lines.empty() || lines.size() != best.lines.size()) break;
