@@ -134,7 +134,7 @@ GameObject& BuildPopup(engine::Scene& scene, GameObject& canvas) {
               {0.5f, 0.9f}, {900.0f, 140.0f}, {0.5f, 0.91f}, {1076.0f, 300.0f});
   // The notice in lines as wide as the card, as many as its words take.
   GameObject& holder = scene.CreateObject("ui:notice", &card);
-  PlaceLarger(holder, {0.5f, 0.64f}, {860.0f, 520.0f}, {0.5f, 0.62f}, {980.0f, 760.0f});
+  PlaceLarger(holder, {0.5f, 0.64f}, {860.0f, 520.0f}, {0.5f, 0.62f}, {1040.0f, 760.0f});
   Label(holder, Consent::kBuiltInNotice, 42.0f).align = engine::TextAlign::kLeft;
   BuildPopupControls(scene, card, callbacks);
   return popup;

@@ -268,11 +268,11 @@ void BuildConsentScreen(engine::Scene& scene, GameObject& canvas) {
   Background(card, kCard).sprite = "round";
   consent.Heading = &TextAt(card, "Heading", "", {0.5f, 0.94f}, {900.0f, 130.0f}, 80.0f, kGold);
   PlaceOnCard(consent.Heading->gameObject(), {0.5f, 0.94f * kConsentCardHeight}, {900.0f, 130.0f},
-              {0.5f, 1328.0f}, {1040.0f, 270.0f});
+              {0.5f, 1331.0f}, {1040.0f, 270.0f});
   // mText shows the notice in lines as wide as the card, as many as its words take.
   GameObject& holder = scene.CreateObject("mText", &card);
-  PlaceOnCard(holder, {0.5f, 0.63f * kConsentCardHeight}, {860.0f, 640.0f}, {0.5f, 820.0f},
-              {1020.0f, 750.0f});
+  PlaceOnCard(holder, {0.5f, 0.63f * kConsentCardHeight}, {860.0f, 640.0f}, {0.5f, 816.0f},
+              {1040.0f, 760.0f});
   consent.mText = &Label(holder, "", 42.0f);
   consent.mText->align = engine::TextAlign::kLeft;
   const float acceptPx = kLowestAnswerPx + 2.0f * kAnswerStepPx;

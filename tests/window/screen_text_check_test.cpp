@@ -280,9 +280,9 @@ const Held kHeld[] = {
      "German", 1.5f},
 };
 // The languages the check holds every text to. In the others longer words still leave some
-// boxes too small at 150% (the game over's race button, the consent notices in Pseudo).
-const char* const kGrowingLanguages[] = {"English", "Korean", "Arabic",  "Hindi",
-                                         "Chinese", "French", "Spanish", "Russian"};
+// boxes too small at 150% (the game over's race button).
+const char* const kGrowingLanguages[] = {"English", "Korean",  "Arabic",  "Hindi", "Chinese",
+                                         "French",  "Spanish", "Russian", "Pseudo"};
 
 // How much larger than at 100% a text must be drawn at a text size: nearly as much as asked
 // (a text fitted to its box by whole pixels, or hinted, may come out a little smaller).

@@ -170,8 +170,8 @@ std::vector<std::string> Wrap(const MeasureText& measure, const std::vector<Word
 bool Katakana(char32_t c) { return c >= 0x30A1 && c <= 0x30FC && c != 0x30FB; }
 
 // The words in two lines no wider than room, broken where the longer line is shortest (the
-// first line the longer of two as long), outside a katakana word when a break there fits;
-// nothing when no break fits.
+// first line the longer of two as long), outside a katakana word and not before the particle
+// を when a break elsewhere fits; nothing when no break fits.
 std::vector<std::string> EvenTwoLines(const MeasureText& measure, const std::vector<Word>& words,
                                       float pixels, float room) {
   const auto join = [&](std::size_t from, std::size_t to) {
@@ -190,7 +190,9 @@ std::vector<std::string> EvenTwoLines(const MeasureText& measure, const std::vec
     const float width = std::max(measure(ui::EncodeUtf8(first), pixels).x,
                                  measure(ui::EncodeUtf8(second), pixels).x);
     if (width > room) continue;
-    const bool insideWord = Katakana(first.back()) && Katakana(second.front());
+    // Nor before the object particle, which belongs to the word before it.
+    const bool insideWord =
+        (Katakana(first.back()) && Katakana(second.front())) || second.front() == U'を';
     const bool better = best.empty() || (bestInsideWord && !insideWord) ||
                         (bestInsideWord == insideWord && width <= bestWidth);
     if (!better) continue;
@@ -232,8 +234,8 @@ FittedText FitText(const MeasureText& measure, const std::string& text, float pi
     return oneLine;
   // A title's or a button's lines about even, not a last line of a word or two. Two lines:
   // the break that leaves the longer line shortest, not inside a katakana word where another
-  // break fits ("ミッション/達成！", not "ミッショ/ン達成！"). More: the room is narrowed for as
-  // long as the words keep to as many lines.
+  // break fits ("ミッション/達成！", not "ミッショ/ン達成！") nor before を. More: the room is
+  // narrowed for as long as the words keep to as many lines.
   if (!breaks && best.lines.size() == 2) {
     if (std::vector<std::string> lines = EvenTwoLines(measure, words, best.renderPixels, room);
         !lines.empty())
