@@ -15,6 +15,7 @@
 //   loading    the page on a slow network (`kbps`, at `width` x `height`): a picture while the
 //              progress bar fills, its figures the packed bytes received as the browser counts
 //              them, its words in `language`
+//   failure    the page whose game's data cannot be fetched: it says so, in `language`
 //   tabs       a second tab of the same page while the first plays: it says so, in
 //              `language`, and starts once the first tab is closed
 'use strict';
@@ -503,8 +504,10 @@ async function loading(session, step, folder) {
     const files = await (await fetch(new URL('files.json', address))).json();
     const packed = Object.values(files).reduce((sum, f) => sum + f.gzip, 0);
     check('the bar counts the packed files', shown.total === packed, { total: shown.total, packed });
-    // The page counts a chunk once it has it, the browser as it arrives: the two stay close.
-    check('the bytes shown are those received', Math.abs(shown.received - network) <= 0.05 * packed,
+    // The page counts a chunk once it has it; the browser's own count reaches this driver late
+    // when the machine is busy (6 % of the total behind, seen under load). Counting the unpacked
+    // bytes instead would show about 2.5 times the network's, far outside.
+    check('the bytes shown are those received', Math.abs(shown.received - network) <= 0.15 * packed,
       { shown: shown.received, network });
     const figure = (bytes) => new RegExp((bytes / 1e6).toFixed(1).replace('.', '[.,]'));
     check('the figures are megabytes received of the total', figure(shown.received).test(shown.amount) && figure(packed).test(shown.amount), shown.amount);
@@ -529,6 +532,28 @@ async function loading(session, step, folder) {
     await session.send('Network.setCacheDisabled', { cacheDisabled: false });
     await session.send('Network.disable');
     if (step.width) await session.send('Emulation.clearDeviceMetricsOverride');
+  }
+  result.passed = result.checks.every((c) => c.ok);
+  return result;
+}
+
+// The page whose game's data cannot be fetched: it says so, in the player's language.
+async function failure(session, step, folder) {
+  const result = { passed: false, checks: [] };
+  await session.send('Network.enable');
+  await session.send('Network.setBlockedURLs', { urls: ['*/meadow-dash.data*'] });
+  try {
+    await navigate(session, step.query);
+    const language = step.language || 'English';
+    const expected = phraseIn(language, 'Loading failed: {}').replace('{}', '\u2068meadow-dash.data (');
+    const text = await waitFor('the failure to be told', () => session.peek(
+      "meadowPage.failed ? document.getElementById('status').textContent : null"), 30000);
+    await savePicture(session, folder, 'failed.png');
+    result.checks.push({ name: 'the page says the loading failed, in ' + language, ok: text.startsWith(expected), detail: text });
+    result.checks.push({ name: 'the game did not start', ok: (await session.peek('meadowPage.started')) === false });
+  } finally {
+    await session.send('Network.setBlockedURLs', { urls: [] });
+    await session.send('Network.disable');
   }
   result.passed = result.checks.every((c) => c.ok);
   return result;
@@ -594,6 +619,7 @@ async function tabs(session, step, folder, port, browserSession) {
         else if (step.kind === 'input') result = await input(session, step, folder);
         else if (step.kind === 'landscape') result = await landscape(session, step, folder);
         else if (step.kind === 'loading') result = await loading(session, step, folder);
+        else if (step.kind === 'failure') result = await failure(session, step, folder);
         else if (step.kind === 'tabs') {
           result = await tabs(session, step, folder, port, browserSession);
           session = result.nextSession;

@@ -102,8 +102,9 @@ std::optional<RaceTarget> RunGhost::BestRun() {
   if (!best.known) return std::nullopt;
   RaceTarget target{best.pathSeed, {}, best.distance};
   if (recorder.active() && !recorder.folder().empty()) {
-    engine::RecordingRead read = engine::ReadRecordingFile(
-        recorder.folder() / engine::Recorder::kBestFile, recorder.start().version);
+    engine::RecordingRead read =
+        engine::ReadRecordingSummary(recorder.folder() / engine::Recorder::kBestFile,
+                                     recorder.start().version, /*withTracks=*/true);
     if (read.recording && read.recording->run.pathSeed == best.pathSeed)
       target.track = std::move(read.recording->run.track);
   } else if (const engine::RecordedRun* replayed = recorder.replayed()) {

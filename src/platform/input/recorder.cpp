@@ -139,7 +139,7 @@ void Recorder::ReadBestAtStart() {
   uncountedFile_.clear();
   keptBestForgotten_ = false;
   if (!folder_.empty() && active_) {
-    const RecordingRead kept = ReadRecordingFile(folder_ / kBestFile, start_.version);
+    const RecordingRead kept = ReadRecordingSummary(folder_ / kBestFile, start_.version);
     if (kept.recording) {
       const RecordedRun& run = kept.recording->run;
       start_.best = {true, run.score, run.distance, run.pathSeed};
@@ -158,17 +158,19 @@ void Recorder::BeginRun(std::uint64_t pathSeed) {
   followedSeed_ = pathSeed;
   if (!active_) return;
   run_ = {};
+  track_ = {};
+  raced_.clear();
   run_.startFrame = frames_ + 1;
   run_.pathSeed = pathSeed;
   runOpen_ = true;
 }
 
-void Recorder::SetRacedTrack(std::vector<TrackSample> raced) {
-  if (runOpen_) run_.raced = std::move(raced);
+void Recorder::SetRacedTrack(const std::vector<TrackSample>& raced) {
+  if (runOpen_) raced_ = EncodeTrack(raced);
 }
 
 void Recorder::AddTrackSample(const TrackSample& sample) {
-  if (runOpen_) run_.track.push_back(sample);
+  if (runOpen_) track_.Add(sample);
 }
 
 void Recorder::EndRun(int score, int distance, std::string endedBy, bool counted) {
@@ -190,7 +192,11 @@ void Recorder::EndRun(int score, int distance, std::string endedBy, bool counted
   run_.endedBy = std::move(endedBy);
   endedCounted_ = counted;
   ended_ = std::move(run_);
+  endedTrack_ = std::move(track_);
+  endedRaced_ = std::move(raced_);
   run_ = {};
+  track_ = {};
+  raced_.clear();
   runOpen_ = false;
   endPending_ = true;
 }
@@ -212,38 +218,58 @@ void Recorder::Flush() {
 // The stream so far is copied and the copy finished with the run's track, so that recording
 // goes on after the file is written.
 std::string Recorder::FileOf(const RecordedRun& run) {
+  PackedTrack track;
+  for (const TrackSample& sample : run.track) track.Add(sample);
+  const RunFileParts parts = PartsOf(run, track, EncodeTrack(run.raced));
+  if (parts.header.empty()) return {};
+  return parts.header + packed_ + parts.tail;
+}
+
+Recorder::RunFileParts Recorder::PartsOf(const RecordedRun& run, const PackedTrack& track,
+                                         std::string_view raced) {
   if (!active_) return {};
   encoder_.Flush(pending_);
   Pack(false, *stream_, packed_);
   if (stream_ == nullptr) return {};
   z_stream copy{};
   if (deflateCopy(&copy, stream_) != Z_OK) return {};
-  const std::string track = EncodeTrack(run.track) + EncodeTrack(run.raced);
-  std::string packed = packed_;
-  Deflate(copy, track, Z_FINISH, packed);
+  RunFileParts parts;
+  std::size_t bodyBytes = stepBytes_;
+  std::uint32_t crc = crc_;
+  auto add = [&](std::string_view piece) {
+    bodyBytes += piece.size();
+    crc = CheckSum(piece, crc);
+    Deflate(copy, piece, Z_NO_FLUSH, parts.tail);
+  };
+  track.Write(add);
+  add(raced.empty() ? EncodeTrack({}) : std::string(raced));  // no race: an empty track
+  Deflate(copy, {}, Z_FINISH, parts.tail);
   deflateEnd(&copy);
   Recording header;
   header.start = start_;
   header.run = run;
-  return WriteRecordingPacked(header, packed, stepBytes_, stepBytes_ + track.size(),
-                              CheckSum(track, crc_));
+  header.run.track.clear();  // the header holds neither track
+  header.run.raced.clear();
+  parts.header =
+      RecordingFront(header, stepBytes_, bodyBytes, packed_.size() + parts.tail.size(), crc);
+  return parts;
 }
 
 void Recorder::WriteRun() {
   endPending_ = false;
   ended_.endFrame = frames_;
   if (folder_.empty() || !active_) return;
-  const std::string file = FileOf(ended_);
+  const RunFileParts parts = PartsOf(ended_, endedTrack_, endedRaced_);
   std::string error;
-  if (file.empty() || !EnsureFolder(folder_, error)) {
+  if (parts.header.empty() || !EnsureFolder(folder_, error)) {
     Log::Error(fmt::format("replay: the run's file cannot be written: {}",
-                           file.empty() ? "the recording stopped" : error));
+                           parts.header.empty() ? "the recording stopped" : error));
     return;
   }
   const std::vector<std::filesystem::path> runs = RunFiles(folder_);
   const long long number = runs.empty() ? 1 : RunNumber(runs.front()) + 1;
   const std::filesystem::path path = folder_ / fmt::format("run-{:06}{}", number, kExtension);
-  if (error = WriteFileAtomically(path, file); !error.empty()) {
+  if (error = WriteFileAtomically(path, {parts.header, packed_, parts.tail}); !error.empty()) {
     Log::Error(fmt::format("replay: {} cannot be written: {}", path.string(), error));
     return;
   }
@@ -251,12 +277,12 @@ void Recorder::WriteRun() {
   std::error_code ignored;
   for (std::size_t i = kKeptRuns - 1; i < runs.size(); ++i)
     std::filesystem::remove(runs[i], ignored);
-  KeepBest(path, file);
+  KeepBest(path);
 }
 
 // The best file follows best(): an uncounted run waits as a candidate (its own run file), a
 // counted end puts the higher-scoring of it and the candidate there if it beats the kept one.
-void Recorder::KeepBest(const std::filesystem::path& runFile, const std::string& file) {
+void Recorder::KeepBest(const std::filesystem::path& runFile) {
   if (!endedCounted_) {
     if (uncountedFile_.empty() || ended_.score > uncountedScore_) {
       uncountedFile_ = runFile;
@@ -265,22 +291,18 @@ void Recorder::KeepBest(const std::filesystem::path& runFile, const std::string&
     return;
   }
   const bool candidate = !uncountedFile_.empty() && uncountedScore_ > ended_.score;
-  const std::filesystem::path waiting = candidate ? uncountedFile_ : std::filesystem::path{};
+  const std::filesystem::path from = candidate ? uncountedFile_ : runFile;
   const int score = candidate ? uncountedScore_ : ended_.score;
   uncountedFile_.clear();
   const std::filesystem::path best = folder_ / kBestFile;
+  // A kept file that does not read (damaged, cut short, another build's) is replaced.
   const RecordingRead kept =
-      keptBestForgotten_ ? RecordingRead{} : ReadRecordingFile(best, start_.version);
+      keptBestForgotten_ ? RecordingRead{} : ReadRecordingSummary(best, start_.version);
   if (kept.recording && score <= kept.recording->run.score) return;
-  std::string contents, error;
-  if (candidate &&
-      ReadRegularFile(waiting, std::size_t{64} << 20, contents, error) != FileRead::kRead) {
-    Log::Warning(fmt::format("replay: the best run's file {} cannot be read: {}", waiting.string(),
-                             error.empty() ? "it is gone" : error));
-    return;
-  }
-  if (error = WriteFileAtomically(best, candidate ? contents : file); !error.empty()) {
-    Log::Error(fmt::format("replay: {} cannot be written: {}", best.string(), error));
+  if (const std::string error = CopyFileAtomically(from, best); !error.empty()) {
+    const std::string text = fmt::format("replay: {} cannot be written from {}: {}", best.string(),
+                                         from.string(), error);
+    candidate ? Log::Warning(text) : Log::Error(text);
     return;
   }
   keptBestForgotten_ = false;

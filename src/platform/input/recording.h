@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <glm/glm.hpp>
 #include <optional>
 #include <string>
@@ -117,6 +118,26 @@ struct TrackSample {
   bool operator==(const TrackSample&) const = default;
 };
 
+// A run's track kept as its file keeps it (each sample its change from the one before, in
+// centimetres, then its pose: a few bytes), in blocks of a fixed size: a long run's track
+// costs neither 16 bytes a sample nor a copy of itself each time it outgrows its buffer.
+class PackedTrack {
+ public:
+  void Add(const TrackSample& sample);
+  std::size_t size() const { return count_; }
+  // The bytes kept (without the count the file writes before them).
+  std::size_t bytes() const;
+  // The track as body bytes (EncodeTrack's), given piece by piece to out, or whole.
+  void Write(const std::function<void(std::string_view)>& out) const;
+  std::string Encoded() const;
+
+ private:
+  static constexpr std::size_t kBlockBytes = 16 * 1024;
+  std::vector<std::string> blocks_;
+  std::size_t count_ = 0;
+  std::int64_t last_[3] = {0, 0, 0};
+};
+
 // The run a recording ends with, as the game summed it up.
 struct RecordedRun {
   long long startFrame = 0;  // the frame whose input started it
@@ -146,6 +167,9 @@ std::string WriteRecording(const Recording& recording);
 // the body's compressed bytes, stepBytes and bodyBytes its sizes, crc its check sum.
 std::string WriteRecordingPacked(const Recording& recording, std::string_view packed,
                                  std::size_t stepBytes, std::size_t bodyBytes, std::uint32_t crc);
+// The file's magic line and header line alone, for a body of packedBytes written after them.
+std::string RecordingFront(const Recording& recording, std::size_t stepBytes, std::size_t bodyBytes,
+                           std::size_t packedBytes, std::uint32_t crc);
 // The run's track as body bytes.
 std::string EncodeTrack(const std::vector<TrackSample>& track);
 // A check sum over bytes, continuing from crc (0 to begin).
@@ -159,5 +183,11 @@ struct RecordingRead {
 // version is the reading build's; a recording from another build is refused.
 RecordingRead ReadRecording(std::string_view bytes, std::string_view version);
 RecordingRead ReadRecordingFile(const std::filesystem::path& file, std::string_view version);
+// What a file says of its run without its steps (recording->steps stays empty, and the tracks
+// too unless withTracks): the header, and the body streamed through its check sum, never
+// held whole (a long launch's body is megabytes). A file cut short, or whose body does not
+// match its check sum, does not read.
+RecordingRead ReadRecordingSummary(const std::filesystem::path& file, std::string_view version,
+                                   bool withTracks = false);
 
 }  // namespace engine

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/app/files.h"
 #include "platform/input/recorder.h"
+#include "platform/prefs/atomic_file.h"
 
 namespace {
 
@@ -191,6 +194,76 @@ TEST(RecordingFile, CutShortPlaysWhatItHolds) {
   for (std::size_t i = 0; i < steps.size(); ++i) ASSERT_EQ(steps[i], many[i]) << "step " << i;
 }
 
+// A summary (a best run's score, its ghost's track) reads the header and the tracks and checks
+// the body against its check sum as it streams, never holding it whole; a file damaged
+// anywhere, cut short or of another build does not read.
+TEST(RecordingFile, ASummaryReadsTheRunAndChecksTheWholeBody) {
+  engine::Recording r = SomeRecording();
+  // Frames that hardly compress, so that the body streams through in many pieces.
+  std::vector<RecordedStep> many;
+  std::uint32_t noise = 12345;
+  for (int i = 0; i < 40000; ++i) {
+    noise = noise * 1664525u + 1013904223u;
+    many.push_back(FrameStep(1.0 / 60.0, {}, {static_cast<float>(noise >> 8) / 65536.0f, 0, -1}));
+  }
+  r.steps = engine::EncodeSteps(many);
+  for (int i = 0; i < 3000; ++i)
+    r.run.track.push_back({{0.01f * static_cast<float>(i % 300), 0.0f, 0.5f * i}, 0});
+  const std::string good = engine::WriteRecording(r);
+  const std::size_t body = good.find('\n', good.find('\n') + 1) + 1;
+  ASSERT_GT(good.size() - body, 150'000u);
+  const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                     ("summary-" + std::to_string(::getpid()) + ".mdreplay");
+  auto summaryOf = [&file](const std::string& bytes, bool withTracks) {
+    std::filesystem::remove(file);
+    if (!bytes.empty()) engine::WriteFileAtomically(file, bytes);
+    return engine::ReadRecordingSummary(file, "1.2.3", withTracks);
+  };
+  for (const bool withTracks : {false, true}) {
+    SCOPED_TRACE(withTracks);
+    const engine::RecordingRead read = summaryOf(good, withTracks);
+    ASSERT_TRUE(read.recording) << read.error;
+    engine::Recording expected = r;
+    expected.steps.clear();
+    if (!withTracks) expected.run.track.clear(), expected.run.raced.clear();
+    EXPECT_EQ(*read.recording, expected);
+    // The tracks as a whole read gives them, centimetres and all.
+    if (withTracks) {
+      EXPECT_EQ(read.recording->run.track,
+                engine::ReadRecording(good, "1.2.3").recording->run.track);
+    }
+  }
+  std::string early = good, late = good;
+  early[body + 10] ^= 0x55;
+  late[good.size() - 3] ^= 0x55;
+  std::string header = good;
+  header.replace(header.find("\"seed\""), 6, "\"seeds\"");
+  const struct {
+    const char* what;
+    std::string bytes;
+    const char* says;
+  } cases[] = {
+      {"a byte changed early in the body", early, "damaged"},
+      {"a byte changed at the body's end", late, "damaged"},
+      {"a field missing", header, "lacks a field"},
+      {"bytes added", good + "x", "bytes after its end"},
+      {"cut short", good.substr(0, good.size() - 1000), "cut short"},
+      {"cut in its header", good.substr(0, body - 30), "cut short in its header"},
+      {"not a replay", "PNG\r\n", "not a Meadow Dash replay"},
+      {"no file", "", "no such file"},
+  };
+  for (const auto& c : cases) {
+    const engine::RecordingRead read = summaryOf(c.bytes, true);
+    EXPECT_FALSE(read.recording) << c.what;
+    EXPECT_NE(read.error.find(c.says), std::string::npos) << c.what << ": " << read.error;
+  }
+  const std::string other = engine::WriteRecording(r);
+  engine::WriteFileAtomically(file, other);
+  EXPECT_NE(engine::ReadRecordingSummary(file, "1.2.4").error.find("recorded by build 1.2.3"),
+            std::string::npos);
+  std::filesystem::remove(file);
+}
+
 class RecorderFiles : public testing::Test {
  protected:
   void SetUp() override {
@@ -298,6 +371,63 @@ TEST_F(RecorderFiles, ABestFileAboveTheGamesBestScoreIsForgotten) {
   PlayRun(60);
   EXPECT_EQ(BestFileScore(), 60);
   EXPECT_EQ(recorder_.best().score, 60);
+}
+
+// A best file that does not read whole is replaced by the next counted run, whatever score
+// its header claims; one that reads stays until it is beaten.
+TEST_F(RecorderFiles, ADamagedBestFileIsReplaced) {
+  const std::filesystem::path best = folder_ / engine::Recorder::kBestFile;
+  for (const bool damaged : {false, true}) {
+    SCOPED_TRACE(damaged);
+    TearDown();
+    SetUp();
+    PlayRun(900);
+    std::string bytes, error;
+    ASSERT_EQ(engine::ReadRegularFile(best, 1 << 20, bytes, error), engine::FileRead::kRead);
+    if (damaged) bytes[bytes.size() - 2] ^= 0x55;
+    ASSERT_EQ(engine::WriteFileAtomically(best, bytes), "");
+    // The next launch reads the best file's header at its start.
+    recorder_.SetFolder(folder_);
+    engine::RecordingStart start;
+    start.version = "9.9";
+    recorder_.Start(start);
+    EXPECT_EQ(recorder_.best().known, !damaged);
+    PlayRun(60);
+    EXPECT_EQ(BestFileScore(), damaged ? 60 : 900);
+  }
+}
+
+// A long run's track (kept in blocks as the file keeps it) and the track it raced read back
+// from its file to the centimetre, sample for sample.
+TEST_F(RecorderFiles, ALongRunsTracksReadBackToTheCentimetre) {
+  std::vector<engine::TrackSample> track, raced;
+  for (int i = 0; i < 12000; ++i) {
+    const float t = 0.1f * static_cast<float>(i);
+    track.push_back({{2.0f * std::sin(t), i % 50 < 10 ? 1.3f : 0.0f, 35.0f * t},
+                     static_cast<std::uint8_t>(i % 3)});
+    if (i % 4 == 0)
+      raced.push_back({{-1.0f, 0.5f, -20000.0f + 9.0f * t}, engine::TrackSample::kJump});
+  }
+  recorder_.BeginRun(5);
+  recorder_.SetRacedTrack(raced);
+  engine::InputState input;
+  for (const engine::TrackSample& sample : track) {
+    recorder_.Frame(1.0 / 60.0, input, 1080, 1920);
+    recorder_.AddTrackSample(sample);
+  }
+  recorder_.EndRun(10, 2, "gameover");
+  recorder_.FrameEnded();
+  const auto read = engine::ReadRecordingFile(recorder_.lastFile(), "9.9");
+  ASSERT_TRUE(read.recording) << read.error;
+  for (const auto& [wrote, got] : {std::pair{&track, &read.recording->run.track},
+                                   std::pair{&raced, &read.recording->run.raced}}) {
+    ASSERT_EQ(got->size(), wrote->size());
+    for (std::size_t i = 0; i < wrote->size(); ++i) {
+      for (int axis = 0; axis < 3; ++axis)
+        ASSERT_NEAR((*got)[i].at[axis], (*wrote)[i].at[axis], 0.0051f) << i << " " << axis;
+      ASSERT_EQ((*got)[i].pose, (*wrote)[i].pose) << i;
+    }
+  }
 }
 
 // Each file holds the launch from its first frame to the end of its run, and recording goes

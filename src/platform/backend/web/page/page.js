@@ -116,12 +116,13 @@
   }
   const words = { language: null, phrases: {}, asked: 0 };
   // A phrase in the player's language (its English wording where the table lacks it), its
-  // places ({} in turn, or {1}, {2}) filled.
+  // places ({} in turn, or {1}, {2}) filled, each filling set apart for the direction of its
+  // own letters (an English error in an Arabic sentence reads as it should).
   function say(phrase, ...fill) {
     let next = 0;
     return (words.phrases[phrase] || phrase).replace(/\{(\d*)\}/g, (place, index) => {
       const value = fill[index ? Number(index) - 1 : next++];
-      return value === undefined ? place : String(value);
+      return value === undefined ? place : '\u2068' + String(value) + '\u2069';
     });
   }
   // The texts shown in the page's own elements, kept as phrases so that a change of language
@@ -262,6 +263,7 @@
     }
   }
   function showProgress(received, total) {
+    if (page.failed) return;  // the other files still arriving after one failed
     fill.style.width = Math.round(Math.max(0, Math.min(1, total > 0 ? received / total : 0)) * 100) + '%';
     page.received = received;
     page.total = total;
@@ -270,7 +272,9 @@
   }
   // A failure before or after the start: the loading panel again, with what went wrong.
   function showFailure(phrase, what) {
+    page.failed = true;
     loadingPanel.style.display = '';
+    motionButton.style.display = 'none';
     bar.style.visibility = 'hidden';
     amount.textContent = '';
     page.amount = null;
@@ -278,8 +282,10 @@
   }
   async function download(name, sizes, progress) {
     const packed = unpacks && sizes.gzip;
-    const response = await fetch(packed ? name + '.gz' : name);
-    if (!response.ok) throw new Error(name + ': ' + response.status);
+    const response = await fetch(packed ? name + '.gz' : name).catch((error) => {
+      throw new Error(name + ' (' + error.message + ')');
+    });
+    if (!response.ok) throw new Error(name + ' (' + response.status + ')');
     const reader = response.body.getReader();
     let received = 0;
     const counted = (chunk) => {
