@@ -97,6 +97,59 @@ struct Counters {
   }
 };
 
+// The compiler's compare and indirect-call hooks (libFuzzer's), which note the operands of
+// every comparison for the fuzzer's process to mutate with. A copy's notes end with it, unread,
+// and the hooks took an eighth (at -O1) to a quarter (at -O0) of a copy's time: in a keeper
+// they return at once (their first instruction made a return). Only the edge counters, which need
+// no call, are handed back. Where the code cannot be written (a system that refuses writable code)
+// they stay.
+extern "C" {
+void __sanitizer_cov_trace_cmp1(std::uint8_t, std::uint8_t);
+void __sanitizer_cov_trace_cmp2(std::uint16_t, std::uint16_t);
+void __sanitizer_cov_trace_cmp4(std::uint32_t, std::uint32_t);
+void __sanitizer_cov_trace_cmp8(std::uint64_t, std::uint64_t);
+void __sanitizer_cov_trace_const_cmp1(std::uint8_t, std::uint8_t);
+void __sanitizer_cov_trace_const_cmp2(std::uint16_t, std::uint16_t);
+void __sanitizer_cov_trace_const_cmp4(std::uint32_t, std::uint32_t);
+void __sanitizer_cov_trace_const_cmp8(std::uint64_t, std::uint64_t);
+void __sanitizer_cov_trace_switch(std::uint64_t, std::uint64_t*);
+void __sanitizer_cov_trace_div4(std::uint32_t);
+void __sanitizer_cov_trace_div8(std::uint64_t);
+void __sanitizer_cov_trace_gep(std::uintptr_t);
+void __sanitizer_cov_trace_pc_indir(std::uintptr_t);
+}
+
+inline void SilenceCompareHooks() {
+#if defined(__x86_64__)
+  void* const hooks[] = {
+      reinterpret_cast<void*>(&__sanitizer_cov_trace_cmp1),
+      reinterpret_cast<void*>(&__sanitizer_cov_trace_cmp2),
+      reinterpret_cast<void*>(&__sanitizer_cov_trace_cmp4),
+      reinterpret_cast<void*>(&__sanitizer_cov_trace_cmp8),
+      reinterpret_cast<void*>(&__sanitizer_cov_trace_const_cmp1),
+      reinterpret_cast<void*>(&__sanitizer_cov_trace_const_cmp2),
+      reinterpret_cast<void*>(&__sanitizer_cov_trace_const_cmp4),
+      reinterpret_cast<void*>(&__sanitizer_cov_trace_const_cmp8),
+      reinterpret_cast<void*>(&__sanitizer_cov_trace_switch),
+      reinterpret_cast<void*>(&__sanitizer_cov_trace_div4),
+      reinterpret_cast<void*>(&__sanitizer_cov_trace_div8),
+      reinterpret_cast<void*>(&__sanitizer_cov_trace_gep),
+      reinterpret_cast<void*>(&__sanitizer_cov_trace_pc_indir),
+  };
+  const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  for (void* hook : hooks) {
+    auto* at = static_cast<std::uint8_t*>(hook);
+    static constexpr std::uint8_t kBranchTarget[] = {0xf3, 0x0f, 0x1e, 0xfa};  // endbr64
+    if (std::memcmp(at, kBranchTarget, sizeof kBranchTarget) == 0) at += sizeof kBranchTarget;
+    void* start = reinterpret_cast<void*>(reinterpret_cast<std::uintptr_t>(at) & ~(page - 1));
+    if (mprotect(start, page, PROT_READ | PROT_WRITE | PROT_EXEC) != 0) return;
+    const std::uint8_t ret = 0xc3;
+    std::memcpy(at, &ret, 1);
+    mprotect(start, page, PROT_READ | PROT_EXEC);
+  }
+#endif
+}
+
 // What a copy reports about the input it played.
 struct Played {
   bool reachedRun = false;   // at least one frame of the input ran with the path moving
@@ -153,6 +206,22 @@ class ForkedGames {
                    states_[i].name, keepers_[i].inputs, keepers_[i].reachedRun);
     }
     if (results_ != nullptr) std::fclose(results_);
+    // The processor time of this process, the keepers and every copy: the keepers end when
+    // their request pipes close, having waited for their copies.
+    for (Keeper& keeper : keepers_) {
+      if (keeper.pid <= 0) continue;
+      close(keeper.request);
+      while (waitpid(keeper.pid, nullptr, 0) < 0 && errno == EINTR) {
+      }
+    }
+    const auto seconds = [](int who) {
+      rusage usage{};
+      getrusage(who, &usage);
+      return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+             static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    };
+    std::fprintf(stderr, "fuzz: processor time of the fuzzer and the game's copies: %.1f s\n",
+                 seconds(RUSAGE_SELF) + seconds(RUSAGE_CHILDREN));
   }
 
   // Plays the input on a fresh copy of the game in starting state `state`.
@@ -266,6 +335,7 @@ class ForkedGames {
       if (other.request >= 0) close(other.request);
       if (other.reply >= 0) close(other.reply);
     }
+    SilenceCompareHooks();
     states_[state].build();
     const char ready = 1;
     if (!WriteAll(reply, &ready, 1)) _exit(0);

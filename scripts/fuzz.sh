@@ -61,15 +61,22 @@ run_one() {  # run_one TARGET
   [[ -d "tests/fuzz_regressions/$target" ]] && seeds+=("tests/fuzz_regressions/$target")
   # The targets that play the game play each input on a fresh copy of a game built once
   # (fuzz/forked_games.h): the copies' memory is not this process's to check for leaks, and
-  # libFuzzer's per-feature weighting would halve the inputs tried.
+  # libFuzzer's per-feature weighting would halve the inputs tried. Their copies keep no
+  # allocation stacks (recording one writes to a table shared with the game's keeper, and the
+  # copy's first write to each of its pages took an eighth of an input's time): a crash found
+  # is played again from its input alone with the stacks (below).
   local -a extra=()
-  local plays=0
-  case "$target" in input_state | script_parser) extra=(-detect_leaks=0 -entropic=0) plays=1 ;; esac
+  local plays=0 asan=detect_leaks=1:allocator_may_return_null=1
+  case "$target" in
+    input_state | script_parser)
+      extra=(-detect_leaks=0 -entropic=0) plays=1 asan+=:malloc_context_size=0
+      ;;
+  esac
   if ((plays)) && ! repeat_check "$target" "$work" "${seeds[@]}"; then
     echo "fuzz: $target: FAILED: an input played twice, in another order, did not do the same" >&2
     return 1
   fi
-  ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 MEADOW_FUZZ_RSS_LIMIT_MB=1024 \
+  ASAN_OPTIONS="$asan" MEADOW_FUZZ_RSS_LIMIT_MB=1024 \
     "$build/${target}_fuzz" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=1024 \
     "${extra[@]}" -print_final_stats=1 -artifact_prefix="$work/" "$work/corpus" "${seeds[@]}" \
     >"$work/log.txt" 2>&1
@@ -77,11 +84,25 @@ run_one() {  # run_one TARGET
   local runs
   runs="$(grep -oE 'stat::number_of_executed_units: *[0-9]+' "$work/log.txt" | grep -oE '[0-9]+$')"
   if ((status == 0)); then
-    echo "fuzz: $target: ${runs:-?} inputs in ${seconds} s, no crash"
+    # The machine may be shared: the game's copies also say how much processor time they had.
+    local cpu rate=""
+    cpu="$(grep -oE 'processor time of the fuzzer and the game.s copies: [0-9.]+' "$work/log.txt" |
+      grep -oE '[0-9.]+$')"
+    [[ -n "$cpu" && -n "$runs" ]] &&
+      rate="$(awk -v n="$runs" -v s="$cpu" 'BEGIN { if (s > 0) printf " (%.1f s of processor time: %d inputs a processor minute)", s, n * 60 / s }')"
+    echo "fuzz: $target: ${runs:-?} inputs in ${seconds} s${rate}, no crash"
     grep -E '^fuzz: from the ' "$work/log.txt" | sed "s/^fuzz: /fuzz: $target: /"
   else
     echo "fuzz: $target: FAILED (status $status); see $work/log.txt and $work/crash-*" >&2
     grep -E 'ERROR|SUMMARY|runtime error' "$work/log.txt" | head -n 5 >&2
+    local found
+    found="$(find "$work" -maxdepth 1 -name 'crash-*' -print -quit)"
+    if ((plays)) && [[ -n "$found" ]]; then
+      ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1 \
+        "$build/${target}_fuzz" -timeout=20 "$found" >"$work/replay.txt" 2>&1
+      echo "fuzz: $target: its input played again alone, with allocation stacks:" \
+        "$work/replay.txt (status $?)" >&2
+    fi
   fi
   return "$status"
 }

@@ -20,17 +20,24 @@ minutes=$(python3 -c "import math; print(max(1, math.ceil(float('$hours') * 60))
   for ((i = 0; i < minutes; ++i)); do printf 'wait 60\nsnapshot\n'; done
 } > "$out/soak.txt"
 started=$(date +%s.%N)
-"$game" --headless --seed 11 --data-dir "$out/data" --script "$out/soak.txt" \
-  --trace "$out/trace.jsonl" 2> "$out/stderr.txt" || {
+# The game runs under python only for its peak resident memory (getrusage), which the snapshots,
+# a minute apart, would miss if it were a moment's spike.
+python3 -c 'import resource, subprocess, sys
+status = subprocess.call(sys.argv[2:], stderr=open(sys.argv[1] + "/stderr.txt", "w"))
+with open(sys.argv[1] + "/peak-kb.txt", "w") as out:
+    print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss, file=out)
+sys.exit(status)' "$out" "$game" --headless --seed 11 --data-dir "$out/data" \
+  --script "$out/soak.txt" --trace "$out/trace.jsonl" || {
   status=$?
   tail -20 "$out/stderr.txt" >&2
   echo "soak: FAILED: the game exited with status $status" >&2
   exit 1
 }
 took=$(python3 -c "import time; print(round(time.time() - $started, 1))")
-python3 - "$out/trace.jsonl" "$hours" "$took" "$(nproc)" <<'EOF'
+python3 - "$out/trace.jsonl" "$hours" "$took" "$(nproc)" "$(cat "$out/peak-kb.txt")" <<'EOF'
 import json, re, sys
 path, hours, took, cores = sys.argv[1], float(sys.argv[2]), sys.argv[3], sys.argv[4]
+peak_kb = int(sys.argv[5])
 samples, runs, first_run_over = [], 0, None
 for line in open(path):
     record = json.loads(line)
@@ -49,8 +56,13 @@ print(f"soak: {hours:g} simulated hours in {took} s on {cores} cores, {runs} run
       f"{len(samples)} memory samples")
 if not samples:
     sys.exit("soak: FAILED: no snapshot in the trace")
+highest = max(kb for _, kb in samples)
 print(f"soak: resident memory {samples[0][1] / 1024:.1f} MB at the first minute, "
-      f"peak {max(kb for _, kb in samples) / 1024:.1f} MB")
+      f"highest sample {highest / 1024:.1f} MB, peak of the whole soak {peak_kb / 1024:.1f} MB")
+# Between two snapshots a moment's spike (a file read whole, a buffer doubled) would go unseen.
+if peak_kb > highest + 4096:
+    sys.exit(f"soak: FAILED: the peak is {(peak_kb - highest) / 1024:.1f} MB over the highest "
+             "minute's sample: memory spikes between the snapshots")
 if len(after) < 2:
     print(f"soak: too short for a flatness figure (no two samples after {since})")
     sys.exit(0)

@@ -384,24 +384,30 @@ PY
   done
 }
 
-# The page's own files beside the build's, their sizes for the progress bar, and a gzip copy
-# of each that the server sends to browsers that take it.
+# The page's own files beside the build's, a gzip copy of each (the server sends it to browsers
+# that take it; the page fetches the game's copies itself and unpacks them, so that its progress
+# bar counts the bytes that travel), the language tables for the page's own words, and
+# files.json: the game's files' sizes and their copies'.
 page_files() {  # page_files FOLDER
-  local dir="$1"
+  local dir="$1" file
   cp "$root/src/platform/backend/web/page/shell.html" "$dir/index.html"
   cp "$root/src/platform/backend/web/page/page.js" "$dir/page.js"
+  rm -rf "$dir/lang"
+  cp -r "$root/assets/lang" "$dir/lang"
+  for file in "$dir"/{index.html,page.js,meadow-dash.js,meadow-dash.wasm,meadow-dash.data} \
+              "$dir"/lang/*.json; do
+    gzip -9 -k -f "$file"
+  done
   python3 - "$dir" <<'PY'
 import json, os, sys
 folder = sys.argv[1]
-sizes = {name: os.path.getsize(os.path.join(folder, name))
+sizes = {name: {"size": os.path.getsize(os.path.join(folder, name)),
+                "gzip": os.path.getsize(os.path.join(folder, name + ".gz"))}
          for name in ("meadow-dash.wasm", "meadow-dash.data", "meadow-dash.js")}
 with open(os.path.join(folder, "files.json"), "w") as f:
     json.dump(sizes, f)
 PY
-  local file
-  for file in index.html page.js files.json meadow-dash.js meadow-dash.wasm meadow-dash.data; do
-    gzip -9 -k -f "$dir/$file"
-  done
+  gzip -9 -k -f "$dir/files.json"
 }
 
 # One build folder (build/web) for both: the game is compiled once and linked for node

@@ -5,14 +5,19 @@
 // The plan is a list of steps, all in one browser profile (the data folder carries over from
 // one step to the next). Each step has a `kind` and the `query` of the page's address:
 //   play       the page plays a script to its end; `fresh` empties the page's storage first,
-//              `reducedMotion` makes the browser prefer reduced motion
+//              `reducedMotion` makes the browser prefer reduced motion; `languages` lists the
+//              languages the page's own words must show in turn (the game says its language at
+//              its start and at each change), each word as the game's table has it
 //   input      a run played by the browser's own input: touch-screen taps and swipes, the tilt
 //              of emulated motion sensors, the browser's motion permission asked on a tap, and
 //              the sound resumed by the first touch
 //   landscape  the page on a landscape phone (`width` x `height`): a picture of it
-//   loading    the page on a slow network (`kbps`): a picture while the progress bar fills
-//   tabs       a second tab of the same page while the first plays: it says so, in its
-//              player's language, and starts once the first tab is closed
+//   loading    the page on a slow network (`kbps`, at `width` x `height`): a picture while the
+//              progress bar fills, its figures the packed bytes received as the browser counts
+//              them, its words in `language`
+//   failure    the page whose game's data cannot be fetched: it says so, in `language`
+//   tabs       a second tab of the same page while the first plays: it says so, in
+//              `language`, and starts once the first tab is closed
 'use strict';
 const { spawn } = require('child_process');
 const fs = require('fs');
@@ -30,15 +35,43 @@ const plan = JSON.parse(fs.readFileSync(planFile, 'utf8'));
 const timeoutMs = Number(process.env.WEB_PAGE_TIMEOUT || 600) * 1000;
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
+// The browser's software GL sets its worker threads' cores itself, off the cores this driver was
+// started on (taskset): every thread of the browser's processes is put back on them twice a
+// second while it runs, so that it stays off the cores others keep quiet.
+function keepOnOurCores(browser) {
+  const allowed = /Cpus_allowed_list:\s*(\S+)/.exec(fs.readFileSync('/proc/self/status', 'utf8'));
+  if (!allowed || allowed[1] === '0-' + (os.cpus().length - 1)) return;
+  const children = (pid) => {
+    const found = [];
+    for (const entry of fs.readdirSync('/proc')) {
+      if (!/^\d+$/.test(entry)) continue;
+      try {
+        const stat = fs.readFileSync('/proc/' + entry + '/stat', 'utf8');
+        const parent = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
+        if (parent === pid) found.push(Number(entry));
+      } catch (error) { /* gone meanwhile */ }
+    }
+    return found;
+  };
+  const timer = setInterval(() => {
+    const all = [browser.pid];
+    for (let i = 0; i < all.length; ++i) all.push(...children(all[i]));
+    for (const pid of all) spawn('taskset', ['-a', '-p', '-c', allowed[1], String(pid)], { stdio: 'ignore' });
+  }, 500);
+  browser.on('exit', () => clearInterval(timer));
+  timer.unref();
+}
+
 function startBrowser() {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'meadow-web-'));
   // No autoplay switch: sound waits for a touch, as on a phone.
   const args = ['--headless', '--enable-unsafe-swiftshader', '--use-angle=swiftshader',
     '--remote-debugging-port=0', '--window-size=1080,1920', '--no-first-run',
-    '--no-default-browser-check', '--user-data-dir=' + profile, 'about:blank'];
+    '--no-default-browser-check', '--lang=en-US', '--user-data-dir=' + profile, 'about:blank'];
   // Chromium refuses to run as root inside its sandbox; only then is it switched off.
   if (typeof process.getuid === 'function' && process.getuid() === 0) args.unshift('--no-sandbox');
   const browser = spawn(chromium, args, { stdio: ['ignore', 'ignore', 'pipe'] });
+  keepOnOurCores(browser);
   return new Promise((resolve, reject) => {
     let text = '';
     const timer = setTimeout(() => reject(new Error('chromium did not start:\n' + text)), 60000);
@@ -56,8 +89,13 @@ class Session {
     this.socket = new WebSocketClient(url);
     this.next = 1;
     this.waiting = new Map();
+    this.listeners = new Map();
     this.socket.onmessage = (event) => {
       const message = JSON.parse(typeof event.data === 'string' ? event.data : event.data.toString());
+      if (!message.id && message.method) {
+        for (const listener of this.listeners.get(message.method) || []) listener(message.params);
+        return;
+      }
       const pending = message.id && this.waiting.get(message.id);
       if (!pending) return;
       this.waiting.delete(message.id);
@@ -68,6 +106,10 @@ class Session {
       this.socket.onopen = resolve;
       this.socket.onerror = (error) => reject(new Error('DevTools connection: ' + error.message));
     });
+  }
+  on(method, listener) {
+    if (!this.listeners.has(method)) this.listeners.set(method, []);
+    this.listeners.get(method).push(listener);
   }
   send(method, params = {}) {
     const id = this.next++;
@@ -181,20 +223,78 @@ async function play(session, step, folder) {
   if (step.fresh) {
     await session.send('Page.navigate', { url: address + 'files.json' });
     await sleep(300);
-    await session.send('Storage.clearDataForOrigin', { origin: new URL(address).origin, storageTypes: 'indexeddb' });
+    await session.send('Storage.clearDataForOrigin', { origin: new URL(address).origin, storageTypes: 'indexeddb,local_storage' });
   }
   if (step.reducedMotion) {
     await session.send('Emulation.setEmulatedMedia', { features: [{ name: 'prefers-reduced-motion', value: 'reduce' }] });
   }
   const started = Date.now();
   await navigate(session, step.query);
+  const watching = step.languages ? watchWords(session) : null;
   await waitForStart(session);
   const shownAt = Date.now();
   const { exit } = await waitForEnd(session);
+  const result = { exit, seconds: (Date.now() - started) / 1000, startup: (shownAt - started) / 1000 };
+  result.checks = [{ name: 'the game ended well', ok: exit === 0, detail: exit }];
+  if (watching) {
+    result.words = await watching.stop();
+    result.checks.push(...wordsChecks(result.words, step.languages));
+    const kept = await session.peek("localStorage.getItem('meadow-dash language')");
+    result.checks.push({ name: 'the last language kept for the next visit',
+      ok: kept === step.languages[step.languages.length - 1], detail: kept });
+  }
   await saveGame(session, folder);
   await savePicture(session, folder, 'page.png');
   if (step.reducedMotion) await session.send('Emulation.setEmulatedMedia', { features: [] });
-  return { exit, seconds: (Date.now() - started) / 1000, startup: (shownAt - started) / 1000, passed: exit === 0 };
+  result.passed = result.checks.every((c) => c.ok);
+  return result;
+}
+
+// --- the page's own words ----------------------------------------------------------------------
+
+// A phrase as the game's table of a language has it (its English wording where it lacks it).
+const tables = {};
+function phraseIn(language, phrase) {
+  if (!tables[language]) {
+    tables[language] = JSON.parse(fs.readFileSync(path.join(__dirname, '..', 'assets', 'lang', language + '.json'), 'utf8')).phrases;
+  }
+  return tables[language][phrase] || phrase;
+}
+const kWordsShown = `JSON.stringify(window.meadowPage ? { language: meadowPage.language || null,
+  motion: document.getElementById('motion').textContent, status: document.getElementById('status').textContent,
+  dir: document.getElementById('loading').dir, lang: document.documentElement.lang, started: meadowPage.started } : null)`;
+
+// Every change of the page's words from the first to the game's end, in order.
+function watchWords(session) {
+  const seen = [];
+  let going = true;
+  const done = (async () => {
+    while (going) {
+      const now = JSON.parse((await session.peek(kWordsShown)) || 'null');
+      if (now && now.language) {
+        const last = seen[seen.length - 1];
+        if (!last || last.language !== now.language || last.motion !== now.motion || last.status !== now.status) seen.push(now);
+      }
+      await sleep(100);
+    }
+  })();
+  return { stop: async () => { going = false; await done; return seen; } };
+}
+
+// The words seen went through the languages in turn, each with the page's words of its table:
+// the motion button's and the loading line's, right to left in Arabic only.
+function wordsChecks(seen, languages) {
+  const settled = seen.filter((w, i) => i === seen.length - 1 || seen[i + 1].language !== w.language);
+  const order = settled.map((w) => w.language);
+  const checks = [{ name: 'the page\'s words follow the game\'s language', ok: JSON.stringify(order) === JSON.stringify(languages), detail: order }];
+  for (const w of settled) {
+    const motion = phraseIn(w.language, 'Tap to steer by tilting');
+    const loading = phraseIn(w.language, 'Loading...');
+    const rtl = w.language === 'Arabic';
+    checks.push({ name: 'the page\'s words in ' + w.language,
+      ok: w.motion === motion && w.status === loading && (w.dir === 'rtl') === rtl, detail: w });
+  }
+  return checks;
 }
 
 const kGravity = 9.80665;
@@ -372,7 +472,19 @@ async function loading(session, step, folder) {
   await session.send('Network.setCacheDisabled', { cacheDisabled: true });
   await session.send('Network.emulateNetworkConditions',
     { offline: false, latency: 40, downloadThroughput: (step.kbps * 1000) / 8, uploadThroughput: 100000 });
-  const result = { passed: false };
+  if (step.width) {
+    await session.send('Emulation.setDeviceMetricsOverride', { width: step.width, height: step.height, deviceScaleFactor: 1,
+      mobile: true, screenOrientation: step.width > step.height ? { type: 'landscapePrimary', angle: 90 } : { type: 'portraitPrimary', angle: 0 } });
+  }
+  // The bytes of the game's files as the browser's network counts them (before any unpacking).
+  const requests = new Map();
+  const kGameFiles = /\/meadow-dash\.(wasm|data|js)(\.gz)?$/;
+  session.on('Network.responseReceived', (p) => { if (kGameFiles.test(new URL(p.response.url).pathname)) requests.set(p.requestId, { url: p.response.url, bytes: 0 }); });
+  session.on('Network.dataReceived', (p) => { const r = requests.get(p.requestId); if (r) r.bytes += p.encodedDataLength; });
+  session.on('Network.loadingFinished', (p) => { const r = requests.get(p.requestId); if (r) r.finished = p.encodedDataLength; });
+  const networkBytes = () => [...requests.values()].reduce((sum, r) => sum + r.bytes, 0);
+  const result = { passed: false, checks: [] };
+  const check = (name, ok, detail) => { result.checks.push({ name, ok: !!ok, detail }); };
   try {
     const started = Date.now();
     await navigate(session, step.query);
@@ -382,21 +494,68 @@ async function loading(session, step, folder) {
       const value = await session.peek(fill);
       return value !== null && value >= 25 && value <= 75 ? value : null;
     }, 120000, 100);
+    const network = networkBytes();
+    const shown = JSON.parse(await session.peek(`JSON.stringify({ received: meadowPage.received, total: meadowPage.total,
+      status: document.getElementById('status').textContent, amount: document.getElementById('amount').textContent,
+      dir: document.getElementById('loading').dir, pixels: parseFloat(getComputedStyle(document.getElementById('status')).fontSize) })`));
     await savePicture(session, folder, 'progress.png');
-    result.statusText = await session.peek("document.getElementById('status').textContent");
+    result.shown = shown;
+    result.networkBytes = network;
+    const files = await (await fetch(new URL('files.json', address))).json();
+    const packed = Object.values(files).reduce((sum, f) => sum + f.gzip, 0);
+    check('the bar counts the packed files', shown.total === packed, { total: shown.total, packed });
+    // The page counts a chunk once it has it; the browser's own count reaches this driver late
+    // when the machine is busy (6 % of the total behind, seen under load). Counting the unpacked
+    // bytes instead would show about 2.5 times the network's, far outside.
+    check('the bytes shown are those received', Math.abs(shown.received - network) <= 0.15 * packed,
+      { shown: shown.received, network });
+    const figure = (bytes) => new RegExp((bytes / 1e6).toFixed(1).replace('.', '[.,]'));
+    check('the figures are megabytes received of the total', figure(shown.received).test(shown.amount) && figure(packed).test(shown.amount), shown.amount);
+    const language = step.language || 'English';
+    check('the loading words in ' + language + ' before the game runs', shown.status === phraseIn(language, 'Loading...') &&
+      (shown.dir === 'rtl') === (language === 'Arabic'), shown);
+    check('the loading words are readable', shown.pixels >= 16, shown.pixels);
     await waitForStart(session);
     result.downloadSeconds = (await session.peek('(meadowPage.downloaded - meadowPage.loadStarted) / 1000'));
     result.downloadToStartSeconds = (await session.peek('(meadowPage.startedAt - meadowPage.downloaded) / 1000'));
     result.seconds = (Date.now() - started) / 1000;
+    result.requests = [...requests.values()];
+    check('the page fetched the packed copies, all of them', result.requests.length === 3 &&
+      result.requests.every((r) => r.url.endsWith('.gz')) && (await session.peek('meadowPage.received')) === packed, result.requests);
     await sleep(500);
     await savePicture(session, folder, 'started.png');
     result.loadingHidden = await session.peek("getComputedStyle(document.getElementById('loading')).display === 'none'");
-    result.passed = result.loadingHidden === true;
+    check('the loading panel goes once the game runs', result.loadingHidden === true);
     await session.send('Page.navigate', { url: 'about:blank' });
   } finally {
     await session.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
     await session.send('Network.setCacheDisabled', { cacheDisabled: false });
+    await session.send('Network.disable');
+    if (step.width) await session.send('Emulation.clearDeviceMetricsOverride');
   }
+  result.passed = result.checks.every((c) => c.ok);
+  return result;
+}
+
+// The page whose game's data cannot be fetched: it says so, in the player's language.
+async function failure(session, step, folder) {
+  const result = { passed: false, checks: [] };
+  await session.send('Network.enable');
+  await session.send('Network.setBlockedURLs', { urls: ['*/meadow-dash.data*'] });
+  try {
+    await navigate(session, step.query);
+    const language = step.language || 'English';
+    const expected = phraseIn(language, 'Loading failed: {}').replace('{}', '\u2068meadow-dash.data (');
+    const text = await waitFor('the failure to be told', () => session.peek(
+      "meadowPage.failed ? document.getElementById('status').textContent : null"), 30000);
+    await savePicture(session, folder, 'failed.png');
+    result.checks.push({ name: 'the page says the loading failed, in ' + language, ok: text.startsWith(expected), detail: text });
+    result.checks.push({ name: 'the game did not start', ok: (await session.peek('meadowPage.started')) === false });
+  } finally {
+    await session.send('Network.setBlockedURLs', { urls: [] });
+    await session.send('Network.disable');
+  }
+  result.passed = result.checks.every((c) => c.ok);
   return result;
 }
 
@@ -409,10 +568,17 @@ async function tabs(session, step, folder, port, browserSession) {
   const { targetId } = await browserSession.send('Target.createTarget', { url: 'about:blank' });
   const second = await openPage(port, targetId);
   try {
+    if (step.width) {
+      await second.send('Emulation.setDeviceMetricsOverride', { width: step.width, height: step.height, deviceScaleFactor: 1, mobile: false });
+    }
     await navigate(second, step.secondQuery);
     const text = await waitFor('the second tab to say so', () => second.peek(
       "window.meadowPage && meadowPage.otherTab ? document.getElementById('status').textContent : null"), 20000);
-    check('the second tab says the game is open in the other', text === step.expectText, text);
+    const language = step.language || 'English';
+    const expected = phraseIn(language, 'Meadow Dash is already open in another tab. Close it there to play here.');
+    check('the second tab says the game is open in the other, in ' + language, text === expected, text);
+    const pixels = await second.peek("parseFloat(getComputedStyle(document.getElementById('status')).fontSize)");
+    check('the message is readable', pixels >= 16, pixels);
     await sleep(2000);
     check('the second tab waits', (await second.peek('meadowPage.started')) === false &&
       (await second.peek("typeof Module === 'undefined'")) === true);
@@ -453,6 +619,7 @@ async function tabs(session, step, folder, port, browserSession) {
         else if (step.kind === 'input') result = await input(session, step, folder);
         else if (step.kind === 'landscape') result = await landscape(session, step, folder);
         else if (step.kind === 'loading') result = await loading(session, step, folder);
+        else if (step.kind === 'failure') result = await failure(session, step, folder);
         else if (step.kind === 'tabs') {
           result = await tabs(session, step, folder, port, browserSession);
           session = result.nextSession;

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Serves the game page (build/web) on 127.0.0.1: the gzip copy of a file to a browser that
-takes gzip, the right types for the page's files, and no caching, so that a rebuilt page is
+takes gzip, a file's gzip copy itself when it is asked for by name (NAME.gz, which the page
+unpacks), the right types for the page's files, and no caching, so that a rebuilt page is
 what the next load gets.
 
   python3 scripts/web_server.py [--root build/web] [--port 8640]
@@ -12,7 +13,8 @@ import sys
 
 TYPES = {".html": "text/html; charset=utf-8", ".js": "text/javascript; charset=utf-8",
          ".wasm": "application/wasm", ".data": "application/octet-stream",
-         ".json": "application/json", ".png": "image/png"}
+         ".json": "application/json", ".png": "image/png",
+         ".gz": "application/gzip"}
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):

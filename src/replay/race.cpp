@@ -81,6 +81,13 @@ void RunGhost::OnCreate() {
   restarting_ = false;
 }
 
+// A best run's file kept by an older rule (any run's end counted) may hold a run that scored
+// more than the game's best score: it is not the best run to race.
+void RunGhost::OnFirstFrame() {
+  if (DataManager::data != nullptr)
+    engine::GameRecorder().ForgetBestAbove(DataManager::data->BestScore());
+}
+
 void RunGhost::OnDestroyed() {
   if (instance == this) instance = nullptr;
 }
@@ -95,8 +102,9 @@ std::optional<RaceTarget> RunGhost::BestRun() {
   if (!best.known) return std::nullopt;
   RaceTarget target{best.pathSeed, {}, best.distance};
   if (recorder.active() && !recorder.folder().empty()) {
-    engine::RecordingRead read = engine::ReadRecordingFile(
-        recorder.folder() / engine::Recorder::kBestFile, recorder.start().version);
+    engine::RecordingRead read =
+        engine::ReadRecordingSummary(recorder.folder() / engine::Recorder::kBestFile,
+                                     recorder.start().version, /*withTracks=*/true);
     if (read.recording && read.recording->run.pathSeed == best.pathSeed)
       target.track = std::move(read.recording->run.track);
   } else if (const engine::RecordedRun* replayed = recorder.replayed()) {
@@ -148,6 +156,10 @@ void RunGhost::RunStarting() {
 void RunGhost::RunEnded(const std::string& endedBy) {
   restarting_ = endedBy == "restart";
   if (instance != nullptr) instance->EndRun();
+}
+
+void RunGhost::PathMoved(float units) {
+  if (instance != nullptr && instance->inRun_) instance->travelled_ -= units;
 }
 
 void RunGhost::StartRun() {
@@ -280,10 +292,8 @@ void RunGhost::PlaceFlagLabel() {
   PlaceAt(&label, at + glm::vec2(0.0f, 0.02f), {300.0f, 80.0f});
 }
 
-// "Race your best" stands beside Play (and Play again) while there is a best run to race: they
-// give it the right half of their row. Their row is where the layout put them (the usual one or
-// the larger text's, told apart by its height). The menu's larger layout gives it a row of its
-// own.
+// "Race your best" shows while there is a best run to race; the scene's layout puts it beside
+// Play (and Play again) then, and is run again when that changes.
 void RunGhost::ShowRaceButtons() {
   const bool menuUp = menuRace != nullptr && menuRace->parentObject() != nullptr &&
                       menuRace->parentObject()->activeInHierarchy();
@@ -291,20 +301,11 @@ void RunGhost::ShowRaceButtons() {
                       overRace->parentObject()->activeInHierarchy();
   if (!menuUp && !overUp) return;
   const bool best = engine::GameRecorder().best().known;
-  const auto rowOf = [](engine::GameObject* button) {
-    const auto* rect = button != nullptr ? button->GetComponent<engine::RectTransform>() : nullptr;
-    return rect != nullptr ? rect->anchorMin.y : -1.0f;
-  };
-  const auto near = [](float a, float b) { return std::abs(a - b) < 1e-3f; };
-  const float menuRow = rowOf(menuPlay);
+  const bool changed = (menuRace != nullptr && menuRace->activeSelf() != best) ||
+                       (overRace != nullptr && overRace->activeSelf() != best);
   Show(menuRace, best);
   Show(overRace, best);
-  if (near(menuRow, 0.4375f))
-    PlaceAt(menuPlay, {best ? 0.295f : 0.45f, menuRow}, {best ? 300.0f : 640.0f, 132.0f});
-  if (const float row = rowOf(overPlay); near(row, 0.46f))
-    PlaceAt(overPlay, {best ? 0.285f : 0.5f, row}, {best ? 440.0f : 620.0f, 140.0f});
-  else if (near(row, 0.4667f))
-    PlaceAt(overPlay, {best ? 0.2593f : 0.5f, row}, {best ? 490.0f : 930.0f, 200.0f});
+  if (changed && layOutButtons) layOutButtons();
 }
 
 }  // namespace game

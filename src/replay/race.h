@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,9 +46,8 @@ class RunGhost : public engine::Behaviour {
   engine::GameObject* flag = nullptr;      // the flag on the path
   engine::Text* flagLabel = nullptr;       // the flag's distance, in the HUD over it
   engine::GameObject* menuRace = nullptr;  // the menu's "Race your best"
-  engine::GameObject* menuPlay = nullptr;  // the menu's Play, a half beside the race
   engine::GameObject* overRace = nullptr;  // the game over's
-  engine::GameObject* overPlay = nullptr;  // its Play again
+  std::function<void()> layOutButtons;     // places the buttons again when the race's show
   static RunGhost* instance;
 
   const engine::OperationTable& operations() const override;
@@ -63,6 +63,8 @@ class RunGhost : public engine::Behaviour {
   // A run begins and ends (RunRecording): the race, if one was asked for, begins with it.
   static void RunStarting();
   static void RunEnded(const std::string& endedBy);
+  // A revive moved the path ahead away from her: she is that much less far down it.
+  static void PathMoved(float units);
 
   bool racing() const { return race_.has_value(); }
   const RaceTarget* race() const { return race_ ? &*race_ : nullptr; }
@@ -76,6 +78,8 @@ class RunGhost : public engine::Behaviour {
 
  protected:
   void OnCreate() override;
+  // Once: the best run's file is the best run only if the game's best score took it in.
+  void OnFirstFrame() override;
   void OnDestroyed() override;
   void OnFrame() override;
 

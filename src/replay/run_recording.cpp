@@ -21,10 +21,14 @@ void RunRecording::Started() {
     engine::GameRecorder().SetRacedTrack(race->track);
 }
 
+void RunRecording::PathMoved(float units) { RunGhost::PathMoved(units); }
+
 void RunRecording::Ended(const std::string& endedBy) {
   const _ScoreManager* score = _ScoreManager::Instance;
+  // Only a game over stores the run's score in the game's best score (and with it the best
+  // score a run given up before reached): the best run to race is the one it holds.
   engine::GameRecorder().EndRun(score ? score->_Score : 0, score ? score->_DistanceCovered : 0,
-                                endedBy);
+                                endedBy, endedBy == "gameover");
   RunGhost::RunEnded(endedBy);
 }
 

@@ -16,6 +16,8 @@ struct RunRecording {
   static void RunOnPath(std::uint64_t pathSeed) { nextPathSeed_ = pathSeed; }
   // The path seed of the run begun last (0 before any).
   static std::uint64_t pathSeed() { return pathSeed_; }
+  // A revive moved the path ahead this far away from her (world units).
+  static void PathMoved(float units);
   // endedBy: "gameover", "menu" or "restart".
   static void Ended(const std::string& endedBy);
 

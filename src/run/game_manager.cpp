@@ -367,7 +367,8 @@ void _GameManager::RevivePlayer() {
   HidePowerUpVisuals();
   _HudMenu->SetActive(true);
   HideBannerAndNativeAds();
-  PathManager::get->ReGeneratePath();
+  // The path she was on goes on past where she fell: its draws depend on its seed alone.
+  RunRecording::PathMoved(PathManager::get->ReviveOnPath(_CheckPoint->position().z));
   PathManager::get->speed = kRunSpeed;
   isPlayerDead = false;
   SetTimeScale(1.0f);

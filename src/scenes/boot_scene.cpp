@@ -62,33 +62,59 @@ constexpr glm::vec2 kControl{700.0f, 132.0f};
 constexpr float kAcceptRow = 0.37f;
 constexpr float kOkRow = 0.225f;
 constexpr float kPrivacyRow = 0.08f;
+// With larger text (from 125% on, as the card) the card is nearly the screen's height and its
+// controls wider and higher, the privacy link with room for two lines; rows are reference
+// pixels above the card's foot.
+constexpr glm::vec2 kLargeCard{1080.0f, 1840.0f};
+constexpr glm::vec2 kLargeControl{960.0f, 190.0f};
+constexpr float kLargeAcceptRow = 650.0f;
+constexpr float kLargeOkRow = 400.0f;
+constexpr float kLargePrivacyRow = 150.0f;
+
+// A place at 100% text, and another one as soon as the text is larger.
+void PlaceLarger(GameObject& object, glm::vec2 anchor, glm::vec2 size, glm::vec2 anchor150,
+                 glm::vec2 size150) {
+  Scaled(object, [=](GameObject& o, float scale) {
+    if (scale > 1.0f) {
+      Place(o, anchor150, size150);
+    } else {
+      Place(o, anchor, size);
+    }
+  });
+}
+
+void PlaceRow(GameObject& object, float row, float largeRow, glm::vec2 size = kControl) {
+  PlaceLarger(object, {0.5f, row}, size, {0.5f, largeRow / kLargeCard.y}, kLargeControl);
+}
 
 // The popup's first view shows the unticked accept box and a greyed OK; ticking it shows the
 // ticked box and the live OK, which confirms.
 void BuildPopupControls(engine::Scene& scene, GameObject& card, GDRPPopupCallbacks& popup) {
   engine::Button& accept = ButtonAt(card, "AccetptButton", "[  ]  I accept", "GDRPPopupCallbacks",
                                     "AcceptedButtonClicked", {0.5f, kAcceptRow}, kBlue, kControl);
+  PlaceRow(accept.gameObject(), kAcceptRow, kLargeAcceptRow);
   popup.AccetptButton = &accept.gameObject();
   GameObject& ticked = scene.CreateObject("AfterAccetpt", &card);
-  Place(ticked, {0.5f, kAcceptRow}, kControl);
+  PlaceRow(ticked, kAcceptRow, kLargeAcceptRow);
   Background(ticked, kBlue, false).sprite = "round";
   Label(ticked, "[x]  I accept", 58.0f);
   ticked.SetActive(false);
   popup.AfterAccetpt = &ticked;
   engine::Button& greyOk =
       ButtonAt(card, "OkButton", "OK", "", "", {0.5f, kOkRow}, kGrey, kControl);
+  PlaceRow(greyOk.gameObject(), kOkRow, kLargeOkRow);
   greyOk.interactable = false;
   popup.OkButton = &greyOk.gameObject();
   engine::Button& ok = ButtonAt(card, "AfterOk", "OK", "GDRPPopupCallbacks", "OnOkButtonClicked",
                                 {0.5f, kOkRow}, kGreen, kControl);
+  PlaceRow(ok.gameObject(), kOkRow, kLargeOkRow);
   ok.alsoOnClick.push_back({"StartBannerLoaderScene", "NextScreen", {}});
   ok.gameObject().SetActive(false);
   popup.AfterOk = &ok.gameObject();
   engine::Button& privacy =
       ButtonAt(card, "PrivacyButton", "Privacy policy", "GDRPPopupCallbacks",
                "OnPrivacyButtonClicked", {0.5f, kPrivacyRow}, kShade, {560.0f, kControl.y});
-  PlaceScaled(privacy.gameObject(), {0.5f, kPrivacyRow}, {560.0f, kControl.y}, {0.5f, kPrivacyRow},
-              {820.0f, kControl.y});
+  PlaceRow(privacy.gameObject(), kPrivacyRow, kLargePrivacyRow, {560.0f, kControl.y});
 }
 
 GameObject& BuildPopup(engine::Scene& scene, GameObject& canvas) {
@@ -99,26 +125,16 @@ GameObject& BuildPopup(engine::Scene& scene, GameObject& canvas) {
   Background(popup, kShade);
   auto& callbacks = popup.AddComponent<GDRPPopupCallbacks>();
   GameObject& card = scene.CreateObject("ui:card", &popup);
-  // With larger text the card takes nearly the whole screen, and the notice most of it.
-  // (at 125% as at 150%: the title needs two lines as soon as it is larger, in some languages).
-  const auto larger = [](GameObject& object, glm::vec2 anchor, glm::vec2 size, glm::vec2 anchor150,
-                         glm::vec2 size150) {
-    Scaled(object, [=](GameObject& o, float scale) {
-      if (scale > 1.0f) {
-        Place(o, anchor150, size150);
-      } else {
-        Place(o, anchor, size);
-      }
-    });
-  };
-  larger(card, {0.5f, 0.5f}, {960.0f, 1300.0f}, {0.5f, 0.5f}, {1040.0f, 1840.0f});
+  // With larger text the card takes nearly the whole screen, and the notice most of it; the
+  // title, two lines as soon as it is larger in some languages, the card's whole width.
+  PlaceLarger(card, {0.5f, 0.5f}, {960.0f, 1300.0f}, {0.5f, 0.5f}, kLargeCard);
   Background(card, kCard).sprite = "round";
-  larger(TextAt(card, "ui:title", "Your privacy", {0.5f, 0.9f}, {900.0f, 140.0f}, 84.0f, kGold)
-             .gameObject(),
-         {0.5f, 0.9f}, {900.0f, 140.0f}, {0.5f, 0.91f}, {1000.0f, 300.0f});
+  PlaceLarger(TextAt(card, "ui:title", "Your privacy", {0.5f, 0.9f}, {900.0f, 140.0f}, 84.0f, kGold)
+                  .gameObject(),
+              {0.5f, 0.9f}, {900.0f, 140.0f}, {0.5f, 0.91f}, {1076.0f, 300.0f});
   // The notice in lines as wide as the card, as many as its words take.
   GameObject& holder = scene.CreateObject("ui:notice", &card);
-  larger(holder, {0.5f, 0.64f}, {860.0f, 520.0f}, {0.5f, 0.62f}, {980.0f, 760.0f});
+  PlaceLarger(holder, {0.5f, 0.64f}, {860.0f, 520.0f}, {0.5f, 0.62f}, {1040.0f, 760.0f});
   Label(holder, Consent::kBuiltInNotice, 42.0f).align = engine::TextAlign::kLeft;
   BuildPopupControls(scene, card, callbacks);
   return popup;

@@ -156,17 +156,28 @@ constexpr float kConsentCardHeight = 1300.0f;
 constexpr glm::vec2 kAnswerSize{620.0f, 132.0f};
 constexpr float kAnswerStepPx = 162.0f;
 constexpr float kLowestAnswerPx = 86.0f;  // the privacy link's centre
-constexpr float kAnswerStep = kAnswerStepPx / kConsentCardHeight;
-constexpr float kLowestAnswer = kLowestAnswerPx / kConsentCardHeight;
-// With larger text the card grows up to the top of the screen (its foot stays where it is, above
-// the advertisement's band), its heading has room for two lines and its notice for more.
+// With larger text the card grows up to the top of the screen and across its width (its foot
+// stays where it is, above the advertisement's band); its heading has room for two lines, its
+// notice for more, and Accept and Decline stand side by side over a privacy link of two lines.
+// The larger places hold from 125% on: the long words of some languages need them at once.
 constexpr float kLargeConsentCardHeight = 1466.0f;
 constexpr float kLargeConsentCardY = 0.613f;
+constexpr glm::vec2 kLargeAnswerSize{525.0f, 190.0f};
+constexpr float kLargeAnswersPx = 335.0f;  // the row of Accept and Decline
+constexpr glm::vec2 kLargePrivacy{960.0f, 190.0f};
+constexpr float kLargePrivacyPx = 115.0f;
 
-// An answer's place on the consent card: px reference pixels above the card's foot.
-void PlaceAnswer(GameObject& object, float px, glm::vec2 size, glm::vec2 size150) {
-  PlaceScaled(object, {0.5f, px / kConsentCardHeight}, size, {0.5f, px / kLargeConsentCardHeight},
-              size150);
+// A place on the consent card: at (x, px reference pixels above the card's foot), at 100% text
+// and with larger text.
+void PlaceOnCard(GameObject& object, glm::vec2 at, glm::vec2 size, glm::vec2 at150,
+                 glm::vec2 size150) {
+  Scaled(object, [=](GameObject& o, float scale) {
+    if (scale > 1.0f) {
+      Place(o, {at150.x, at150.y / kLargeConsentCardHeight}, size150);
+    } else {
+      Place(o, {at.x, at.y / kConsentCardHeight}, size);
+    }
+  });
 }
 
 // A control the interface layout made, given its look and binding here.
@@ -184,7 +195,8 @@ engine::Button& Rewire(GameObject& object, const std::string& label, glm::vec4 c
 }
 
 // The game scene's copy of the consent popup, shown again when the player withdraws consent:
-// the box to tick, then OK.
+// the box to tick, then OK. With larger text everything grows up from the privacy link, which
+// stays above the banner.
 void LayOutGamePopup(engine::Scene& scene, Timer& timer) {
   GameObject* popup = timer.GDPRPopup;
   if (popup == nullptr || timer.AccetptButton == nullptr || timer.OkButton == nullptr) return;
@@ -196,14 +208,17 @@ void LayOutGamePopup(engine::Scene& scene, Timer& timer) {
              .gameObject(),
          [](GameObject& title, float scale) {
            if (scale > 1.0f) {
-             Place(title, {0.5f, 0.76f}, {1040.0f, 320.0f});
+             Place(title, {0.5f, ByText(0.77f, 0.79f, scale)}, {1040.0f, 320.0f});
            } else {
              Place(title, {0.5f, 0.72f}, {1000.0f, 200.0f});
            }
          });
-  const glm::vec2 answer{620.0f, 150.0f};
-  Place(*timer.AccetptButton, {0.5f, 0.42f}, answer);
-  Place(*timer.OkButton, {0.5f, 0.32f}, answer);
+  const glm::vec2 answer{620.0f, 150.0f}, answer150{960.0f, 200.0f};
+  const auto placeAnswer = [&](GameObject& object, float y, float y150) {
+    PlaceWider(object, {0.5f, y}, answer, {0.5f, y150}, answer150);
+  };
+  placeAnswer(*timer.AccetptButton, 0.42f, 0.45f);
+  placeAnswer(*timer.OkButton, 0.32f, 0.33f);
   auto& callbacks = popup->AddComponent<GDRPPopupCallbacks>();
   callbacks.AccetptButton = timer.AccetptButton;
   callbacks.AfterAccetpt = timer.AfterAccetpt;
@@ -213,21 +228,22 @@ void LayOutGamePopup(engine::Scene& scene, Timer& timer) {
          "AcceptedButtonClicked");
   Rewire(*timer.OkButton, "OK", kGrey, "", "").interactable = false;
   if (GameObject* ticked = timer.AfterAccetpt) {
-    Place(*ticked, {0.5f, 0.42f}, answer);
+    placeAnswer(*ticked, 0.42f, 0.45f);
     Background(*ticked, kBlue, false).sprite = "round";
     Label(*ticked, "[x]  I accept", 60.0f);
   }
   if (GameObject* ok = timer.AfterOk) {
-    Place(*ok, {0.5f, 0.32f}, answer);
+    placeAnswer(*ok, 0.32f, 0.33f);
     Rewire(*ok, "OK", kGreen, "GDRPPopupCallbacks", "OnOkButtonClicked");
   }
   GameObject& notice = scene.CreateObject("ui:notice", popup);
-  Place(notice, {0.5f, 0.58f}, {900.0f, 300.0f});
+  PlaceWider(notice, {0.5f, 0.58f}, {900.0f, 300.0f}, {0.5f, 0.6f}, {1040.0f, 400.0f});
   Label(notice, "Ads are shown without personal data until you accept again.", 48.0f);
+  // Two lines of larger words.
   engine::Button& privacy =
       ButtonAt(*popup, "PrivacyButton", "Privacy policy", "GDRPPopupCallbacks",
                "OnPrivacyButtonClicked", {0.5f, 0.2f}, kShade, {560.0f, 100.0f});
-  PlaceScaled(privacy.gameObject(), {0.5f, 0.2f}, {560.0f, 100.0f}, {0.5f, 0.2f}, {820.0f, 130.0f});
+  PlaceWider(privacy.gameObject(), {0.5f, 0.2f}, {560.0f, 100.0f}, {0.5f, 0.2f}, {960.0f, 180.0f});
 }
 
 // The consent screen over the menu: hidden until its notice is ready, then its buttons.
@@ -242,45 +258,48 @@ void BuildConsentScreen(engine::Scene& scene, GameObject& canvas) {
   consent.privacyTextLink = GameConfig::Get().privacyTextLink;
   GameObject& card = scene.CreateObject("ui:card", &screen);
   // The card stays above the native-ad band and the banner at the foot of the menu.
-  PlaceScaled(card, {0.5f, 0.57f}, {960.0f, kConsentCardHeight}, {0.5f, kLargeConsentCardY},
-              {1060.0f, kLargeConsentCardHeight});
+  Scaled(card, [](GameObject& o, float scale) {
+    if (scale > 1.0f) {
+      Place(o, {0.5f, kLargeConsentCardY}, {1080.0f, kLargeConsentCardHeight});
+    } else {
+      Place(o, {0.5f, 0.57f}, {960.0f, kConsentCardHeight});
+    }
+  });
   Background(card, kCard).sprite = "round";
   consent.Heading = &TextAt(card, "Heading", "", {0.5f, 0.94f}, {900.0f, 130.0f}, 80.0f, kGold);
-  // Nearly as wide as the card as soon as the text is larger, and as high as two lines.
-  Scaled(consent.Heading->gameObject(), [](GameObject& heading, float scale) {
-    Place(heading, {0.5f, ByText(0.94f, 0.891f, scale)},
-          {scale > 1.0f ? ByText(940.0f, 1040.0f, scale) : 900.0f, ByText(130.0f, 300.0f, scale)});
-  });
+  PlaceOnCard(consent.Heading->gameObject(), {0.5f, 0.94f * kConsentCardHeight}, {900.0f, 130.0f},
+              {0.5f, 1331.0f}, {1040.0f, 270.0f});
   // mText shows the notice in lines as wide as the card, as many as its words take.
   GameObject& holder = scene.CreateObject("mText", &card);
-  PlaceScaled(holder, {0.5f, 0.63f}, {860.0f, 640.0f}, {0.5f, 0.559f}, {1020.0f, 660.0f});
+  PlaceOnCard(holder, {0.5f, 0.63f * kConsentCardHeight}, {860.0f, 640.0f}, {0.5f, 816.0f},
+              {1040.0f, 760.0f});
   consent.mText = &Label(holder, "", 42.0f);
   consent.mText->align = engine::TextAlign::kLeft;
+  const float acceptPx = kLowestAnswerPx + 2.0f * kAnswerStepPx;
+  const float declinePx = kLowestAnswerPx + kAnswerStepPx;
   // Behind the buttons: the gold frame of the answer in force.
   GameObject& mark = scene.CreateObject("CurrentAnswerMark", &card);
-  PlaceAnswer(mark, kLowestAnswerPx + 2.0f * kAnswerStepPx, kAnswerSize, kAnswerSize);
+  PlaceOnCard(mark, {0.5f, acceptPx}, kAnswerSize, {0.2454f, kLargeAnswersPx}, kLargeAnswerSize);
   Background(mark, kGold, false).sprite = "round";
   mark.SetActive(false);
   consent.CurrentAnswerMark = &mark;
   const auto hiddenButton = [&](const char* name, const char* label, const char* operation,
-                                glm::vec2 at, glm::vec4 colour, glm::vec2 size) {
-    engine::Button& button = ButtonAt(card, name, label, "Consent", operation, at, colour, size);
+                                glm::vec4 colour) {
+    engine::Button& button =
+        ButtonAt(card, name, label, "Consent", operation, {0.5f, 0.5f}, colour, kAnswerSize);
     button.gameObject().SetActive(false);
     return &button.gameObject();
   };
-  consent.AcceptButton =
-      hiddenButton("AcceptButton", "Accept", "ConsentAccepted",
-                   {0.5f, kLowestAnswer + 2.0f * kAnswerStep}, kGreen, kAnswerSize);
-  consent.DeclineButton = hiddenButton("DeclineButton", "Decline", "ConsentDeclined",
-                                       {0.5f, kLowestAnswer + kAnswerStep}, kRed, kAnswerSize);
+  consent.AcceptButton = hiddenButton("AcceptButton", "Accept", "ConsentAccepted", kGreen);
+  consent.DeclineButton = hiddenButton("DeclineButton", "Decline", "ConsentDeclined", kRed);
   consent.PrivacyPolicyButton =
-      hiddenButton("PrivacyPolicyButton", "Privacy policy", "PrivacyPolicy", {0.5f, kLowestAnswer},
-                   kShade, {560.0f, kAnswerSize.y});
-  PlaceAnswer(*consent.AcceptButton, kLowestAnswerPx + 2.0f * kAnswerStepPx, kAnswerSize,
-              kAnswerSize);
-  PlaceAnswer(*consent.DeclineButton, kLowestAnswerPx + kAnswerStepPx, kAnswerSize, kAnswerSize);
-  PlaceAnswer(*consent.PrivacyPolicyButton, kLowestAnswerPx, {560.0f, kAnswerSize.y},
-              {820.0f, kAnswerSize.y});
+      hiddenButton("PrivacyPolicyButton", "Privacy policy", "PrivacyPolicy", kShade);
+  PlaceOnCard(*consent.AcceptButton, {0.5f, acceptPx}, kAnswerSize, {0.2454f, kLargeAnswersPx},
+              kLargeAnswerSize);
+  PlaceOnCard(*consent.DeclineButton, {0.5f, declinePx}, kAnswerSize, {0.7546f, kLargeAnswersPx},
+              kLargeAnswerSize);
+  PlaceOnCard(*consent.PrivacyPolicyButton, {0.5f, kLowestAnswerPx}, {560.0f, kAnswerSize.y},
+              {0.5f, kLargePrivacyPx}, kLargePrivacy);
   // A declined player is asked again at every start; anyone opens it from the menu.
   screen.SetActive(engine::Prefs().GetInt(keys::kConsentValue, 0) == kDeclined);
 }
@@ -311,7 +330,10 @@ void BuildMoreGames(engine::Scene& scene, GameObject& canvas) {
   auto& promo = panel.AddComponent<MoreGamesCrossPromoManager>();
   promo.NativeAdGameObjToDisableAndEnable = Named(scene, "nativeAd_GB_Down");
   promo.IndexOfNativeAdGameObjToDisableAndEnable = 1;  // MainMenu
-  TextAt(panel, "ui:title", "More games", {0.5f, 0.8f}, {1000.0f, 180.0f}, 96.0f, kGold);
+  engine::Text& title =
+      TextAt(panel, "ui:title", "More games", {0.5f, 0.8f}, {1000.0f, 180.0f}, 96.0f, kGold);
+  // Room for two lines of larger words above the first game.
+  PlaceScaled(title.gameObject(), {0.5f, 0.8f}, {1000.0f, 180.0f}, {0.5f, 0.8f}, {1040.0f, 330.0f});
   const char* operations[] = {"SiblingGameOne", "SiblingGameTwo", "SiblingGameThree"};
   const char* names[] = {"Forest Hop", "Lake Sprint", "Hill Climb"};
   for (int i = 0; i < 3; ++i) {

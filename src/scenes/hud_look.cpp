@@ -92,9 +92,19 @@ void LayOutHud(engine::Scene& scene) {
   for (const auto& [name, anchor, width] : kNumbers) {
     if (GameObject* object = Named(scene, name)) {
       layout::Place(*object, anchor, {width, 90.0f});
-      // The best-score popup's words take a wider box at 150% text.
-      if (std::string_view(name) == "BestScoreText")
-        layout::Reflow(*object, {0.5f, 0.765f}, {1040.0f, 135.0f});
+      // The best-score popup's words take a wider box with larger text, high enough for two
+      // lines (the words, then the score) where a language's words are long.
+      if (std::string_view(name) == "BestScoreText") {
+        layout::Scaled(*object, [at = anchor, wide = width](GameObject& o, float scale) {
+          if (scale <= 1.0f) {
+            layout::Place(o, at, {wide, 90.0f});
+          } else {
+            layout::Place(
+                o, {0.5f, 0.765f},
+                {layout::ByText(wide, 1040.0f, scale), layout::ByText(130.0f, 190.0f, scale)});
+          }
+        });
+      }
       layout::LabelKeeping(*object, "", 60.0f);
       if (object->parentObject() == hud) layout::Picture(*object, kNumberBacking, "round", false);
     }

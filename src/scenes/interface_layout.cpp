@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/auto_scroll_view.h"
 #include "frontend/on_enable_disable_events.h"
 #include "platform/anim/animation_clip.h"
 #include "platform/core/behaviour.h"
@@ -258,14 +259,27 @@ struct RunEndPlace {
   glm::vec2 largeSize;  // at 150%
 };
 
+void PlaceForRunEnd(GameObject& object, const RunEndPlace& place, float scale) {
+  if (scale <= 1.0f) {
+    Place(object, place.at, place.size);
+  } else {
+    Place(object, place.largeAt,
+          {place.largeSize.x, place.largeSize.y * std::min(1.0f, scale / 1.5f)});
+  }
+}
+
 void PlaceRunEnd(GameObject& object, const RunEndPlace& place) {
-  Scaled(object, [place](GameObject& o, float scale) {
-    if (scale <= 1.0f) {
-      Place(o, place.at, place.size);
-    } else {
-      Place(o, place.largeAt,
-            {place.largeSize.x, place.largeSize.y * std::min(1.0f, scale / 1.5f)});
-    }
+  Scaled(object, [place](GameObject& o, float scale) { PlaceForRunEnd(o, place, scale); });
+}
+
+// Play again gives "Race your best" the right half of its row while that shows (RunGhost
+// shows it while there is a best run to race).
+void PlaceBesideTheRace(GameObject& over, GameObject& again, const RunEndPlace& place) {
+  const TextPlacement usual = PlacementOf(again);
+  Scaled(again, [&over, usual, place](GameObject& o, float scale) {
+    const GameObject* race = engine::FindByPath(over, "ui:Race your best");
+    if (race != nullptr && race->activeSelf()) return PlaceForRunEnd(o, place, scale);
+    if (usual) usual(o, scale);
   });
 }
 
@@ -276,13 +290,21 @@ void LayOutRunEnd(engine::Scene& scene) {
         Stretch(o, {0.0f, scale > 1.0f ? 0.28f : kRunEndBottom}, {1.0f, 1.0f});
       });
     }
-    // What ended the run, over the title; wide enough for its caption.
-    if (GameObject* death = engine::FindByPath(*over, "DeathImage"))
-      Stretch(*death, {0.34f, 0.8f}, {0.66f, 0.9f});
+    // What ended the run, over the title; wide enough for its caption (its words grow with
+    // the text, the picture's height does not).
+    if (GameObject* death = engine::FindByPath(*over, "DeathImage")) {
+      Scaled(*death, [](GameObject& o, float scale) {
+        const float side = scale > 1.0f ? 0.27f : 0.34f;
+        Stretch(o, {side, 0.8f}, {1.0f - side, 0.9f});
+      });
+    }
     engine::Text& title = Title(scene, *over, "Game over", 0.745f, 88.0f);
     DesignLabel(title, "_GameoverText");
     Scaled(title.gameObject(), [](GameObject& o, float scale) {
-      Place(o, {0.5f, scale > 1.0f ? 0.759f : 0.745f}, {1000.0f, 200.0f});
+      if (scale > 1.0f)
+        Place(o, {0.5f, 0.759f}, {1060.0f, 200.0f});  // the screen's width: a long title grows
+      else
+        Place(o, {0.5f, 0.745f}, {1000.0f, 200.0f});
     });
     AddButtons(scene, *over, {{"Play again", kGm, "Restart", kGreen, "_ReplayButtonText_GameOver"}},
                0.46f, 0.086f, {620.0f, 140.0f});
@@ -302,12 +324,16 @@ void LayOutRunEnd(engine::Scene& scene) {
         // Play again gives it the right half of its row while it shows (RunGhost).
         {"ui:Race your best",
          {{0.715f, 0.46f}, {440.0f, 140.0f}, {0.7407f, 0.4667f}, {490.0f, 200.0f}}},
+        // 30 apart at the larger text: 10 px on a small phone.
         {"ui:Watch replay",
-         {{0.285f, 0.374f}, {440.0f, 140.0f}, {0.2593f, 0.3474f}, {500.0f, 210.0f}}},
+         {{0.285f, 0.374f}, {440.0f, 140.0f}, {0.2593f, 0.3474f}, {490.0f, 210.0f}}},
         {"ui:Main menu",
-         {{0.715f, 0.374f}, {440.0f, 140.0f}, {0.7407f, 0.3474f}, {500.0f, 210.0f}}}};
+         {{0.715f, 0.374f}, {440.0f, 140.0f}, {0.7407f, 0.3474f}, {490.0f, 210.0f}}}};
     for (const auto& [name, place] : places)
       if (GameObject* button = engine::FindByPath(*over, name)) PlaceRunEnd(*button, place);
+    if (GameObject* again = engine::FindByPath(*over, "ui:Play again"))
+      PlaceBesideTheRace(*over, *again,
+                         {{0.285f, 0.46f}, {440.0f, 140.0f}, {0.2593f, 0.4667f}, {490.0f, 200.0f}});
     LayOutCaptioned(scene,
                     {{"scoreText_GO", "Score", "_Score_Text_GameOver"},
                      {"Distancetext_GO", "Distance", "_Distance_Text_GameOver"},
@@ -318,13 +344,27 @@ void LayOutRunEnd(engine::Scene& scene) {
   // Nearly opaque: a tutorial prompt still up while time stands still does not show through.
   if (GameObject* saveMe = CardAbove(scene, "_SaveMePanel", kRunEndBottom, kSaveMeShade)) {
     PlaceScaled(Title(scene, *saveMe, "Save me?", 0.78f).gameObject(), {0.5f, 0.78f},
-                {1000.0f, 200.0f}, {0.5f, 0.8f}, {1000.0f, 200.0f});
-    AddButtons(scene, *saveMe,
-               {{"Revive (video)", "PlayerSaveMe", "PlayRewardedVideo"},
-                {"No thanks", "PlayerSaveMe", "NotRevive", kRed}},
-               0.54f, 0.1f, {620.0f, 150.0f}, 0.48f);
-    // Room for the question in two lines.
-    LayOutTexts(scene, *saveMe, {"saveMeText"}, 0.67f, 170.0f, 0.68f);
+                {1000.0f, 200.0f}, {0.5f, 0.8f}, {1040.0f, 150.0f});
+    // With larger text the buttons are lower and the question has room for three lines
+    // between them and the title.
+    const std::vector<engine::Button*> answers =
+        AddButtons(scene, *saveMe,
+                   {{"Revive (video)", "PlayerSaveMe", "PlayRewardedVideo"},
+                    {"No thanks", "PlayerSaveMe", "NotRevive", kRed}},
+                   0.54f, 0.1f, {620.0f, 150.0f});
+    const float answerAt150[] = {0.5347f, 0.4097f};
+    for (std::size_t i = 0; i < answers.size(); ++i) {
+      const float y = 0.54f - 0.1f * static_cast<float>(i);
+      Scaled(answers[i]->gameObject(), [y, large = answerAt150[i]](GameObject& o, float scale) {
+        if (scale <= 1.0f)
+          Place(o, {0.5f, y}, {620.0f, 150.0f});
+        else  // as wide as the screen allows, high enough for two lines
+          Place(o, {0.5f, ByText(y, large, scale)}, {1040.0f, ByText(150.0f, 210.0f, scale)});
+      });
+    }
+    LayOutTexts(scene, *saveMe, {"saveMeText"}, 0.67f, 170.0f, 0.665f);
+    if (GameObject* question = Named(scene, "saveMeText"))
+      PlaceScaled(*question, {0.5f, 0.67f}, {900.0f, 170.0f}, {0.5f, 0.677f}, {1000.0f, 300.0f});
     AddNoVideoNote(scene, "_SaveMePanel", "ui:Revive (video)", {0.5f, 0.37f}, {0.5f, 0.32f});
   }
   if (GameObject* timer = Named(scene, "timerText")) {
@@ -345,6 +385,54 @@ class BalanceLine : public engine::Behaviour {
   }
 };
 
+// The stats' lines stand in a list between the title and the buttons: all of them in view at
+// 100%; with larger text each line has room for its caption in two lines, and the list scrolls.
+// Places are reference pixels from the list's top.
+struct StatLines {
+  float bottom, top;  // the list's view, as parts of the screen's height
+  float firstCentre, step, height, width, captionWidth;  // caption: a part of the line's width
+};
+constexpr StatLines kStatLines{0.345f, 0.68f, 67.2f, 86.4f, 80.0f, 900.0f, 0.7f};
+constexpr StatLines kMidStatLines{0.48f, 0.74f, 87.0f, 160.0f, 150.0f, 1040.0f, 0.69f};
+constexpr StatLines kLargeStatLines{0.49f, 0.8f, 97.5f, 185.0f, 175.0f, 1060.0f, 0.68f};
+constexpr int kStatCount = 7;
+
+const StatLines& StatLinesFor(float scale) {
+  return scale <= 1.0f ? kStatLines : scale < 1.5f ? kMidStatLines : kLargeStatLines;
+}
+
+void LayOutStatLines(engine::Scene& scene, GameObject& stats, const std::vector<Captioned>& rows) {
+  GameObject& list = scene.CreateObject("ui:lines", &stats);
+  auto& scroll = list.AddComponent<engine::ScrollView>();
+  list.AddComponent<AutoScrollView>()._bar = &scroll;  // opened again, it starts at its top
+  Scaled(list, [&scroll](GameObject& o, float scale) {
+    const StatLines& at = StatLinesFor(scale);
+    Stretch(o, {0.0f, at.bottom}, {1.0f, at.top});
+    scroll.contentHeight = at.firstCentre + at.step * (kStatCount - 1) + at.height / 2 + 10.0f;
+  });
+  int line = 0;
+  for (const auto& [name, caption, designLabel] : rows) {
+    GameObject* value = Named(scene, name);
+    if (value == nullptr) continue;
+    value->transform().SetParent(&list.transform(), false);
+    GameObject& label = scene.CreateObject("ui:caption", value);
+    Scaled(*value, [line, &label](GameObject& o, float scale) {
+      const StatLines& at = StatLinesFor(scale);
+      const float centre = -(at.firstCentre + at.step * static_cast<float>(line));
+      engine::RectTransform& rt = Rect(o);
+      rt.anchorMin = rt.anchorMax = {0.5f, 1.0f};
+      rt.offsetMin = {-at.width / 2, centre - at.height / 2};
+      rt.offsetMax = {at.width / 2, centre + at.height / 2};
+      Stretch(label, {0.0f, 0.0f}, {at.captionWidth, 1.0f});
+    });
+    LabelKeeping(*value, "", 56.0f).align = engine::TextAlign::kRight;
+    engine::Text& words = Label(label, caption, 52.0f, {0.80f, 0.85f, 1.0f, 1.0f});
+    words.align = engine::TextAlign::kLeft;
+    if (designLabel != nullptr) DesignLabel(words, designLabel);
+    ++line;
+  }
+}
+
 void LayOutStats(engine::Scene& scene) {
   GameObject* stats = Card(scene, "StatsPanel", "Your records", {});
   if (stats == nullptr) return;
@@ -353,27 +441,36 @@ void LayOutStats(engine::Scene& scene) {
   GameObject& balance = scene.CreateObject("CoinsToSpend", stats);
   balance.AddComponent<engine::Text>();
   balance.AddComponent<BalanceLine>();
-  LayOutCaptioned(scene,
+  LayOutStatLines(scene, *stats,
                   {{"CoinsToSpend", "Coins to spend"},
                    {"TotalDistanceCovered", "Distance run", "_Total_Distance_Covered"},
                    {"Total_GamesPlayed", "Games played", "_Total_Games_Played"},
                    {"Total_Coins_stats", "Coins collected"},
                    {"HighestScoreText", "Best score", "_HIghestScore"},
                    {"BestDistanceText", "Best distance", "_BestDistanceCovered"},
-                   {"highestCoinsText", "Most coins in a run", "_HighestCoins"}},
-                  0.645f, 0.8f);
+                   {"highestCoinsText", "Most coins in a run", "_HighestCoins"}});
   // Above the native advertisement of menu pop-ups, side by side; with larger text one over
   // the other, and the lines and the title higher.
   GameObject& best = scene.CreateObject("ui:Watch the best run", stats);
   MakeButton(best, {"Watch the best run", "ReplayControls", "WatchBestRun", kBlue}, {0.36f, 0.3f},
              {560.0f, 140.0f});
-  PlaceRunEnd(best, {{0.36f, 0.3f}, {560.0f, 140.0f}, {0.5f, 0.415f}, {930.0f, 210.0f}});
+  PlaceRunEnd(best, {{0.36f, 0.3f}, {560.0f, 140.0f}, {0.5f, 0.4245f}, {930.0f, 210.0f}});
   GameObject& close = scene.CreateObject("ui:Close", stats);
   MakeButton(close, {"Close", "", "", kRed, "_StatsBack"}, {0.79f, 0.3f}, {300.0f, 140.0f}).hide =
       stats;
   PlaceRunEnd(close, {{0.79f, 0.3f}, {300.0f, 140.0f}, {0.5f, 0.3f}, {620.0f, 210.0f}});
-  if (GameObject* title = engine::FindByPath(*stats, "ui:title"))
-    PlaceScaled(*title, {0.5f, 0.72f}, {1000.0f, 200.0f}, {0.5f, 0.885f}, {1000.0f, 200.0f});
+  // Two lines of larger words at the top.
+  if (GameObject* title = engine::FindByPath(*stats, "ui:title")) {
+    Scaled(*title, [](GameObject& o, float scale) {
+      if (scale <= 1.0f) {
+        Place(o, {0.5f, 0.72f}, {1000.0f, 200.0f});
+      } else if (scale < 1.5f) {
+        Place(o, {0.5f, 0.83f}, {1040.0f, 280.0f});
+      } else {
+        Place(o, {0.5f, 0.9f}, {1040.0f, 330.0f});
+      }
+    });
+  }
 }
 
 // The game over's and the stats screen's ways to their replays.
@@ -395,9 +492,13 @@ void AddReplayControls(engine::Scene& scene) {
       return nullptr;
     };
     race->menuRace = named("ui:Race your best", "_MainMenu");
-    race->menuPlay = named("ui:Play", "_MainMenu");
     race->overRace = named("ui:Race your best", "_GameOver");
-    race->overPlay = named("ui:Play again", "_GameOver");
+    GameObject* menu = Named(scene, "_MainMenu");
+    GameObject* over = Named(scene, "_GameOver");
+    race->layOutButtons = [menu, over] {
+      for (GameObject* panel : {menu, over})
+        if (panel != nullptr) PlaceAgain(*panel);
+    };
     if (race->menuRace != nullptr) race->menuRace->SetActive(false);
     if (race->overRace != nullptr) race->overRace->SetActive(false);
   }
@@ -453,13 +554,16 @@ void LayOutStore(engine::Scene& scene) {
   if (screen == nullptr || store == nullptr) return;
   Fill(*screen);
   Background(*screen, kCard);
+  // With larger text (125% as 150%) the coins go into the top row beside Back, the title
+  // under them, and each row gets room for its name and its price in two lines above the
+  // level bar.
   engine::Text& upgradesTitle = Title(scene, *screen, "Upgrades", 0.88f);
   DesignLabel(upgradesTitle, "_UpgrdeText");
-  PlaceScaled(upgradesTitle.gameObject(), {0.5f, 0.88f}, {1000.0f, 200.0f}, {0.5f, 0.88f},
-              {700.0f, 160.0f});
+  PlaceLarger(upgradesTitle.gameObject(), {0.5f, 0.88f}, {1000.0f, 200.0f}, {0.5f, 0.8786f},
+              {1040.0f, 136.0f});
   auto& labels = screen->AddComponent<StoreLabels>();
   GameObject& coins = scene.CreateObject("ui:coins", screen);
-  PlaceScaled(coins, {0.5f, 0.83f}, {800.0f, 90.0f}, {0.5f, 0.82f}, {800.0f, 90.0f});
+  PlaceLarger(coins, {0.5f, 0.83f}, {800.0f, 90.0f}, {0.6435f, 0.955f}, {730.0f, 110.0f});
   labels.coins = &Label(coins, "", 56.0f, kGold);
   struct Upgrade {
     const char* button;
@@ -476,30 +580,40 @@ void LayOutStore(engine::Scene& scene) {
        &store->validBuyDoubleCoinsDis, &store->SDCD_value},
       {"BuyMagnet", "Magnet", &store->_MagnetsTime, &store->validBuyMagnetCoins,
        &store->SMT_Value}};
-  // The rows' tops, down the screen; with larger text the buttons are higher, a little
-  // lower down, their lines apart.
+  // The rows' tops, down the screen; with larger text the rows are wider and higher, from
+  // under the title down to 30 over the advertisement's band (0.23), 25 apart.
+  constexpr float kLargeTop = 0.839f, kLargeHeight = 0.1385f, kLargeStep = 0.1516f;
   float top = 0.8f;
   for (const Upgrade& upgrade : upgrades) {
     GameObject* button = engine::FindByPath(*screen, upgrade.button);
     if (button == nullptr) continue;
     Scaled(*button,
            [top, row = static_cast<float>(&upgrade - upgrades)](GameObject& o, float scale) {
-             const float y = ByText(top, 0.785f - 0.1335f * row, scale);
-             const float side = ByText(0.1f, 0.03f, scale);  // wider with larger text
-             Stretch(o, {side, y - ByText(0.1f, 0.12f, scale)}, {1.0f - side, y});
+             if (scale <= 1.0f) {
+               Stretch(o, {0.1f, top - 0.1f}, {0.9f, top});
+             } else {
+               const float y = kLargeTop - kLargeStep * row;
+               Stretch(o, {0.03f, y - kLargeHeight}, {0.97f, y});
+             }
            });
     top -= 0.15f;
     Background(*button, kBlue).sprite = "round";
     GameObject& name = scene.CreateObject("ui:name", button);
-    // The name above the price, clear of it (the row is 192 high at 100%).
-    PlaceScaled(name, {0.5f, 0.725f}, {800.0f, 72.0f}, {0.5f, 0.76f}, {980.0f, 100.0f});
+    // The name above the price, clear of it (the row is 192 high at 100%, 266 with larger
+    // text).
+    PlaceLarger(name, {0.5f, 0.725f}, {800.0f, 72.0f}, {0.5f, 0.842f}, {980.0f, 84.0f});
     Label(name, upgrade.name, 60.0f);
     GameObject& price = scene.CreateObject("ui:price", button);
-    PlaceScaled(price, {0.5f, 0.38f}, {800.0f, 56.0f}, {0.5f, 0.4f}, {980.0f, 80.0f});
+    PlaceLarger(price, {0.5f, 0.38f}, {800.0f, 56.0f}, {0.5f, 0.3966f}, {980.0f, 159.0f});
     labels.rows.push_back(
         {&Label(price, "", 48.0f, kPaleGold), upgrade.duration, upgrade.price, upgrade.level});
     if (GameObject* bar = engine::FindByPath(*button, "LevelBar")) {
-      Stretch(*bar, {0.08f, 0.1f}, {0.92f, 0.22f});
+      Scaled(*bar, [](GameObject& o, float scale) {
+        if (scale <= 1.0f)
+          Stretch(o, {0.08f, 0.1f}, {0.92f, 0.22f});
+        else
+          Stretch(o, {0.08f, 0.02f}, {0.92f, 0.09f});
+      });
       Background(*bar, kGold, false);
     }
   }
@@ -509,7 +623,8 @@ void LayOutStore(engine::Scene& scene) {
     DesignLabel(LabelKeeping(*back, "Back", 52.0f), "_StoreBack_button");
   }
   if (store->_Store != nullptr) {
-    Place(*store->_Store, {0.5f, 0.17f}, {800.0f, 120.0f});
+    // Room for two lines with larger text.
+    PlaceScaled(*store->_Store, {0.5f, 0.17f}, {800.0f, 120.0f}, {0.5f, 0.17f}, {1040.0f, 180.0f});
     Background(*store->_Store, kRed, false).sprite = "round";
     LabelKeeping(*store->_Store, "", 56.0f);
   }
@@ -571,14 +686,30 @@ void LayOutLoading(engine::Scene& scene) {
     progress.slider = &slider;
     progress.offer = Named(scene, "popup2xLoading");
   }
-  // Its answers stay under the advertisement between them and the question.
+  // Its answers stay under the advertisement between them and the question (0.48 to 0.64), the
+  // question over it with room for three lines of larger words.
   if (GameObject* offer = Card(scene, "popup2xLoading", "Double coins this run?", {})) {
-    AddButtons(scene, *offer,
-               {{"Watch a video", kGm, "PlayRewardedVideo2X"},
-                {"No thanks", kGm, "onNoButtonClicked", kRed}},
-               0.42f, 0.1f, {620.0f, 150.0f}, 0.33f);
+    if (GameObject* title = engine::FindByPath(*offer, "ui:title"))
+      PlaceWider(*title, {0.5f, 0.72f}, {1000.0f, 200.0f}, {0.5f, 0.76f}, {1040.0f, 420.0f});
+    const std::vector<engine::Button*> answers =
+        AddButtons(scene, *offer,
+                   {{"Watch a video", kGm, "PlayRewardedVideo2X"},
+                    {"No thanks", kGm, "onNoButtonClicked", kRed}},
+                   0.42f, 0.1f, {620.0f, 150.0f}, 0.33f);
+    PlaceScaled(answers[0]->gameObject(), {0.5f, 0.42f}, {620.0f, 150.0f}, {0.5f, 0.405f},
+                {930.0f, 210.0f});
+    PlaceScaled(answers[1]->gameObject(), {0.5f, 0.32f}, {620.0f, 150.0f}, {0.5f, 0.28f},
+                {930.0f, 210.0f});
   }
-  AddNoVideoNote(scene, "popup2xLoading", "ui:Watch a video", {0.5f, 0.245f}, {0.5f, 0.215f});
+  AddNoVideoNote(scene, "popup2xLoading", "ui:Watch a video", {0.5f, 0.245f}, {0.5f, 0.185f});
+}
+
+// A question's title in up to three lines of larger text, down to above its buttons and
+// across the card's whole width (a long word of Spanish): on a card with nothing over its
+// upper half.
+void RoomForThreeLines(GameObject& card) {
+  if (GameObject* title = engine::FindByPath(card, "ui:title"))
+    PlaceScaled(*title, {0.5f, 0.72f}, {1000.0f, 200.0f}, {0.5f, 0.72f}, {1080.0f, 480.0f});
 }
 
 void LayOutPrompts(engine::Scene& scene) {
@@ -597,12 +728,20 @@ void LayOutPrompts(engine::Scene& scene) {
     // Dark words on the gold button, as on the menu's Store.
     if (GameObject* rateUs = engine::FindByPath(*rate, "ui:Rate us"))
       rateUs->GetComponent<engine::Text>()->colour = kDarkOnGold;
+    RoomForThreeLines(*rate);
   }
-  Card(scene, "SettingsPopup", "Withdraw your consent?",
-       {{"Yes", "Timer", "OnSettingsYesClicked", kRed}, {"No", "Timer", "OnSettingsNoClicked"}});
+  if (GameObject* settings = Card(
+          scene, "SettingsPopup", "Withdraw your consent?",
+          {{"Yes", "Timer", "OnSettingsYesClicked", kRed}, {"No", "Timer", "OnSettingsNoClicked"}}))
+    RoomForThreeLines(*settings);
   // The consent popup (GDPRPopup) is the front's (scenes/front_layout.h).
   if (GameObject* confirm = Card(scene, "rewardedVideoCinfirmationPanel", "Free coins?", {})) {
+    // With larger text the title higher and the question in up to three lines under it.
+    if (GameObject* title = engine::FindByPath(*confirm, "ui:title"))
+      PlaceScaled(*title, {0.5f, 0.72f}, {1000.0f, 200.0f}, {0.5f, 0.79f}, {1040.0f, 360.0f});
     LayOutTexts(scene, *confirm, {"panelLabelText"}, 0.62f, 170.0f, 0.6f);
+    if (GameObject* label = Named(scene, "panelLabelText"))
+      PlaceWider(*label, {0.5f, 0.62f}, {900.0f, 170.0f}, {0.5f, 0.615f}, {1040.0f, 300.0f});
     if (GameObject* yes = Named(scene, "yesBtn"))
       MakeButton(*yes, {"Yes", "PlayerSaveMe", "YesBtn"}, {0.5f, 0.42f}, {620.0f, 150.0f}, 0.32f);
     if (GameObject* no = Named(scene, "noBtn"))

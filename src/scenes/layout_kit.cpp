@@ -183,10 +183,42 @@ void Scaled(GameObject& object, TextPlacement place) {
   scaled->place = std::move(place);
 }
 
+TextPlacement PlacementOf(const GameObject& object) {
+  const auto* scaled = object.GetComponent<TextScaled>();
+  return scaled != nullptr ? scaled->place : TextPlacement{};
+}
+
+void PlaceAgain(GameObject& root) {
+  if (auto* scaled = root.GetComponent<TextScaled>()) scaled->place(root, TextScale());
+  for (engine::Transform* child : root.transform().children()) PlaceAgain(child->gameObject());
+}
+
 void PlaceScaled(GameObject& object, glm::vec2 anchor100, glm::vec2 size100, glm::vec2 anchor150,
                  glm::vec2 size150) {
   Scaled(object, [=](GameObject& o, float scale) {
     Place(o, ByText(anchor100, anchor150, scale), ByText(size100, size150, scale));
+  });
+}
+
+void PlaceLarger(GameObject& object, glm::vec2 anchor100, glm::vec2 size100, glm::vec2 anchorLarger,
+                 glm::vec2 sizeLarger) {
+  Scaled(object, [=](GameObject& o, float scale) {
+    if (scale <= 1.0f)
+      Place(o, anchor100, size100);
+    else
+      Place(o, anchorLarger, sizeLarger);
+  });
+}
+
+void PlaceWider(GameObject& object, glm::vec2 anchor100, glm::vec2 size100, glm::vec2 anchor150,
+                glm::vec2 size150) {
+  Scaled(object, [=](GameObject& o, float scale) {
+    if (scale <= 1.0f) {
+      Place(o, anchor100, size100);
+    } else {
+      Place(o, ByText(anchor100, anchor150, scale),
+            {size150.x, ByText(size100.y, size150.y, scale)});
+    }
   });
 }
 

@@ -77,13 +77,26 @@ glm::vec2 ByText(glm::vec2 at100, glm::vec2 at150, float textScale);
 // again whenever the size changes.
 using TextPlacement = std::function<void(engine::GameObject&, float textScale)>;
 void Scaled(engine::GameObject& object, TextPlacement place);
+// The object's placement for the text size (nothing when it has none).
+TextPlacement PlacementOf(const engine::GameObject& object);
+// Runs the placements of the object and of everything under it again, for a placement that
+// depends on more than the text size (what else shows) when that changes.
+void PlaceAgain(engine::GameObject& root);
 // As Place, with the anchor and the size laid out for 100% and 150% text.
 void PlaceScaled(engine::GameObject& object, glm::vec2 anchor100, glm::vec2 size100,
                  glm::vec2 anchor150, glm::vec2 size150);
+// As Place, with one place for 100% text and another for larger text (125% as 150%), for
+// a screen arranged otherwise when the text is larger, whose boxes already hold 150% text.
+void PlaceLarger(engine::GameObject& object, glm::vec2 anchor100, glm::vec2 size100,
+                 glm::vec2 anchorLarger, glm::vec2 sizeLarger);
 // As Place, the box as high as the text size asks (centred where it was), and as wide, up
 // to `widest` (reference pixels).
 void PlaceGrowing(engine::GameObject& object, glm::vec2 anchor, glm::vec2 size,
                   float widest = 0.0f);
+// As PlaceScaled, but as wide as at 150% as soon as the text is larger (a long word needs the
+// width at 125% already); the anchor and the height halfway at 125%.
+void PlaceWider(engine::GameObject& object, glm::vec2 anchor100, glm::vec2 size100,
+                glm::vec2 anchor150, glm::vec2 size150);
 // Laid out as it is now (its 100% placement, a box about an anchor) at 100% text; with larger
 // text at anchor150 and size150 at 150%; at 125% a side that grows is halfway, one that
 // shrinks for the new arrangement as much smaller as the text. For a screen whose rows are

@@ -57,15 +57,23 @@ struct Row {
   const char* opens = nullptr;  // the panel a click shows
   bool hidesMenu = false;
   const char* designLabel = nullptr;  // the design's name of its label
-  // Where it goes at 150% text (nothing: where it is): the two top rows closer, then the
-  // buttons in three rows of two, Play first, 26 apart (more than 8 on a small phone), all above
-  // the advertisement's band at the foot.
+  // Where it goes at 150% text (nothing: where it is): the two top rows lower and closer, then
+  // the buttons in three rows of two, Play first (Play's row gives Objectives the more of its
+  // width), 25 apart (more than 8 on a small phone), all above the advertisement's band at the
+  // foot.
   glm::vec2 largeAt{0.0f};
   glm::vec2 largeSize{0.0f};
 };
 
-constexpr float kLargeLeft = 0.2537f, kLargeRight = 0.7463f;
-constexpr glm::vec2 kLargeHalf{506.0f, 178.0f};
+constexpr float kLargeLeft = 0.2532f, kLargeRight = 0.7468f;
+constexpr glm::vec2 kLargeHalf{507.0f, 150.0f};
+// The larger text's rows, from the top: the top row 134 high, the round buttons' 175 (More
+// games in two lines), 25 apart; the game's name; the daily area, as high as the rest leaves
+// (its done panel holds three lines of caption over the clock and the reward in two lines);
+// the three rows of buttons 150, 170 (Privacy in two lines) and 150 high, 25 apart, the
+// lowest just above the advertisement's band. Objectives gets the more of Play's row.
+constexpr float kLargeTop = 0.9609f, kLargeSecond = 0.8675f;
+constexpr float kLargeRow0 = 0.276f, kLargeRow1 = 0.3724f, kLargeRow2 = 0.4688f;
 
 const char* const kGm = "_GameManager";
 
@@ -80,8 +88,8 @@ const Row kRows[] = {
      .fontSize = 64.0f,
      .colour = kHudBacking,
      .wordsColour = kGold,
-     .largeAt = {0.2204f, 0.9453f},
-     .largeSize = {400.0f, 150.0f}},
+     .largeAt = {0.1759f, kLargeTop},
+     .largeSize = {340.0f, 134.0f}},
     // In the top row between the coins and the sound switch.
     {.name = "ui:Consent",
      .words = "Consent",
@@ -90,22 +98,22 @@ const Row kRows[] = {
      .fontSize = 54.0f,
      .className = "MenuScreens",
      .operation = "OpenConsent",
-     .largeAt = {0.6009f, 0.9453f},
-     .largeSize = {372.0f, 178.0f}},
+     .largeAt = {0.587f, kLargeTop},
+     .largeSize = {500.0f, 134.0f}},
     {.name = "SoundButton",
      .kind = Kind::kSwitch,
      .at = {0.88f, 0.955f},
      .size = {132.0f, 132.0f},
-     .largeAt = {0.8796f, 0.9453f},
-     .largeSize = {178.0f, 178.0f}},
+     .largeAt = {0.9102f, kLargeTop},
+     .largeSize = {134.0f, 134.0f}},
     {.name = "CharactersButton",
      .kind = Kind::kPortrait,
      .at = {0.12f, menu::kTopRow},
      .size = {140.0f, 140.0f},
      .colour = kPink,
      .opens = "CharacterSelection",
-     .largeAt = {0.0926f, 0.8391f},
-     .largeSize = {158.0f, 158.0f}},
+     .largeAt = {0.0926f, kLargeSecond},
+     .largeSize = {150.0f, 150.0f}},
     // Wide enough for its words at a size that reads on a small phone.
     {.name = "ui:More games",
      .words = "More games",
@@ -114,8 +122,8 @@ const Row kRows[] = {
      .className = "MainMenuScript",
      .operation = "AdCaller",
      .opens = "MoreGamesPanel",
-     .largeAt = {0.4148f, 0.8391f},
-     .largeSize = {486.0f, 178.0f}},
+     .largeAt = {0.4148f, kLargeSecond},
+     .largeSize = {486.0f, 175.0f}},
     {.name = "OptionsButton",
      .words = "⚙",
      .asIs = true,
@@ -123,8 +131,8 @@ const Row kRows[] = {
      .size = {132.0f, 132.0f},
      .fontSize = 74.0f,
      .opens = "OptionsScreen",
-     .largeAt = {0.737f, 0.8391f},
-     .largeSize = {158.0f, 158.0f}},
+     .largeAt = {0.737f, kLargeSecond},
+     .largeSize = {150.0f, 150.0f}},
     {.name = "LanguageButton",
      .words = "A文",
      .asIs = true,
@@ -132,8 +140,8 @@ const Row kRows[] = {
      .size = {140.0f, 140.0f},
      .fontSize = 54.0f,
      .opens = "LanguagePanel",
-     .largeAt = {0.9074f, 0.8391f},
-     .largeSize = {158.0f, 158.0f}},
+     .largeAt = {0.9074f, kLargeSecond},
+     .largeSize = {150.0f, 150.0f}},
     {.name = "ui:title",
      .kind = Kind::kTitle,
      .words = "Meadow Dash",
@@ -142,23 +150,23 @@ const Row kRows[] = {
      .size = {1000.0f, 200.0f},
      .fontSize = 140.0f,
      .wordsColour = kGold,
-     .largeAt = {0.5f, 0.7448f},
-     .largeSize = {1040.0f, 200.0f}},
+     .largeAt = {0.5f, 0.7828f},
+     .largeSize = {1040.0f, 140.0f}},
     {.name = "DailyChallengeArea",
      .kind = Kind::kBlock,
      .at = {0.5f, 0.64f},
      .size = {940.0f, 300.0f},
      .colour = kDailyArea,
-     .largeAt = {0.5f, 0.6276f},
-     .largeSize = {960.0f, 270.0f}},
+     .largeAt = {0.5f, 0.6281f},
+     .largeSize = {1040.0f, 420.0f}},
     {.name = "ObjectivesButton",
      .words = "Objectives",
      .at = {menu::kColumn, menu::Row(3)},
      .size = menu::kWide,
      .fontSize = 60.0f,
      .opens = "ObjectivesScreen",
-     .largeAt = {kLargeRight, 0.4979f},
-     .largeSize = kLargeHalf},
+     .largeAt = {0.6972f, kLargeRow2},
+     .largeSize = {614.0f, kLargeHalf.y}},
     {.name = "ui:Play",
      .words = "Play",
      .at = {menu::kColumn, menu::Row(2)},
@@ -168,11 +176,9 @@ const Row kRows[] = {
      .className = kGm,
      .operation = "PlayGame",
      .hidesMenu = true,
-     .largeAt = {kLargeLeft, 0.4979f},
-     .largeSize = kLargeHalf},
-    // Beside Play, which gives it half its row, while there is a best run to race (RunGhost).
-    // The larger text's three rows of two are full: it gets a fourth row under them, in the
-    // top of the band where a native advertisement can show at the foot.
+     .largeAt = {0.2037f, kLargeRow2},
+     .largeSize = {400.0f, kLargeHalf.y}},
+    // Shown while there is a best run to race (RunGhost), beside Play: see kWithRace.
     {.name = "ui:Race your best",
      .words = "Race your best",
      .at = {menu::kRightHalf, menu::Row(2)},
@@ -180,9 +186,7 @@ const Row kRows[] = {
      .fontSize = 44.0f,
      .className = "RunGhost",
      .operation = "RaceYourBest",
-     .hidesMenu = true,
-     .largeAt = {0.5f, 0.1792f},
-     .largeSize = kLargeHalf},
+     .hidesMenu = true},
     {.name = "ui:Leaderboard",
      .words = "Leaderboard",
      .at = {menu::kLeftHalf, menu::Row(1)},
@@ -190,23 +194,23 @@ const Row kRows[] = {
      .fontSize = 44.0f,
      .className = "Timer",
      .operation = "LeaderBoardCallBack",
-     .largeAt = {kLargeLeft, 0.3917f},
-     .largeSize = kLargeHalf},
+     .largeAt = {kLargeLeft, kLargeRow1},
+     .largeSize = {kLargeHalf.x, 170.0f}},
     {.name = "ui:Privacy",
      .words = "Privacy",
      .at = {menu::kRightHalf, menu::Row(1)},
      .size = menu::kHalf,
      .className = "Timer",
      .operation = "OnWithdrawButtonClicked",
-     .largeAt = {kLargeRight, 0.3917f},
-     .largeSize = kLargeHalf},
+     .largeAt = {kLargeRight, kLargeRow1},
+     .largeSize = {kLargeHalf.x, 170.0f}},
     {.name = "ui:Stats",
      .words = "Stats",
      .at = {menu::kLeftHalf, menu::Row(0)},
      .size = menu::kHalf,
      .opens = "StatsPanel",
      .designLabel = "StatsText",
-     .largeAt = {kLargeLeft, 0.2854f},
+     .largeAt = {kLargeLeft, kLargeRow0},
      .largeSize = kLargeHalf},
     // Dark words on the gold.
     {.name = "StoreButton",
@@ -217,12 +221,61 @@ const Row kRows[] = {
      .wordsColour = kDarkOnGold,
      .opens = "StoreScreen",
      .designLabel = "_Store_TextButton",
-     .largeAt = {kLargeRight, 0.2854f},
+     .largeAt = {kLargeRight, kLargeRow0},
      .largeSize = kLargeHalf},
     // Over everything above until the menu's first frame takes it away.
     {.name = "StartBG", .kind = Kind::kCover, .colour = kCover},
     {.name = "ui:startSlider", .kind = Kind::kBar, .at = {0.5f, 0.015f}, .size = {700.0f, 20.0f}},
 };
+
+// While "Race your best" shows: at 100% text Play gives it the right half of its row. With
+// larger text the three rows of buttons and the daily area are full: it takes the game's name's
+// place under the round buttons, and the name is not shown meanwhile. Places at 150%, held
+// from 125% on.
+struct RacePlace {
+  const char* name;
+  glm::vec2 at100{0.0f};  // nothing: its usual place
+  glm::vec2 size100{0.0f};
+  glm::vec2 atLarger{0.0f};  // nothing: its usual place
+  glm::vec2 sizeLarger{0.0f};
+  bool hiddenLarger = false;  // not shown with larger text
+};
+
+const RacePlace kWithRace[] = {
+    {"ui:Play", {menu::kLeftHalf, menu::Row(2)}, menu::kHalf},
+    // 25 under the round buttons and over the daily area.
+    {"ui:Race your best",
+     {menu::kRightHalf, menu::Row(2)},
+     menu::kHalf,
+     {0.5f, 0.774f},
+     {1000.0f, 134.0f}},
+    {"ui:title", {}, {}, {}, {}, true},
+};
+
+bool RaceShown(GameObject& menu) {
+  const GameObject* race = engine::FindByPath(menu, "ui:Race your best");
+  return race != nullptr && race->activeSelf();
+}
+
+// The object's usual placement, or its place beside the race while that shows.
+void PlaceBesideTheRace(GameObject& menu, GameObject& object) {
+  const RacePlace* place = nullptr;
+  for (const RacePlace& p : kWithRace)
+    if (object.name() == p.name) place = &p;
+  if (place == nullptr) return;
+  const TextPlacement usual = PlacementOf(object);
+  Scaled(object, [&menu, usual, place](GameObject& o, float scale) {
+    const bool race = RaceShown(menu);
+    if (place->hiddenLarger) o.SetActive(!race || scale <= 1.0f);
+    if (race && scale <= 1.0f && place->size100.x > 0.0f) {
+      Place(o, place->at100, place->size100);
+    } else if (race && scale > 1.0f && place->sizeLarger.x > 0.0f) {
+      Place(o, place->atLarger, place->sizeLarger);
+    } else if (usual) {
+      usual(o, scale);
+    }
+  });
+}
 
 // The menu's characters button wears the look the runner wears: its portrait's pieces (dress,
 // bodice, hair, face, crown, as the portrait draws them) are coloured again when it changes.
@@ -326,7 +379,9 @@ void LayOutRow(engine::Scene& scene, GameObject& menu, const Row& row) {
       break;
     }
   }
-  if (row.largeSize.x > 0.0f) Reflow(object, row.largeAt, row.largeSize);
+  // The larger text's arrangement holds 150% text: from 125% on, in its places and sizes.
+  if (row.largeSize.x > 0.0f) PlaceLarger(object, row.at, row.size, row.largeAt, row.largeSize);
+  PlaceBesideTheRace(menu, object);
 }
 
 }  // namespace

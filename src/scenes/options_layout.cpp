@@ -30,14 +30,20 @@ constexpr float kRowFont = 54.0f;
 constexpr float kListTop = 0.9f;
 constexpr float kListStart = 7.0f;
 
+// How much longer the list is than at 100%: a little more than the text, so that a row's
+// words have room for two lines at 125% (150 reference pixels hold two lines of 22 px on a
+// small phone only just not).
+float Lengthened(float textScale) { return textScale * (1.0f + 0.04f * Larger(textScale)); }
+
 void PlaceInList(GameObject& object, float x, float centreFromTop, glm::vec2 size,
-                 float width150 = 0.0f) {
+                 float width150 = 0.0f, float x150 = -1.0f) {
   Scaled(object, [=](GameObject& o, float scale) {
     const float width = width150 > 0.0f ? ByText(size.x, width150, scale) : size.x;
     engine::RectTransform& rt = Rect(o);
-    rt.anchorMin = rt.anchorMax = {x, 1.0f};
-    const float centre = -(kListStart + (centreFromTop - kListStart) * scale);
-    const glm::vec2 half = glm::vec2(width, size.y * scale) * 0.5f;
+    rt.anchorMin = rt.anchorMax = {x150 >= 0.0f ? ByText(x, x150, scale) : x, 1.0f};
+    const float longer = Lengthened(scale);
+    const float centre = -(kListStart + (centreFromTop - kListStart) * longer);
+    const glm::vec2 half = glm::vec2(width, size.y * longer) * 0.5f;
     rt.offsetMin = {-half.x, centre - half.y};
     rt.offsetMax = {half.x, centre + half.y};
   });
@@ -63,14 +69,16 @@ void KeyRow(GameOptions& options, GameObject& list, KeyAction action, const char
   const auto index = static_cast<std::size_t>(action);
   const std::string actionName(engine::KeyMap::kActionNames[index]);
   GameObject& caption = list.scene().CreateObject("ui:caption", &list);
-  PlaceInList(caption, 0.27f, y, {460.0f, 110.0f}, 500.0f);
+  // With larger text the caption takes more of the row (a long word of Japanese) and the
+  // button a little less.
+  PlaceInList(caption, 0.27f, y, {460.0f, 110.0f}, 600.0f, 0.2917f);
   options.keyCaptions[index] = &Label(caption, phrase, kRowFont);
   options.keyCaptions[index]->align = engine::TextAlign::kLeft;
   std::string name = "Key" + actionName;
   name[3] = static_cast<char>(name[3] - 'a' + 'A');
   engine::Button& button =
       ButtonAt(list, name, "", "GameOptions", "ListenForKey", {0.74f, 0.5f}, kBlue);
-  PlaceInList(button.gameObject(), 0.74f, y, {460.0f, 110.0f});
+  PlaceInList(button.gameObject(), 0.74f, y, {460.0f, 110.0f}, 425.0f, 0.7801f);
   button.onClick.arg = actionName;
   options.keyTexts[index] = button.gameObject().GetComponent<engine::Text>();
   options.keyTexts[index]->fontSize = kRowFont;
@@ -94,7 +102,9 @@ void BuildScreen(engine::Scene& scene, GameObject& canvas, GameOptions& options)
   Stretch(list, {0.0f, 0.0f}, {1.0f, kListTop});
   auto& scroll = list.AddComponent<engine::ScrollView>();
   constexpr float kListEnd = 1285.0f;  // the last row's foot and a margin, at 100%
-  Scaled(list, [&scroll](GameObject&, float scale) { scroll.contentHeight = kListEnd * scale; });
+  Scaled(list, [&scroll](GameObject&, float scale) {
+    scroll.contentHeight = kListEnd * Lengthened(scale);
+  });
   list.AddComponent<AutoScrollView>()._bar = &scroll;  // opened again, it starts at its top
   options.reducedMotionToggle =
       &SwitchRow(list, "ReducedMotion", "Reduced motion", "SetReducedMotion", 67.0f);
@@ -120,7 +130,7 @@ void BuildScreen(engine::Scene& scene, GameObject& canvas, GameOptions& options)
   }
   engine::Button& restore = ButtonAt(list, "RestoreKeys", "", "GameOptions", "RestoreKeys",
                                      {0.5f, 0.5f}, kRed, {700.0f, 110.0f});
-  PlaceInList(restore.gameObject(), 0.5f, 1210.0f, {700.0f, 110.0f}, 960.0f);
+  PlaceInList(restore.gameObject(), 0.5f, 1210.0f, {700.0f, 110.0f}, 1020.0f);
   Label(restore.gameObject(), "Default keys", kRowFont);
 }
 

@@ -20,8 +20,12 @@ const engine::OperationTable& Path_Chunk::operations() const {
   return table;
 }
 
-void Path_Chunk::OnFirstFrame() {
-  if (gameObject().CompareTag("1")) return;
+void Path_Chunk::OnFirstFrame() { MakeFirstItems(); }
+
+void Path_Chunk::MakeFirstItems() {
+  if (firstItemsMade_) return;
+  firstItemsMade_ = true;
+  if (runway || gameObject().CompareTag("1")) return;
   CoinsSpawner();
   PowerUpSpawner();
 }
@@ -33,6 +37,11 @@ void Path_Chunk::OnFrame() {
 
 void Path_Chunk::OnPhysicsStep() {
   if (transform().position().z >= kRecycleZ) return;
+  if (runway) return gameObject().scene().Destroy(gameObject());
+  PassBehind();
+}
+
+void Path_Chunk::PassBehind() {
   PathManager::get->RePosition_Path_Chunk(*this);
   DestroyItems();
   CoinsSpawner();

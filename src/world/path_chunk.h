@@ -22,12 +22,18 @@ class Path_Chunk : public engine::Behaviour {
   engine::GameObject* powerUpSpawner = nullptr;  // the power-up is placed above this point
   engine::ObjectRef gm;                          // coin group of the current or next use
   engine::ObjectRef hu;                          // power-up of the current or next use
+  bool runway = false;  // a stretch of clean path laid at a revive: leaves once behind her
 
   const engine::OperationTable& operations() const override;
 
   void CoinsSpawner();
   void PowerUpSpawner();
   void SpawnObject();
+  // The items of its first use, once: on its first frame, or sooner when a revive puts it on
+  // the path and draws on before that frame comes.
+  void MakeFirstItems();
+  // Behind her: the path puts another chunk at the far end and this one gets its next items.
+  void PassBehind();
 
  protected:
   // When first shown: items for the first use, unless the chunk is tagged "1".
@@ -39,6 +45,8 @@ class Path_Chunk : public engine::Behaviour {
 
  private:
   void DestroyItems();
+
+  bool firstItemsMade_ = false;
 };
 
 }  // namespace game

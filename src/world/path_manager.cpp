@@ -19,6 +19,9 @@ engine::ObjectRef PathManager::lastChunk;
 namespace {
 // Chunks shown in a row in front of the runner.
 constexpr std::size_t kShownChunks = 4;
+// After a revive the path ahead begins this far in front of her (about 3 s at run speed),
+// and the clean stretch under her reaches back out of the camera's sight.
+constexpr float kRunwayAhead = 57.0f;
 // Generation spreads the pool over time, one chunk per interval.
 constexpr double kGenerationInterval = 0.3;
 }  // namespace
@@ -54,10 +57,65 @@ void PathManager::ReGeneratePath() {
   for (std::size_t i = 0; i < chunks.size(); ++i) AddChunkToPool(i);
 }
 
+// The path's draws depend on its seed alone, so a revive does not draw a new path: the chunks
+// she has passed, and the one she fell in, go by as they would have, in their order (each
+// draws what comes after it, and a chunk put on the path for the first time its items at once,
+// as its first frame would before the next chunk passes). The chunks ahead keep their items
+// and come back to kRunwayAhead in front of her, over a stretch of the start chunk's clean
+// ground that is no part of the pool.
+float PathManager::ReviveOnPath(float herZ) {
+  std::vector<engine::GameObject*> row = ShownRow();
+  if (row.empty()) {
+    ReGeneratePath();
+    return 0.0f;
+  }
+  for (engine::GameObject* chunk : row) {
+    if (chunk->transform().position().z - chunkSize > herZ) break;
+    auto* passed = chunk->GetComponent<Path_Chunk>();
+    if (passed == nullptr) continue;
+    passed->PassBehind();
+    if (auto* next = lastChunk ? lastChunk->GetComponent<Path_Chunk>() : nullptr)
+      next->MakeFirstItems();
+  }
+  row = ShownRow();
+  if (row.empty()) return 0.0f;
+  const glm::vec3 first = row.front()->transform().position();
+  const float moved = herZ + kRunwayAhead + chunkSize - first.z;
+  for (engine::GameObject* chunk : row)
+    chunk->transform().SetPosition(chunk->transform().position() + glm::vec3(0.0f, 0.0f, moved));
+  LayRunway({first.x, first.y, herZ + kRunwayAhead});
+  return moved;
+}
+
+// The pool's chunks on the path, nearest first.
+std::vector<engine::GameObject*> PathManager::ShownRow() const {
+  std::vector<engine::GameObject*> row;
+  for (engine::GameObject* chunk : activePaths)
+    if (chunk->activeSelf() && !chunk->isDestroyed()) row.push_back(chunk);
+  std::sort(row.begin(), row.end(), [](engine::GameObject* a, engine::GameObject* b) {
+    return a->transform().position().z < b->transform().position().z;
+  });
+  return row;
+}
+
+// The start chunk's ground, with no items and no obstacles, ending at farEnd.
+void PathManager::LayRunway(glm::vec3 farEnd) {
+  if (runway_) gameObject().scene().Destroy(*runway_);
+  runway_ = {};
+  if (chunks.empty()) return;
+  engine::GameObject& stretch = gameObject().scene().Instantiate(*chunks.front());
+  stretch.transform().SetParent(&transform(), true);
+  stretch.transform().SetPosition(farEnd);
+  if (auto* chunk = stretch.GetComponent<Path_Chunk>()) chunk->runway = true;
+  runway_ = &stretch;
+}
+
 void PathManager::Destroy_All_activePaths() {
   engine::Scene& scene = gameObject().scene();
   for (engine::GameObject* chunk : activePaths) scene.Destroy(*chunk);
   activePaths.clear();
+  if (runway_) scene.Destroy(*runway_);
+  runway_ = {};
   transform().DetachChildren();
 }
 

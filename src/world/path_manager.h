@@ -32,6 +32,9 @@ class PathManager : public engine::Behaviour {
   void StartGame();
   // Destroys the pool and builds it again at once.
   void ReGeneratePath();
+  // A revive on the path she was on, standing at herZ; returns how far the path ahead was
+  // moved away from her (negative: towards her). Without a path it builds one.
+  float ReviveOnPath(float herZ);
   void Destroy_All_activePaths();
   void RePosition_Path_Chunk(Path_Chunk& moveElement);
   // Index in activePaths of a random hidden chunk; -1 when the pool has none.
@@ -50,6 +53,10 @@ class PathManager : public engine::Behaviour {
  private:
   engine::Routine Path_Chunk_Generation();
   void AddChunkToPool(std::size_t index);
+  std::vector<engine::GameObject*> ShownRow() const;
+  void LayRunway(glm::vec3 farEnd);
+
+  engine::ObjectRef runway_;  // the clean stretch a revive laid under her, while on the path
 };
 
 }  // namespace game

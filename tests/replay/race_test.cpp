@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,8 +14,10 @@
 #include "platform/core/runtime.h"
 #include "platform/physics/box_collider.h"
 #include "platform/ui/layout.h"
+#include "progress/data_manager.h"
 #include "progress/score_manager.h"
 #include "replay/run_recording.h"
+#include "run/player_save_me.h"
 #include "support/game_scene_fixture.h"
 #include "world/path_chunk.h"
 #include "world/path_manager.h"
@@ -124,6 +127,70 @@ TEST_F(RaceTest, TheRaceRunsTheBestRunsPathWithHerGhostWhereSheWas) {
     steered += std::abs(raced.sides[i].second - best.sides[i].second) > 0.3f;
   }
   EXPECT_GT(steered, 5) << "the racer ran as she did: the test shows nothing";
+}
+
+// How far down the path a place at world z is: chunk i of the path (in the order the chunks
+// came onto it, the first four at the run's start) covers 72 i to 72 (i + 1). Kept up to date
+// by Look() after every frame and revive.
+class PathPlaces {
+ public:
+  void Look() {
+    std::vector<const engine::GameObject*> row;
+    for (const engine::GameObject* chunk : PathManager::get->activePaths)
+      if (chunk->activeSelf()) row.push_back(chunk);
+    std::sort(row.begin(), row.end(), [](const auto* a, const auto* b) {
+      return a->transform().position().z < b->transform().position().z;
+    });
+    std::size_t kept = std::min(row.size(), row_.size());
+    while (kept > 0 && !std::equal(row.begin(), row.begin() + kept, row_.end() - kept)) --kept;
+    placed_ += row_.empty() ? row.size() : row.size() - kept;
+    row_ = std::move(row);
+  }
+  float At(float z) const {
+    const float farEnd = row_.back()->transform().position().z;
+    return PathManager::chunkSize * static_cast<float>(placed_) - (farEnd - z);
+  }
+
+ private:
+  std::vector<const engine::GameObject*> row_;
+  std::size_t placed_ = 0;
+};
+
+// The best run fell and was revived, the race runs on: after the revive the ghost is where
+// she was on the path at that time of the best run, not where she was in the run's metres.
+TEST_F(RaceTest, AfterARevivedBestRunsReviveTheGhostIsWhereSheWasOnThePath) {
+  const auto run = [this](bool revive) {
+    std::vector<float> places;  // where she (racing: the ghost) was every second
+    PathPlaces path;
+    path.Look();
+    for (int frame = 0; frame < 60 * 30; ++frame) {
+      if (revive && frame == 60 * 9) {
+        PlayerSaveMe::instance->ShowSaveMePanel();
+        Frames(20);
+        gm().RevivePlayer();
+        KeepHerRunning();
+        path.Look();
+      }
+      Frames(1);
+      path.Look();
+      const bool racing = race().racing() && race().ghost->activeInHierarchy();
+      if (frame % 60 == 59)
+        places.push_back(path.At(racing ? race().ghost->transform().position().z : Her().z));
+    }
+    return places;
+  };
+  StartRun();
+  KeepHerRunning();
+  const std::vector<float> best = run(true);
+  gm().GameOver();
+  Frames(1);
+  RaceFromGameOver();
+  ASSERT_TRUE(race().racing());
+  const std::vector<float> ghost = run(false);
+  ASSERT_EQ(ghost.size(), best.size());
+  for (std::size_t i = 0; i < best.size(); ++i)
+    EXPECT_NEAR(ghost[i], best[i], 0.5f) << "at " << i + 1 << " s";
+  EXPECT_GT(best.back(), 300.0f) << "the runs went nowhere: the test shows nothing";
 }
 
 // Whatever lies where the ghost runs, it is not taken, not hit and not set off.
@@ -264,6 +331,51 @@ TEST_F(RaceTest, BeatingTheBestReplacesIt) {
   EXPECT_EQ(Best().recording->run.score, raced.recording->run.score);
 }
 
+// The run a race races is the one whose score is the best score the game shows: a run given
+// up to the menu or restarted from the pause menu counts only when a later game over stores
+// the best score it reached, as the game's best score does.
+TEST_F(RaceTest, TheBestRunIsTheOneWhoseScoreIsTheBestScore) {
+  enum End { kGameOver, kMenu, kRestart };
+  const struct {
+    const char* what;
+    std::vector<std::pair<double, End>> runs;  // seconds run, how it ended
+  } cases[] = {
+      {"given up to the menu", {{20.0, kMenu}}},
+      {"given up, then a shorter game over", {{20.0, kMenu}, {4.0, kGameOver}}},
+      {"a game over, then a longer run given up", {{6.0, kGameOver}, {20.0, kMenu}}},
+      {"restarted, then a shorter game over", {{20.0, kRestart}, {4.0, kGameOver}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    for (const auto& [seconds, end] : c.runs) {
+      if (!Shown(gm()._HudMenu)) StartRun();
+      KeepHerRunning();
+      Seconds(seconds);
+      if (end == kMenu) gm().ReturnToMainMenu();
+      if (end == kRestart) gm().RestartCallBackAfterLoading();
+      if (end == kGameOver) gm().GameOver();
+      Frames(1);
+    }
+    if (Shown(gm()._HudMenu)) gm().ReturnToMainMenu();  // a restart's run, given up too
+    Frames(1);
+    const int bestScore = DataManager::data->BestScore();
+    const engine::BestRunSummary& best = runtime_->recorder().best();
+    const engine::RecordingRead file = Best();
+    if (bestScore == 0) {
+      EXPECT_FALSE(best.known);
+      EXPECT_FALSE(file.recording);
+      continue;
+    }
+    ASSERT_TRUE(best.known);
+    EXPECT_EQ(best.score, bestScore);
+    ASSERT_TRUE(file.recording) << file.error;
+    EXPECT_EQ(file.recording->run.score, bestScore);
+    EXPECT_EQ(RunGhost::BestRun()->distance, file.recording->run.distance);
+  }
+}
+
 // The pause menu's Restart races again on the same path; after a game over, Play again is a
 // run of its own path.
 TEST_F(RaceTest, ARestartRacesAgainAndPlayAgainDoesNot) {
@@ -311,9 +423,7 @@ namespace {
 
 // With a best run, at the smallest phone size and every text size, the race buttons are as
 // large as a finger needs, clear of every other control of their screen by 8 px, above the
-// banner and, on the menu, clear of the native advertisement at its foot. At the larger text
-// the menu's three rows of two are full and its race button's fourth row reaches into the top
-// of the advertisement's band: that is not checked there (a known overlap).
+// banner and, on the menu, clear of the native advertisement at its foot.
 TEST_F(RaceTest, TheRaceButtonsFitBesideTheOthersOnASmallPhone) {
   constexpr glm::vec2 kPhone{360.0f, 640.0f};
   runtime_->recorder().BeginRun(1);
@@ -334,15 +444,17 @@ TEST_F(RaceTest, TheRaceButtonsFitBesideTheOthersOnASmallPhone) {
       const engine::UiRect at = engine::ui::RectOf(*race, kPhone);
       EXPECT_GE(at.size().y, 44.0f);
       EXPECT_GE(at.min.y, 0.08f * kPhone.y) << "under the banner";
-      if (&panel == gm()._MainMenu && textScale == 1.0f)
+      if (&panel == gm()._MainMenu) {
         EXPECT_GE(clearance(at, native), 0.0f) << "over the native advertisement";
+      }
       for (engine::GameObject* other : engine::ui::DrawOrder(*runtime_->scene())) {
         if (other == race || other->GetComponent<engine::Button>() == nullptr) continue;
         bool inPanel = false;
         for (engine::GameObject* o = other; o != nullptr; o = o->parentObject())
           inPanel |= o == &panel;
-        if (inPanel)
+        if (inPanel) {
           EXPECT_GE(clearance(at, engine::ui::RectOf(*other, kPhone)), 8.0f) << other->name();
+        }
       }
       panel.SetActive(false);
     }

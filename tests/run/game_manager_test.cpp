@@ -10,6 +10,8 @@
 #include "run/player_save_me.h"
 #include "runner/player_movement.h"
 #include "support/game_scene_fixture.h"
+#include "world/path_chunk.h"
+#include "world/path_manager.h"
 
 namespace game {
 namespace {
@@ -45,6 +47,34 @@ class RunManagerTest : public GameSceneTest {
     return names;
   }
   std::size_t mark_ = 0;
+  // The pool's chunks on the path, nearest first.
+  std::vector<const engine::GameObject*> Row() {
+    std::vector<const engine::GameObject*> row;
+    for (const engine::GameObject* chunk : path().activePaths)
+      if (chunk->activeSelf()) row.push_back(chunk);
+    std::sort(row.begin(), row.end(), [](const auto* a, const auto* b) {
+      return a->transform().position().z < b->transform().position().z;
+    });
+    return row;
+  }
+  // A chunk and the coin group and power-up it carries.
+  static std::string Described(const engine::GameObject& chunk) {
+    const auto* items = chunk.GetComponent<Path_Chunk>();
+    const auto name = [](const engine::ObjectRef& item) {
+      return item.get() ? item.get()->name() : std::string("-");
+    };
+    return chunk.name() + " " + name(items->gm) + " " + name(items->hu);
+  }
+  // The stretch of path a revive laid that is not one of the pool's chunks.
+  const engine::GameObject* Runway() {
+    for (const engine::Transform* child : path().gameObject().transform().children()) {
+      const engine::GameObject& chunk = child->gameObject();
+      if (!chunk.isDestroyed() && std::find(path().activePaths.begin(), path().activePaths.end(),
+                                            &chunk) == path().activePaths.end())
+        return &chunk;
+    }
+    return nullptr;
+  }
   // Runs from the menu to the moving path (countdown over, HUD and bear up).
   void RunUntilPlaying() {
     StartRun();
@@ -180,10 +210,19 @@ TEST_F(RunManagerTest, GameOverFreezesTimeEmptiesThePathAndShowsTheGameOverPanel
   EXPECT_TRUE(path().gameObject().transform().children().empty());
 }
 
-TEST_F(RunManagerTest, ReviveRegeneratesThePathAndResumesAtRunSpeed) {
+// A revive goes on down the path she was on (its draws depend on its seed alone): the chunks
+// ahead keep their items and come back a stretch of clean ground away from her; the chunk she
+// fell in and those behind it have passed. The ground goes once she has run over it.
+TEST_F(RunManagerTest, ReviveKeepsThePathAheadBeyondCleanGroundAndResumesAtRunSpeed) {
   RunUntilPlaying();
   Seconds(3.0);
-  gm().GameOver();
+  const float her = gm()._CheckPoint->position().z;
+  std::vector<std::string> ahead;
+  for (const engine::GameObject* chunk : Row())
+    if (chunk->transform().position().z - PathManager::chunkSize > her)
+      ahead.push_back(Described(*chunk));
+  ASSERT_FALSE(ahead.empty());
+  PlayerSaveMe::instance->ShowSaveMePanel();  // as an obstacle does
   Frames(1);
   gm().RevivePlayer();
   EXPECT_FALSE(gm().isPlayerDead);
@@ -193,16 +232,31 @@ TEST_F(RunManagerTest, ReviveRegeneratesThePathAndResumesAtRunSpeed) {
   EXPECT_EQ(gm().player->transform().position(), gm()._CheckPoint->position());
   EXPECT_FALSE(Shown(gm().bear));
   EXPECT_FLOAT_EQ(gm().bear->transform().position().z, gm()._CheckPoint->position().z - 4.0f);
-  // Whole before the countdown's first frame is drawn, as under the loading panel.
+  // Whole before the countdown's first frame is drawn.
   ASSERT_EQ(path().activePaths.size(), path().chunks.size());
   EXPECT_EQ(ShownChunks(), 4);
-  EXPECT_FLOAT_EQ(path().activePaths[0]->transform().position().z, 0.0f);
+  const std::vector<const engine::GameObject*> row = Row();
+  ASSERT_GE(row.size(), ahead.size());
+  for (std::size_t i = 0; i < ahead.size(); ++i) EXPECT_EQ(Described(*row[i]), ahead[i]);
+  EXPECT_NEAR(row.front()->transform().position().z - PathManager::chunkSize, her + 57.0f, 1e-3);
+  const engine::GameObject* ground = Runway();
+  ASSERT_NE(ground, nullptr);
+  const float farEnd = ground->transform().position().z;
+  EXPECT_NEAR(farEnd, her + 57.0f, 1e-3);
+  EXPECT_LT(farEnd - PathManager::chunkSize, gm()._CheckPoint->position().z - 10.0f);
+  Frames(1);
+  EXPECT_EQ(Described(*ground), "PathChunk_0 - -");
   EXPECT_FLOAT_EQ(path().speed, 0.0f);
   EXPECT_FLOAT_EQ(path().currentSpeed, 2.0f);
   ExpectPanels({"_MainMenu", "_HudMenu", "timerText"});
   Seconds(4.1);
   EXPECT_FLOAT_EQ(path().speed, 2.0f);
   EXPECT_TRUE(Shown(gm().bear));
+  KeepHerRunning();
+  Seconds(8.0);
+  EXPECT_EQ(Runway(), nullptr);
+  EXPECT_EQ(path().gameObject().transform().children().size(), path().activePaths.size());
+  EXPECT_EQ(ShownChunks(), 4);
 }
 
 TEST_F(RunManagerTest, RestartReturnsToTheOfferWithTimeStillFrozen) {

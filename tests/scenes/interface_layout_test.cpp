@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <set>
+#include <string>
 
 #include "platform/anim/animation_clip.h"
 #include "platform/audio/audio.h"
@@ -72,7 +77,9 @@ class InterfaceLayoutTest : public GameSceneTest {
     return names;
   }
 
-  void ControlsAreLargeReadableAndClearOfTheAds();
+  // frames: frames run with each screen up before it is looked at (for what shows by itself).
+  void ControlsAreLargeReadableAndClearOfTheAds(int frames = 0);
+  std::set<const engine::GameObject*> watched_;  // the controls the check looked at
 
   // A mouse click at the centre of the object, as the window delivers it.
   bool Click(engine::GameObject& object) {
@@ -321,7 +328,37 @@ TEST_F(InterfaceLayoutTest, ControlsAreLargeReadableAndClearOfTheAdsOnASmallPhon
   }
 }
 
-void InterfaceLayoutTest::ControlsAreLargeReadableAndClearOfTheAds() {
+// And so with a run just ended to watch again and a best run to race: the menu and the game
+// over have their race buttons, the game over and the objectives panel "Watch replay", the
+// stats screen "Watch the best run".
+TEST_F(InterfaceLayoutTest, WithARunToWatchAndOneToRaceTheButtonsStillFitOnASmallPhone) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("layout-runs-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(folder);
+  engine::RecordingStart start;
+  start.version = "9.9";
+  runtime_->recorder().Start(start);
+  runtime_->recorder().SetFolder(folder);
+  runtime_->recorder().BeginRun(1);
+  runtime_->recorder().EndRun(400, 100, "gameover");
+  Frames(1);
+  ASSERT_FALSE(runtime_->recorder().lastFile().empty());
+  for (const float textScale : {1.0f, 1.25f, 1.5f}) {
+    SCOPED_TRACE(::testing::Message() << textScale * 100 << "% text");
+    runtime_->app().SetTextScale(textScale);
+    Frames(1);
+    ControlsAreLargeReadableAndClearOfTheAds(2);
+  }
+  for (const char* button : {"ui:Race your best", "ui:Watch replay", "ui:Watch the best run"}) {
+    int shownIn = 0;
+    for (const auto& object : scene().objects())
+      shownIn += object->name() == button && watched_.contains(object.get());
+    EXPECT_GE(shownIn, 1) << button << " was not on a screen the check looked at";
+  }
+  std::filesystem::remove_all(folder);
+}
+
+void InterfaceLayoutTest::ControlsAreLargeReadableAndClearOfTheAds(int frames) {
   constexpr glm::vec2 kPhone{360.0f, 640.0f};
   const float scale = engine::ui::CanvasScale(kPhone);
   const engine::UiRect native = engine::ui::RectOf(*gm().nativeAd_GB_Down, kPhone);
@@ -342,10 +379,13 @@ void InterfaceLayoutTest::ControlsAreLargeReadableAndClearOfTheAds() {
       if (object->name() == name) panel = object.get();
     ASSERT_NE(panel, nullptr);
     panel->SetActive(true);
-    for (const char* consent : {"AcceptButton", "DeclineButton", "PrivacyPolicyButton"})
-      if (engine::GameObject* button =
-              engine::FindByPath(*panel, std::string("ui:card/") + consent))
-        button->SetActive(true);
+    Frames(frames);
+    // What shows only at times: the consent card's answers, and the daily area's clock with
+    // its reward once the challenge is done.
+    for (const char* hidden :
+         {"ui:card/AcceptButton", "ui:card/DeclineButton", "ui:card/PrivacyPolicyButton",
+          "DailyChallengeArea/_TimerPanel", "DailyChallengeArea/_TimerPanel/DailyRewardButton"})
+      if (engine::GameObject* object = engine::FindByPath(*panel, hidden)) object->SetActive(true);
     std::vector<std::pair<engine::GameObject*, engine::UiRect>> controls;
     for (engine::GameObject* object : engine::ui::DrawOrder(scene())) {
       bool inPanel = false;
@@ -380,6 +420,7 @@ void InterfaceLayoutTest::ControlsAreLargeReadableAndClearOfTheAds() {
         for (const auto& [other, otherRect] : controls)
           EXPECT_GE(Clearance(rect, otherRect), 8.0f) << object->name() << " and " << other->name();
         controls.emplace_back(object, rect);
+        watched_.insert(object);
       }
       EXPECT_GE(rect.min.y, banner) << object->name();
       EXPECT_FALSE(showsNative && Overlap(rect, native)) << object->name();

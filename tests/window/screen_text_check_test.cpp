@@ -108,6 +108,7 @@ class TextChecker {
   struct Drawn {
     std::string words;
     float pixels = 0.0f;
+    glm::vec2 box{0.0f};  // pixels
   };
   const std::map<std::string, Drawn>& drawn() const { return drawn_; }
 
@@ -136,7 +137,7 @@ class TextChecker {
     std::string key = screen + " / " + PathOf(object);
     for (int n = 2; drawn_.count(key) != 0; ++n)
       key = fmt::format("{} / {} ({})", screen, PathOf(object), n);
-    drawn_[key] = {words, drawn};
+    drawn_[key] = {words, drawn, box};
     if (drawn < kSmallest) {
       Report(screen, object,
              fmt::format("'{}' is drawn at {:.1f} px (asked {:.1f} px in a {:.0f}x{:.0f} box)",
@@ -253,6 +254,7 @@ struct Held {
   const char* where;  // a part of "state: screen / path"
   const char* why;
   const char* language = nullptr;  // in that language only (nullptr: in every language)
+  float textScale = 0.0f;          // at that text size only (0: at both larger sizes)
 };
 const Held kHeld[] = {
     {"Canvas/timerText", "the countdown's digits already fill the room between her and the foot"},
@@ -269,12 +271,18 @@ const Held kHeld[] = {
      "six characters on the right half of Play again's row, between the row above and the one "
      "below: one line fills the half's width, two would need more height than the rows leave",
      "Chinese"},
-    {"DailyChallengeArea/_TimerPanel",
-     "not laid out for larger text yet (the daily area once its challenge is done)"},
+    {"gdpr/ui:card/ui:title",
+     "ten characters without a break on one line across the whole width at 125% (it breaks into "
+     "two lines only where they read clearly larger, and at 150%)",
+     "Japanese", 1.25f},
+    {"StatsPanel/ui:title",
+     "one word of fifteen letters, wider at 150% than the screen: it cannot break into lines",
+     "German", 1.5f},
 };
 // The languages the check holds every text to. In the others longer words still leave some
-// boxes too small at 150% (titles, the store's prices, captions, the menu's half buttons).
-const char* const kGrowingLanguages[] = {"English", "Korean", "Arabic", "Hindi", "Chinese"};
+// boxes too small at 150% (the game over's race button).
+const char* const kGrowingLanguages[] = {"English", "Korean",  "Arabic",  "Hindi", "Chinese",
+                                         "French",  "Spanish", "Russian", "Pseudo"};
 
 // How much larger than at 100% a text must be drawn at a text size: nearly as much as asked
 // (a text fitted to its box by whole pixels, or hinted, may come out a little smaller).
@@ -291,10 +299,11 @@ TEST_P(TextSizeCheck, EveryTextGrowsWithTheTextSize) {
   for (const float textScale : {1.25f, 1.5f}) {
     const TextChecker larger = CheckScreens(*renderer_, language, textScale);
     for (const auto& [where, before] : normal.drawn()) {
-      const bool held =
-          std::any_of(std::begin(kHeld), std::end(kHeld), [&w = where, language](const Held& h) {
+      const bool held = std::any_of(
+          std::begin(kHeld), std::end(kHeld), [&w = where, language, textScale](const Held& h) {
             return w.find(h.where) != std::string::npos &&
-                   (h.language == nullptr || std::string_view(h.language) == language);
+                   (h.language == nullptr || std::string_view(h.language) == language) &&
+                   (h.textScale == 0.0f || h.textScale == textScale);
           });
       if (held) continue;
       const auto after = larger.drawn().find(where);
@@ -302,11 +311,11 @@ TEST_P(TextSizeCheck, EveryTextGrowsWithTheTextSize) {
         problems.push_back(
             fmt::format("{}: '{}' is not shown at {:.0f}%", where, before.words, textScale * 100));
       } else if (after->second.pixels < before.pixels * Least(textScale)) {
-        problems.push_back(
-            fmt::format("{}: '{}' is drawn at {:.1f} px at 100%, {:.1f} px at "
-                        "{:.0f}% (x{:.2f})",
-                        where, after->second.words, before.pixels, after->second.pixels,
-                        textScale * 100, after->second.pixels / before.pixels));
+        problems.push_back(fmt::format(
+            "{}: '{}' is drawn at {:.1f} px at 100%, {:.1f} px at "
+            "{:.0f}% (x{:.2f}) in a {:.0f}x{:.0f} box",
+            where, after->second.words, before.pixels, after->second.pixels, textScale * 100,
+            after->second.pixels / before.pixels, after->second.box.x, after->second.box.y));
       }
     }
   }

@@ -94,6 +94,7 @@ TEST_F(EnemyTest, TheBearStandsStillWhileTheSaveMeOfferFreezesTheGame) {
 TEST_F(EnemyTest, AReviveSoonAfterAShowFallsBackFiveSecondsAfterTheNextShow) {
   Seconds(2.0);
   gm().RevivePlayer();
+  KeepHerRunning();  // nothing on the path she goes on to takes the bear away
   Seconds(4.1);
   ASSERT_TRUE(gm().bear->activeSelf());
   const float shownAt = bear().position().z;

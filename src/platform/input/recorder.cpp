@@ -2,11 +2,15 @@
 
 #include <fmt/format.h>
 #include <zlib.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
 #include <charconv>
 
+#include "platform/app/files.h"
 #include "platform/core/log.h"
 #include "platform/prefs/atomic_file.h"
 #include "platform/prefs/data_folder.h"
@@ -131,8 +135,11 @@ void Recorder::SetFolder(std::filesystem::path folder) {
 
 void Recorder::ReadBestAtStart() {
   start_.best = {};
+  uncounted_ = {};
+  uncountedFile_.clear();
+  keptBestForgotten_ = false;
   if (!folder_.empty() && active_) {
-    const RecordingRead kept = ReadRecordingFile(folder_ / kBestFile, start_.version);
+    const RecordingRead kept = ReadRecordingSummary(folder_ / kBestFile, start_.version);
     if (kept.recording) {
       const RecordedRun& run = kept.recording->run;
       start_.best = {true, run.score, run.distance, run.pathSeed};
@@ -164,15 +171,24 @@ void Recorder::AddTrackSample(const TrackSample& sample) {
   if (runOpen_) run_.track.push_back(sample);
 }
 
-void Recorder::EndRun(int score, int distance, std::string endedBy) {
-  // As WriteRun keeps the best file: a run that scores more replaces it.
-  if (followedRun_ && (!best_.known || score > best_.score))
-    best_ = {true, score, distance, followedSeed_};
+void Recorder::EndRun(int score, int distance, std::string endedBy, bool counted) {
+  // As WriteRun keeps the best file.
+  if (followedRun_) {
+    const BestRunSummary ended{true, score, distance, followedSeed_};
+    const BestRunSummary& top = uncounted_.known && uncounted_.score > score ? uncounted_ : ended;
+    if (!counted) {
+      if (!uncounted_.known || score > uncounted_.score) uncounted_ = ended;
+    } else {
+      if (!best_.known || top.score > best_.score) best_ = top;
+      uncounted_ = {};
+    }
+  }
   followedRun_ = false;
   if (!active_ || !runOpen_ || endPending_) return;
   run_.score = score;
   run_.distance = distance;
   run_.endedBy = std::move(endedBy);
+  endedCounted_ = counted;
   ended_ = std::move(run_);
   run_ = {};
   runOpen_ = false;
@@ -180,7 +196,13 @@ void Recorder::EndRun(int score, int distance, std::string endedBy) {
 }
 
 void Recorder::FrameEnded() {
-  if (endPending_) WriteRun();
+  if (!endPending_) return;
+  WriteRun();
+  // Writing a run's file takes a few large buffers, the size of the launch's recording so far;
+  // their memory goes back to the system rather than staying with the process, run after run.
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
 }
 
 void Recorder::Flush() {
@@ -190,6 +212,12 @@ void Recorder::Flush() {
 // The stream so far is copied and the copy finished with the run's track, so that recording
 // goes on after the file is written.
 std::string Recorder::FileOf(const RecordedRun& run) {
+  const RunFileParts parts = PartsOf(run);
+  if (parts.header.empty()) return {};
+  return parts.header + packed_ + parts.tail;
+}
+
+Recorder::RunFileParts Recorder::PartsOf(const RecordedRun& run) {
   if (!active_) return {};
   encoder_.Flush(pending_);
   Pack(false, *stream_, packed_);
@@ -197,31 +225,34 @@ std::string Recorder::FileOf(const RecordedRun& run) {
   z_stream copy{};
   if (deflateCopy(&copy, stream_) != Z_OK) return {};
   const std::string track = EncodeTrack(run.track) + EncodeTrack(run.raced);
-  std::string packed = packed_;
-  Deflate(copy, track, Z_FINISH, packed);
+  RunFileParts parts;
+  Deflate(copy, track, Z_FINISH, parts.tail);
   deflateEnd(&copy);
   Recording header;
   header.start = start_;
   header.run = run;
-  return WriteRecordingPacked(header, packed, stepBytes_, stepBytes_ + track.size(),
-                              CheckSum(track, crc_));
+  header.run.track.clear();  // the header holds neither track
+  header.run.raced.clear();
+  parts.header = RecordingFront(header, stepBytes_, stepBytes_ + track.size(),
+                                packed_.size() + parts.tail.size(), CheckSum(track, crc_));
+  return parts;
 }
 
 void Recorder::WriteRun() {
   endPending_ = false;
   ended_.endFrame = frames_;
   if (folder_.empty() || !active_) return;
-  const std::string file = FileOf(ended_);
+  const RunFileParts parts = PartsOf(ended_);
   std::string error;
-  if (file.empty() || !EnsureFolder(folder_, error)) {
+  if (parts.header.empty() || !EnsureFolder(folder_, error)) {
     Log::Error(fmt::format("replay: the run's file cannot be written: {}",
-                           file.empty() ? "the recording stopped" : error));
+                           parts.header.empty() ? "the recording stopped" : error));
     return;
   }
   const std::vector<std::filesystem::path> runs = RunFiles(folder_);
   const long long number = runs.empty() ? 1 : RunNumber(runs.front()) + 1;
   const std::filesystem::path path = folder_ / fmt::format("run-{:06}{}", number, kExtension);
-  if (error = WriteFileAtomically(path, file); !error.empty()) {
+  if (error = WriteFileAtomically(path, {parts.header, packed_, parts.tail}); !error.empty()) {
     Log::Error(fmt::format("replay: {} cannot be written: {}", path.string(), error));
     return;
   }
@@ -229,9 +260,42 @@ void Recorder::WriteRun() {
   std::error_code ignored;
   for (std::size_t i = kKeptRuns - 1; i < runs.size(); ++i)
     std::filesystem::remove(runs[i], ignored);
+  KeepBest(path);
+}
+
+// The best file follows best(): an uncounted run waits as a candidate (its own run file), a
+// counted end puts the higher-scoring of it and the candidate there if it beats the kept one.
+void Recorder::KeepBest(const std::filesystem::path& runFile) {
+  if (!endedCounted_) {
+    if (uncountedFile_.empty() || ended_.score > uncountedScore_) {
+      uncountedFile_ = runFile;
+      uncountedScore_ = ended_.score;
+    }
+    return;
+  }
+  const bool candidate = !uncountedFile_.empty() && uncountedScore_ > ended_.score;
+  const std::filesystem::path from = candidate ? uncountedFile_ : runFile;
+  const int score = candidate ? uncountedScore_ : ended_.score;
+  uncountedFile_.clear();
   const std::filesystem::path best = folder_ / kBestFile;
-  const RecordingRead kept = ReadRecordingFile(best, start_.version);
-  if (!kept.recording || ended_.score > kept.recording->run.score) WriteFileAtomically(best, file);
+  // A kept file that does not read (damaged, cut short, another build's) is replaced.
+  const RecordingRead kept =
+      keptBestForgotten_ ? RecordingRead{} : ReadRecordingSummary(best, start_.version);
+  if (kept.recording && score <= kept.recording->run.score) return;
+  if (const std::string error = CopyFileAtomically(from, best); !error.empty()) {
+    const std::string text = fmt::format("replay: {} cannot be written from {}: {}", best.string(),
+                                         from.string(), error);
+    candidate ? Log::Warning(text) : Log::Error(text);
+    return;
+  }
+  keptBestForgotten_ = false;
+}
+
+void Recorder::ForgetBestAbove(int score) {
+  if (!start_.best.known || start_.best.score <= score) return;
+  start_.best = {};
+  if (best_.known && best_.score > score) best_ = {};
+  keptBestForgotten_ = true;
 }
 
 std::vector<std::filesystem::path> RunFiles(const std::filesystem::path& folder) {

@@ -62,8 +62,15 @@ class Recorder {
   // nothing is written, the runs' ends are followed the same way).
   const BestRunSummary& best() const { return best_; }
   // The run has ended: the file is written once the frame under way has ended (FrameEnded),
-  // or at Flush.
-  void EndRun(int score, int distance, std::string endedBy);
+  // or at Flush. counted: its score counts now (the game's best score takes it in). The best
+  // run is the one whose score is the game's best: at a counted end, this run or, when it
+  // scored more, the highest-scoring run ended uncounted since the last counted end (whose
+  // score the game's best takes in with this end), if either beats the best so far.
+  void EndRun(int score, int distance, std::string endedBy, bool counted = true);
+  // The game's best score at its start: a kept best run that scored more is not the game's
+  // best (a file of an older rule) and is no longer the best run; the next counted run
+  // replaces its file.
+  void ForgetBestAbove(int score);
   // At the end of every frame.
   void FrameEnded();
   // Writes a run that has ended but not been written yet (the launch ends).
@@ -79,6 +86,13 @@ class Recorder {
 
  private:
   void WriteRun();
+  void KeepBest(const std::filesystem::path& runFile);
+  // A run's file in parts: its front (the magic and header lines), the compressed steps so far
+  // (packed_, not copied) and the tail that finishes the body with the tracks.
+  struct RunFileParts {
+    std::string header, tail;
+  };
+  RunFileParts PartsOf(const RecordedRun& run);
   // The best run's file in the folder, as the launch's best at its start.
   void ReadBestAtStart();
   void Pack(bool finish, z_stream_s& stream, std::string& out);
@@ -101,7 +115,12 @@ class Recorder {
   RecordedRun ended_;  // the run whose file waits for its frame's end
   std::optional<RecordedRun> replayed_;
   BestRunSummary best_;
-  bool followedRun_ = false;  // a run has begun and not ended, recorded or not
+  BestRunSummary uncounted_;             // the best run ended uncounted since the last counted end
+  std::filesystem::path uncountedFile_;  // its file
+  int uncountedScore_ = 0;
+  bool keptBestForgotten_ = false;  // the best file on disk is no longer the best run
+  bool endedCounted_ = false;       // the ended run's score counted
+  bool followedRun_ = false;        // a run has begun and not ended, recorded or not
   std::uint64_t followedSeed_ = 0;
   std::filesystem::path lastFile_;
 };

@@ -2,10 +2,15 @@
 
 #include "platform/app/files.h"
 
+#include <fcntl.h>
 #include <fmt/format.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -20,6 +25,7 @@ constexpr std::string_view kMagic = "meadow-dash replay 1\n";
 constexpr std::size_t kMaxHeaderBytes = 1 << 20;
 constexpr std::size_t kMaxStepBytes = std::size_t{256} << 20;
 constexpr std::size_t kMaxText = 4096;
+constexpr std::size_t kMaxFileBytes = std::size_t{64} << 20;
 
 enum Token : std::uint8_t { kSame = 1, kFrame = 2, kEvent = 3, kStepsOnly = 16 };
 // A token from kStepsOnly up is a frame like the one before but for its frame time: the
@@ -580,11 +586,17 @@ std::uint32_t CheckSum(std::string_view bytes, std::uint32_t crc) {
       crc32(crc, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
 }
 
+std::string RecordingFront(const Recording& recording, std::size_t stepBytes, std::size_t bodyBytes,
+                           std::size_t packedBytes, std::uint32_t crc) {
+  std::string front(kMagic);
+  front += HeaderJson(recording, stepBytes, bodyBytes, packedBytes, crc).dump();
+  front += '\n';
+  return front;
+}
+
 std::string WriteRecordingPacked(const Recording& recording, std::string_view packed,
                                  std::size_t stepBytes, std::size_t bodyBytes, std::uint32_t crc) {
-  std::string file(kMagic);
-  file += HeaderJson(recording, stepBytes, bodyBytes, packed.size(), crc).dump();
-  file += '\n';
+  std::string file = RecordingFront(recording, stepBytes, bodyBytes, packed.size(), crc);
   file += packed;
   return file;
 }
@@ -599,15 +611,23 @@ std::string WriteRecording(const Recording& recording) {
 namespace {
 
 // The body's parts into the recording; "" or what is wrong. A body cut short keeps what reads.
-std::string ReadBody(const std::string& body, const BodySize& size, bool cut, Recording& r) {
+std::string ReadBody(std::string body, const BodySize& size, bool cut, Recording& r) {
   const std::size_t steps = std::min(size.steps, body.size());
-  r.steps = body.substr(0, steps);
+  if (!cut) {
+    Reader tracks{std::string_view(body).substr(steps)};
+    if (!DecodeTrack(tracks, r.run.track) || !DecodeTrack(tracks, r.run.raced))
+      return "its run's track does not read (damaged)";
+  }
+  // The steps are most of the body: keep its bytes rather than copy them.
+  body.resize(steps);
+  r.steps = std::move(body);
   if (cut) return {};
-  Reader tracks{std::string_view(body).substr(steps)};
-  if (!DecodeTrack(tracks, r.run.track) || !DecodeTrack(tracks, r.run.raced))
-    return "its run's track does not read (damaged)";
-  std::vector<RecordedStep> all;
-  if (!DecodeSteps(r.steps, all)) return "its frames do not read (damaged)";
+  // Every step must read, but none is kept: a long launch's recording holds millions of them.
+  StepDecoder decoder(r.steps);
+  RecordedStep step;
+  while (decoder.Next(step)) {
+  }
+  if (decoder.failed()) return "its frames do not read (damaged)";
   return {};
 }
 
@@ -628,51 +648,58 @@ long long ReadableFrames(std::string& steps) {
 
 }  // namespace
 
-RecordingRead ReadRecording(std::string_view bytes, std::string_view version) {
-  RecordingRead result;
+namespace {
+
+// The magic line and the header of a file's first bytes (all of them, or at least the magic
+// line and kMaxHeaderBytes more): "" or why the file cannot be read; bodyAt is where its body
+// begins.
+std::string ReadFront(std::string_view bytes, std::string_view version, Recording& recording,
+                      BodySize& size, std::size_t& bodyAt) {
   if (!bytes.starts_with(kMagic)) {
     const bool prefix = bytes.size() < kMagic.size() && kMagic.starts_with(bytes);
-    result.error = prefix ? "it is cut short before its header" : "it is not a Meadow Dash replay";
-    return result;
+    return prefix ? "it is cut short before its header" : "it is not a Meadow Dash replay";
   }
   bytes.remove_prefix(kMagic.size());
   const std::size_t lineEnd = bytes.find('\n');
   if (lineEnd == std::string_view::npos || lineEnd > kMaxHeaderBytes) {
-    result.error = lineEnd == std::string_view::npos && bytes.size() <= kMaxHeaderBytes
-                       ? "it is cut short in its header"
-                       : "its header does not read (damaged)";
-    return result;
+    return lineEnd == std::string_view::npos && bytes.size() <= kMaxHeaderBytes
+               ? "it is cut short in its header"
+               : "its header does not read (damaged)";
   }
   const nlohmann::json header =
       nlohmann::json::parse(bytes.substr(0, lineEnd), nullptr, /*allow_exceptions=*/false);
-  if (header.is_discarded() || !header.is_object()) {
-    result.error = "its header does not read (damaged)";
-    return result;
+  if (header.is_discarded() || !header.is_object()) return "its header does not read (damaged)";
+  if (std::string why = ReadHeader(header, recording, size); !why.empty()) return why;
+  if (recording.start.version != version) {
+    return fmt::format("it was recorded by build {} and this is build {}", recording.start.version,
+                       version);
   }
+  bodyAt = kMagic.size() + lineEnd + 1;
+  return {};
+}
+
+}  // namespace
+
+RecordingRead ReadRecording(std::string_view bytes, std::string_view version) {
+  RecordingRead result;
   Recording recording;
   BodySize size;
-  if (std::string why = ReadHeader(header, recording, size); !why.empty()) {
-    result.error = why;
-    return result;
-  }
-  if (recording.start.version != version) {
-    result.error = fmt::format("it was recorded by build {} and this is build {}",
-                               recording.start.version, version);
-    return result;
-  }
-  const std::string_view rest = bytes.substr(lineEnd + 1);
+  std::size_t bodyAt = 0;
+  result.error = ReadFront(bytes, version, recording, size, bodyAt);
+  if (!result.error.empty()) return result;
+  const std::string_view rest = bytes.substr(bodyAt);
   if (rest.size() > size.packed) {
     result.error = "it has bytes after its end (damaged)";
     return result;
   }
   const bool cut = rest.size() < size.packed;
   bool complete = false;
-  const std::string body = Inflate(rest, size.raw, complete);
+  std::string body = Inflate(rest, size.raw, complete);
   if (!cut && (!complete || CheckSum(body) != size.crc)) {
     result.error = "its body does not match its check sum (damaged)";
     return result;
   }
-  if (std::string why = ReadBody(body, size, cut, recording); !why.empty()) {
+  if (std::string why = ReadBody(std::move(body), size, cut, recording); !why.empty()) {
     result.error = why;
     return result;
   }
@@ -690,7 +717,6 @@ RecordingRead ReadRecording(std::string_view bytes, std::string_view version) {
 }
 
 RecordingRead ReadRecordingFile(const std::filesystem::path& file, std::string_view version) {
-  constexpr std::size_t kMaxFileBytes = std::size_t{64} << 20;
   std::string bytes, error;
   switch (ReadRegularFile(file, kMaxFileBytes, bytes, error)) {
     case FileRead::kRead: return ReadRecording(bytes, version);
@@ -699,6 +725,137 @@ RecordingRead ReadRecordingFile(const std::filesystem::path& file, std::string_v
   }
   RecordingRead result;
   result.error = fmt::format("it cannot be read ({})", error);
+  return result;
+}
+
+namespace {
+
+// A regular file read a piece at a time (opened without waiting, as ReadRegularFile does).
+class FileStream {
+ public:
+  explicit FileStream(const std::filesystem::path& file) {
+    fd_ = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd_ < 0) {
+      error_ = errno == ENOENT ? "there is no such file"
+                               : fmt::format("'{}': {}", file.string(), std::strerror(errno));
+      return;
+    }
+    struct stat info {};
+    if (fstat(fd_, &info) != 0) {
+      error_ = fmt::format("'{}': {}", file.string(), std::strerror(errno));
+    } else if (!S_ISREG(info.st_mode)) {
+      error_ = fmt::format("'{}' is not a regular file", file.string());
+    } else if (static_cast<unsigned long long>(info.st_size) > kMaxFileBytes) {
+      error_ =
+          fmt::format("'{}' is larger than the {} bytes allowed", file.string(), kMaxFileBytes);
+    } else {
+      size_ = static_cast<std::size_t>(info.st_size);
+    }
+  }
+  ~FileStream() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileStream(const FileStream&) = delete;
+  FileStream& operator=(const FileStream&) = delete;
+
+  const std::string& error() const { return error_; }
+  std::size_t size() const { return size_; }
+  // Appends up to max bytes; false at the end of the file or on an error.
+  bool Read(std::string& out, std::size_t max) {
+    if (!error_.empty()) return false;
+    const std::size_t at = out.size();
+    out.resize(at + max);
+    ssize_t n = 0;
+    do {
+      n = ::read(fd_, out.data() + at, max);
+    } while (n < 0 && errno == EINTR);
+    out.resize(at + static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
+    if (n < 0) error_ = std::strerror(errno);
+    return n > 0;
+  }
+
+ private:
+  int fd_ = -1;
+  std::size_t size_ = 0;
+  std::string error_;
+};
+
+}  // namespace
+
+RecordingRead ReadRecordingSummary(const std::filesystem::path& file, std::string_view version,
+                                   bool withTracks) {
+  constexpr std::size_t kPiece = 64 * 1024;
+  RecordingRead result;
+  FileStream in(file);
+  std::string bytes;
+  // The front: up to the header's end, or as much as ReadRecording would look at for it.
+  while (in.error().empty() && bytes.size() <= kMagic.size() + kMaxHeaderBytes &&
+         (bytes.size() < kMagic.size() || bytes.find('\n', kMagic.size()) == std::string::npos)) {
+    if (!in.Read(bytes, kPiece)) break;
+  }
+  if (!in.error().empty()) {
+    result.error = fmt::format("it cannot be read ({})", in.error());
+    return result;
+  }
+  Recording recording;
+  BodySize size;
+  std::size_t bodyAt = 0;
+  result.error = ReadFront(bytes, version, recording, size, bodyAt);
+  if (!result.error.empty()) return result;
+  const std::size_t rest = in.size() > bodyAt ? in.size() - bodyAt : 0;
+  if (rest > size.packed) {
+    result.error = "it has bytes after its end (damaged)";
+    return result;
+  }
+  if (rest < size.packed) {
+    result.error = fmt::format("it is cut short ({} of {} bytes)", rest, size.packed);
+    return result;
+  }
+  // The body streams through inflate and the check sum; only the tracks after the steps are
+  // kept, when asked for.
+  z_stream z{};
+  if (inflateInit(&z) != Z_OK) {
+    result.error = "its body cannot be unpacked";
+    return result;
+  }
+  std::string input = bytes.substr(bodyAt), tracks;
+  std::string output(kPiece, '\0');
+  std::size_t total = 0;
+  std::uint32_t crc = 0;
+  int status = Z_OK;
+  bool more = true;
+  while (status == Z_OK && total <= size.raw) {
+    if (input.empty() && more) more = in.Read(input, kPiece);
+    z.next_in = reinterpret_cast<Bytef*>(input.data());
+    z.avail_in = static_cast<uInt>(input.size());
+    z.next_out = reinterpret_cast<Bytef*>(output.data());
+    z.avail_out = static_cast<uInt>(output.size());
+    status = inflate(&z, Z_NO_FLUSH);
+    const std::size_t made = output.size() - z.avail_out;
+    input.erase(0, input.size() - z.avail_in);
+    const std::string_view piece(output.data(),
+                                 std::min(made, size.raw - std::min(total, size.raw)));
+    crc = CheckSum(piece, crc);
+    if (withTracks && total + piece.size() > size.steps) {
+      const std::size_t from = total < size.steps ? size.steps - total : 0;
+      tracks.append(piece.substr(from));
+    }
+    total += made;
+    if (status == Z_BUF_ERROR && (more || !input.empty())) status = Z_OK;
+  }
+  inflateEnd(&z);
+  if (status != Z_STREAM_END || total != size.raw || crc != size.crc) {
+    result.error = "its body does not match its check sum (damaged)";
+    return result;
+  }
+  if (withTracks) {
+    Reader r{tracks};
+    if (!DecodeTrack(r, recording.run.track) || !DecodeTrack(r, recording.run.raced)) {
+      result.error = "its run's track does not read (damaged)";
+      return result;
+    }
+  }
+  result.recording = std::move(recording);
   return result;
 }
 

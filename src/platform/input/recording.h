@@ -146,6 +146,9 @@ std::string WriteRecording(const Recording& recording);
 // the body's compressed bytes, stepBytes and bodyBytes its sizes, crc its check sum.
 std::string WriteRecordingPacked(const Recording& recording, std::string_view packed,
                                  std::size_t stepBytes, std::size_t bodyBytes, std::uint32_t crc);
+// The file's magic line and header line alone, for a body of packedBytes written after them.
+std::string RecordingFront(const Recording& recording, std::size_t stepBytes, std::size_t bodyBytes,
+                           std::size_t packedBytes, std::uint32_t crc);
 // The run's track as body bytes.
 std::string EncodeTrack(const std::vector<TrackSample>& track);
 // A check sum over bytes, continuing from crc (0 to begin).
@@ -159,5 +162,11 @@ struct RecordingRead {
 // version is the reading build's; a recording from another build is refused.
 RecordingRead ReadRecording(std::string_view bytes, std::string_view version);
 RecordingRead ReadRecordingFile(const std::filesystem::path& file, std::string_view version);
+// What a file says of its run without its steps (recording->steps stays empty, and the tracks
+// too unless withTracks): the header, and the body streamed through its check sum, never
+// held whole (a long launch's body is megabytes). A file cut short, or whose body does not
+// match its check sum, does not read.
+RecordingRead ReadRecordingSummary(const std::filesystem::path& file, std::string_view version,
+                                   bool withTracks = false);
 
 }  // namespace engine

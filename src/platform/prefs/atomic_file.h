@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -11,5 +12,12 @@ namespace engine {
 // are flushed to the disk, and the temporary file is renamed over the old one. The folder
 // must exist. Returns "" or why it failed (the old file is then left as it was).
 std::string WriteFileAtomically(const std::filesystem::path& file, std::string_view contents);
+// The same with contents given in parts, one after the other (a large file need not be put
+// together in memory first).
+std::string WriteFileAtomically(const std::filesystem::path& file,
+                                std::initializer_list<std::string_view> parts);
+// The same with a copy of the regular file from, read a piece at a time.
+std::string CopyFileAtomically(const std::filesystem::path& from,
+                               const std::filesystem::path& file);
 
 }  // namespace engine

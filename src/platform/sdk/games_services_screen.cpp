@@ -131,28 +131,59 @@ void GamesServicesScreen::BuildRow(Scene& scene, int index) {
 }
 
 // Boxes as large as the player's text size asks: the header and the rows taller, the title
-// and the cells wider.
+// and the cells wider. At 125% Back is a little wider and the subtitle has two lines; at 150%
+// the header has two rows, the title across the screen above Back and the subtitle (up to
+// three lines), and the rows are closer, so that eleven of them still fit under it.
 void GamesServicesScreen::LayOut(float textScale) {
   const auto by = [textScale](auto at100, auto at150) { return ByText(at100, at150, textScale); };
-  const float headerY = by(0.95f, 0.94f);
-  Place(*header_, {0.5f, headerY}, by(glm::vec2(1080.0f, 192.0f), glm::vec2(1080.0f, 230.0f)));
-  Place(*back_, {by(0.16f, 0.115f), headerY},
-        by(glm::vec2(300.0f, 150.0f), glm::vec2(230.0f, 170.0f)));
-  Place(title_->gameObject(), {by(0.64f, 0.611f), headerY},
-        by(glm::vec2(640.0f, 150.0f), glm::vec2(830.0f, 200.0f)));
-  Place(subtitle_->gameObject(), {0.5f, by(0.865f, 0.849f)},
-        by(glm::vec2(1000.0f, 80.0f), glm::vec2(1060.0f, 110.0f)));
-  // The note of an empty board has the whole width and three lines as soon as the text is larger.
+  struct Places {
+    glm::vec2 header, headerSize, back, backSize, title, titleSize, subtitle, subtitleSize;
+    float firstRow, rowStep, rowHeight;
+  };
+  Places at;
+  if (textScale <= 1.0f) {
+    at = {{0.5f, 0.95f},  {1080.0f, 192.0f}, {0.16f, 0.95f}, {300.0f, 150.0f},
+          {0.64f, 0.95f}, {640.0f, 150.0f},  {0.5f, 0.865f}, {1000.0f, 80.0f},
+          kFirstRowY,     kRowStep,          kRowHeight};
+  } else if (textScale < 1.5f) {
+    at = {{0.5f, 0.945f},
+          {1080.0f, 211.0f},
+          {0.1435f, 0.945f},
+          {280.0f, 160.0f},
+          {0.6389f, 0.945f},
+          {760.0f, 180.0f},
+          {0.5f, 0.8516f},
+          {1060.0f, 140.0f},
+          0.7797f,
+          0.066f,
+          115.0f};
+  } else {
+    at = {{0.5f, 0.8906f},
+          {1080.0f, 420.0f},
+          {0.1597f, 0.8464f},
+          {315.0f, 140.0f},
+          {0.5f, 0.9531f},
+          {1060.0f, 160.0f},
+          {0.662f, 0.8464f},
+          {730.0f, 240.0f},
+          0.7461f,
+          0.0635f,
+          112.0f};
+  }
+  Place(*header_, at.header, at.headerSize);
+  Place(*back_, at.back, at.backSize);
+  Place(title_->gameObject(), at.title, at.titleSize);
+  Place(subtitle_->gameObject(), at.subtitle, at.subtitleSize);
+  // The note of an empty board has the whole width and four lines as soon as the text is larger.
   Place(empty_->gameObject(), {0.5f, 0.62f},
-        textScale > 1.0f ? glm::vec2(1040.0f, 320.0f) : glm::vec2(960.0f, 200.0f));
-  const float rowHeight = by(kRowHeight, 130.0f);
+        textScale > 1.0f ? glm::vec2(1040.0f, 400.0f) : glm::vec2(960.0f, 200.0f));
   const float rowWidth = by(kRowWidth, 1060.0f);
   for (std::size_t i = 0; i < rows_.size(); ++i) {
     const RowView& view = rows_[i];
-    const float y = by(kFirstRowY, 0.784f) - by(kRowStep, 0.074f) * static_cast<float>(i);
-    Place(*view.object, {0.5f, y}, {rowWidth, rowHeight});
-    const auto cell = [&](Text* text, const Cell& at) {
-      Place(text->gameObject(), {by(at.x, at.x150), 0.5f}, {by(at.width, at.width150), rowHeight});
+    const float y = at.firstRow - at.rowStep * static_cast<float>(i);
+    Place(*view.object, {0.5f, y}, {rowWidth, at.rowHeight});
+    const auto cell = [&](Text* text, const Cell& c) {
+      Place(text->gameObject(), {by(c.x, c.x150), 0.5f}, {by(c.width, c.width150), at.rowHeight});
     };
     cell(view.rank, kRank);
     cell(view.label, kLabel);
@@ -167,7 +198,8 @@ void GamesServicesScreen::Open(const std::string& title, const std::vector<Row>&
   Scene& scene = *Runtime::Get().scene();
   if (!root_ || root_->isDestroyed()) Build(scene, CanvasOf(scene));
   LayOut(Application().textScale());
-  // Title, notes and labels are phrases of the language table (a date is shown as it is).
+  // Title and notes are phrases of the language table; a row's label (a date, an achievement's
+  // name in the service) is shown as it is.
   SetWords(*title_, title);
   SetWords(*empty_, rows.empty() ? emptyText : "");
   for (std::size_t i = 0; i < rows_.size(); ++i) {
@@ -177,7 +209,7 @@ void GamesServicesScreen::Open(const std::string& title, const std::vector<Row>&
     if (!used) continue;
     const Row& row = rows[i];
     view.rank->text = row.rank;
-    SetWords(*view.label, row.label);
+    SetAsIs(*view.label, row.label);
     view.value->text = row.value;
     SetWords(*view.note, row.marked ? row.note : "");
     view.object->GetComponent<Image>()->colour = row.marked ? kMarkedShade : kRowShade;

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/app/files.h"
 #include "platform/input/recorder.h"
+#include "platform/prefs/atomic_file.h"
 
 namespace {
 
@@ -191,6 +193,76 @@ TEST(RecordingFile, CutShortPlaysWhatItHolds) {
   for (std::size_t i = 0; i < steps.size(); ++i) ASSERT_EQ(steps[i], many[i]) << "step " << i;
 }
 
+// A summary (a best run's score, its ghost's track) reads the header and the tracks and checks
+// the body against its check sum as it streams, never holding it whole; a file damaged
+// anywhere, cut short or of another build does not read.
+TEST(RecordingFile, ASummaryReadsTheRunAndChecksTheWholeBody) {
+  engine::Recording r = SomeRecording();
+  // Frames that hardly compress, so that the body streams through in many pieces.
+  std::vector<RecordedStep> many;
+  std::uint32_t noise = 12345;
+  for (int i = 0; i < 40000; ++i) {
+    noise = noise * 1664525u + 1013904223u;
+    many.push_back(FrameStep(1.0 / 60.0, {}, {static_cast<float>(noise >> 8) / 65536.0f, 0, -1}));
+  }
+  r.steps = engine::EncodeSteps(many);
+  for (int i = 0; i < 3000; ++i)
+    r.run.track.push_back({{0.01f * static_cast<float>(i % 300), 0.0f, 0.5f * i}, 0});
+  const std::string good = engine::WriteRecording(r);
+  const std::size_t body = good.find('\n', good.find('\n') + 1) + 1;
+  ASSERT_GT(good.size() - body, 150'000u);
+  const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                     ("summary-" + std::to_string(::getpid()) + ".mdreplay");
+  auto summaryOf = [&file](const std::string& bytes, bool withTracks) {
+    std::filesystem::remove(file);
+    if (!bytes.empty()) engine::WriteFileAtomically(file, bytes);
+    return engine::ReadRecordingSummary(file, "1.2.3", withTracks);
+  };
+  for (const bool withTracks : {false, true}) {
+    SCOPED_TRACE(withTracks);
+    const engine::RecordingRead read = summaryOf(good, withTracks);
+    ASSERT_TRUE(read.recording) << read.error;
+    engine::Recording expected = r;
+    expected.steps.clear();
+    if (!withTracks) expected.run.track.clear(), expected.run.raced.clear();
+    EXPECT_EQ(*read.recording, expected);
+    // The tracks as a whole read gives them, centimetres and all.
+    if (withTracks) {
+      EXPECT_EQ(read.recording->run.track,
+                engine::ReadRecording(good, "1.2.3").recording->run.track);
+    }
+  }
+  std::string early = good, late = good;
+  early[body + 10] ^= 0x55;
+  late[good.size() - 3] ^= 0x55;
+  std::string header = good;
+  header.replace(header.find("\"seed\""), 6, "\"seeds\"");
+  const struct {
+    const char* what;
+    std::string bytes;
+    const char* says;
+  } cases[] = {
+      {"a byte changed early in the body", early, "damaged"},
+      {"a byte changed at the body's end", late, "damaged"},
+      {"a field missing", header, "lacks a field"},
+      {"bytes added", good + "x", "bytes after its end"},
+      {"cut short", good.substr(0, good.size() - 1000), "cut short"},
+      {"cut in its header", good.substr(0, body - 30), "cut short in its header"},
+      {"not a replay", "PNG\r\n", "not a Meadow Dash replay"},
+      {"no file", "", "no such file"},
+  };
+  for (const auto& c : cases) {
+    const engine::RecordingRead read = summaryOf(c.bytes, true);
+    EXPECT_FALSE(read.recording) << c.what;
+    EXPECT_NE(read.error.find(c.says), std::string::npos) << c.what << ": " << read.error;
+  }
+  const std::string other = engine::WriteRecording(r);
+  engine::WriteFileAtomically(file, other);
+  EXPECT_NE(engine::ReadRecordingSummary(file, "1.2.4").error.find("recorded by build 1.2.3"),
+            std::string::npos);
+  std::filesystem::remove(file);
+}
+
 class RecorderFiles : public testing::Test {
  protected:
   void SetUp() override {
@@ -206,7 +278,7 @@ class RecorderFiles : public testing::Test {
   void TearDown() override { std::filesystem::remove_all(folder_); }
 
   // A run of a few frames, a tap in it, ended with this score and written at its frame's end.
-  void PlayRun(int score) {
+  void PlayRun(int score, bool counted = true) {
     recorder_.BeginRun(7);
     engine::InputState input;
     input.acceleration = {score * 0.001f, 0.0f, -1.0f};
@@ -214,8 +286,13 @@ class RecorderFiles : public testing::Test {
     RecordedEvent tap = EventStep(RecordedEvent::Kind::kPointerDown).event;
     recorder_.Event(tap);
     recorder_.Frame(1.0 / 60.0, input, 1080, 1920);
-    recorder_.EndRun(score, score / 4, "gameover");
+    recorder_.EndRun(score, score / 4, counted ? "gameover" : "menu", counted);
     recorder_.FrameEnded();
+  }
+  // The best file's score, -1 without one.
+  int BestFileScore() {
+    const auto best = engine::ReadRecordingFile(folder_ / engine::Recorder::kBestFile, "9.9");
+    return best.recording ? best.recording->run.score : -1;
   }
 
   std::filesystem::path folder_;
@@ -237,6 +314,86 @@ TEST_F(RecorderFiles, KeepsTheLastTenAndTheBest) {
   EXPECT_EQ(
       engine::ReadRecordingFile(folder_ / engine::Recorder::kBestFile, "9.9").recording->run.score,
       901);
+}
+
+// The best run is the one whose score the game's best score holds: a run given up (its
+// score not counted) becomes the best only when the next counted end takes its score in.
+TEST_F(RecorderFiles, TheBestRunIsTheOneTheGamesBestScoreHolds) {
+  struct Run {
+    int score;
+    bool counted;
+  };
+  const struct {
+    const char* what;
+    std::vector<Run> runs;
+    int best;  // the best run's score afterwards, -1: none
+  } cases[] = {
+      {"a run given up alone", {{900, false}}, -1},
+      {"given up, then a lower game over", {{900, false}, {50, true}}, 900},
+      {"given up twice, then a game over", {{300, false}, {900, false}, {50, true}}, 900},
+      {"a game over, then a higher run given up", {{100, true}, {900, false}}, 100},
+      {"given up, then a higher game over", {{300, false}, {400, true}}, 400},
+      {"a game over, given up lower, a lower game over",
+       {{500, true}, {300, false}, {50, true}},
+       500},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    for (const Run& run : c.runs) PlayRun(run.score, run.counted);
+    EXPECT_EQ(BestFileScore(), c.best);
+    EXPECT_EQ(recorder_.best().known ? recorder_.best().score : -1, c.best);
+    if (c.best < 0) continue;
+    const auto best = engine::ReadRecordingFile(folder_ / engine::Recorder::kBestFile, "9.9");
+    EXPECT_EQ(best.recording->run.distance, c.best / 4);  // that run's own file
+  }
+}
+
+// A best file an older rule kept that scored more than the game's best score is not the best
+// run; one the game's best holds stays.
+TEST_F(RecorderFiles, ABestFileAboveTheGamesBestScoreIsForgotten) {
+  PlayRun(900);
+  engine::RecordingStart start;
+  start.version = "9.9";
+  for (const int gamesBest : {900, 140}) {
+    SCOPED_TRACE(gamesBest);
+    // The next launch.
+    recorder_.SetFolder(folder_);
+    recorder_.Start(start);
+    ASSERT_TRUE(recorder_.best().known);
+    recorder_.ForgetBestAbove(gamesBest);
+    EXPECT_EQ(recorder_.best().known, gamesBest == 900);
+    EXPECT_EQ(recorder_.start().best.known, gamesBest == 900);
+  }
+  EXPECT_EQ(BestFileScore(), 900);
+  PlayRun(60);
+  EXPECT_EQ(BestFileScore(), 60);
+  EXPECT_EQ(recorder_.best().score, 60);
+}
+
+// A best file that does not read whole is replaced by the next counted run, whatever score
+// its header claims; one that reads stays until it is beaten.
+TEST_F(RecorderFiles, ADamagedBestFileIsReplaced) {
+  const std::filesystem::path best = folder_ / engine::Recorder::kBestFile;
+  for (const bool damaged : {false, true}) {
+    SCOPED_TRACE(damaged);
+    TearDown();
+    SetUp();
+    PlayRun(900);
+    std::string bytes, error;
+    ASSERT_EQ(engine::ReadRegularFile(best, 1 << 20, bytes, error), engine::FileRead::kRead);
+    if (damaged) bytes[bytes.size() - 2] ^= 0x55;
+    ASSERT_EQ(engine::WriteFileAtomically(best, bytes), "");
+    // The next launch reads the best file's header at its start.
+    recorder_.SetFolder(folder_);
+    engine::RecordingStart start;
+    start.version = "9.9";
+    recorder_.Start(start);
+    EXPECT_EQ(recorder_.best().known, !damaged);
+    PlayRun(60);
+    EXPECT_EQ(BestFileScore(), damaged ? 60 : 900);
+  }
 }
 
 // Each file holds the launch from its first frame to the end of its run, and recording goes

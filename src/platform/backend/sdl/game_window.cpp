@@ -25,6 +25,7 @@
 
 #ifdef __EMSCRIPTEN__
 #include "platform/backend/web/device_motion.h"
+#include "platform/backend/web/page_language.h"
 #endif
 
 namespace engine::sdl {
@@ -195,6 +196,10 @@ void GameWindow::PumpEvents(Runtime& runtime) {
 void GameWindow::Draw(Runtime& runtime) {
   if (Scene* scene = runtime.scene()) renderer_->Draw(*scene, width_, height_);
   if (!watching_) DrawAds(runtime);
+#ifdef __EMSCRIPTEN__
+  // The language this frame shows, once the frame's update has chosen it.
+  web::TellPageLanguage(LocalizationPackage().currentLanguage());
+#endif
 }
 
 namespace {

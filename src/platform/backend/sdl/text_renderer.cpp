@@ -34,8 +34,10 @@ namespace {
 constexpr float kLineStep = 1.15f;  // line to line, in font sizes
 constexpr float kSmallestWrapped = 6.0f;
 // A text without blanks (a Japanese or Chinese label) is broken into lines only when they read
-// this much larger than the one line: breaking a short label inside its word reads badly.
+// this much larger than the one line: breaking a short label inside its word reads badly. A
+// longer one is a sentence, broken as any other.
 constexpr float kWorthBreakingWord = 1.15f;
+constexpr std::size_t kLongestLabel = 10;  // characters
 // Texts broken into up to this many lines get lines of about even width (a paragraph's last
 // line may be short).
 constexpr std::size_t kBalancedLines = 3;
@@ -88,8 +90,15 @@ bool Hangul(char32_t c) {
          (c >= 0x3130 && c <= 0x318F);
 }
 
-// Where a line may break: after a blank, and between two characters of Han or kana, which
-// have no blanks (but not before a closing mark or after an opening one).
+// A letter of an alphabet (Latin, Cyrillic, ...), not a digit, a sign or a Han character.
+bool Letter(char32_t c) {
+  return ((c | 0x20) >= U'a' && (c | 0x20) <= U'z') ||
+         (c >= 0xC0 && c != 0xD7 && c != 0xF7 && ui::ScriptOf(c) != ui::Script::kCjk);
+}
+
+// Where a line may break: after a blank, after the hyphen inside a word ("Gratis-Münzen"), and
+// between two characters of Han or kana, which have no blanks (but not before a closing mark
+// or after an opening one).
 std::vector<Word> Words(const std::u32string& text) {
   std::vector<Word> words(1);
   bool blank = false;
@@ -116,8 +125,10 @@ std::vector<Word> Words(const std::u32string& text) {
     // whatever follows it ("。1回" breaks after the stop).
     const bool closesLatin =
         std::u32string_view(U".,:;!?)]}%").find(c) != std::u32string_view::npos;
-    if (!last.empty() && !NoLineStart(c) && !closesLatin && !NoLineEnd(previous) &&
-        (afterWide || NoLineStart(previous)))
+    const bool afterHyphen =
+        last.size() >= 2 && previous == U'-' && Letter(last[last.size() - 2]) && Letter(c);
+    if (afterHyphen || (!last.empty() && !NoLineStart(c) && !closesLatin && !NoLineEnd(previous) &&
+                        (afterWide || NoLineStart(previous))))
       words.emplace_back();
     if (words.back().text.empty()) words.back().afterBlank = blank;
     words.back().text.push_back(c);
@@ -155,6 +166,43 @@ std::vector<std::string> Wrap(const MeasureText& measure, const std::vector<Word
   return lines;
 }
 
+// A katakana letter or the long vowel mark: a break between two of them is inside a word.
+bool Katakana(char32_t c) { return c >= 0x30A1 && c <= 0x30FC && c != 0x30FB; }
+
+// The words in two lines no wider than room, broken where the longer line is shortest (the
+// first line the longer of two as long), outside a katakana word and not before the particle
+// を when a break elsewhere fits; nothing when no break fits.
+std::vector<std::string> EvenTwoLines(const MeasureText& measure, const std::vector<Word>& words,
+                                      float pixels, float room) {
+  const auto join = [&](std::size_t from, std::size_t to) {
+    std::u32string line;
+    for (std::size_t i = from; i < to; ++i) {
+      if (!line.empty() && words[i].afterBlank) line += U' ';
+      line += words[i].text;
+    }
+    return line;
+  };
+  std::vector<std::string> best;
+  float bestWidth = 0.0f;
+  bool bestInsideWord = true;
+  for (std::size_t split = 1; split < words.size(); ++split) {
+    const std::u32string first = join(0, split), second = join(split, words.size());
+    const float width = std::max(measure(ui::EncodeUtf8(first), pixels).x,
+                                 measure(ui::EncodeUtf8(second), pixels).x);
+    if (width > room) continue;
+    // Nor before the object particle, which belongs to the word before it.
+    const bool insideWord =
+        (Katakana(first.back()) && Katakana(second.front())) || second.front() == U'を';
+    const bool better = best.empty() || (bestInsideWord && !insideWord) ||
+                        (bestInsideWord == insideWord && width <= bestWidth);
+    if (!better) continue;
+    best = {ui::EncodeUtf8(first), ui::EncodeUtf8(second)};
+    bestWidth = width;
+    bestInsideWord = insideWord;
+  }
+  return best;
+}
+
 }  // namespace
 
 float TextRoom(float boxWidth) { return std::max(1.0f, boxWidth * 0.94f); }
@@ -166,7 +214,8 @@ FittedText FitText(const MeasureText& measure, const std::string& text, float pi
   FittedText best = oneLine;
   if (best.drawnPixels >= pixels && !breaks) return best;
   if (breaks) best.drawnPixels = 0.0f;  // a line break is kept however small that makes it
-  const std::vector<Word> words = Words(ui::DecodeUtf8(text));
+  const std::u32string characters = ui::DecodeUtf8(text);
+  const std::vector<Word> words = Words(characters);
   if (words.size() < 2) return best;
   const float room = TextRoom(box.x);
   // The largest size at which the words take no more lines than the box holds at that size.
@@ -180,12 +229,18 @@ FittedText FitText(const MeasureText& measure, const std::string& text, float pi
       break;
     }
   }
-  if (!breaks && text.find(' ') == std::string::npos &&
+  if (!breaks && text.find(' ') == std::string::npos && characters.size() <= kLongestLabel &&
       oneLine.drawnPixels * kWorthBreakingWord >= best.drawnPixels)
     return oneLine;
-  // A title's or a button's lines about even, not a last line of a word or two: the room is
+  // A title's or a button's lines about even, not a last line of a word or two. Two lines:
+  // the break that leaves the longer line shortest, not inside a katakana word where another
+  // break fits ("ミッション/達成！", not "ミッショ/ン達成！") nor before を. More: the room is
   // narrowed for as long as the words keep to as many lines.
-  if (!breaks && best.lines.size() >= 2 && best.lines.size() <= kBalancedLines) {
+  if (!breaks && best.lines.size() == 2) {
+    if (std::vector<std::string> lines = EvenTwoLines(measure, words, best.renderPixels, room);
+        !lines.empty())
+      best.lines = std::move(lines);
+  } else if (!breaks && best.lines.size() >= 2 && best.lines.size() <= kBalancedLines) {
     for (float narrower = room * kNarrowing; narrower > 1.0f; narrower *= kNarrowing) {
       std::vector<std::string> lines = Wrap(measure, words, best.renderPixels, narrower);
       if (lines.empty() || lines.size() != best.lines.size()) break;

@@ -5,8 +5,11 @@
   const params = new URLSearchParams(location.search);
   const column = document.getElementById('column');
   const canvas = document.getElementById('canvas');
+  const loadingPanel = document.getElementById('loading');
+  const bar = document.getElementById('bar');
   const fill = document.getElementById('fill');
   const status = document.getElementById('status');
+  const amount = document.getElementById('amount');
   const motionButton = document.getElementById('motion');
   const page = (window.meadowPage = { log: [], exit: null, synced: 0, started: false, otherTab: false });
 
@@ -85,22 +88,93 @@
   document.addEventListener('visibilitychange', () => { if (document.hidden) persist(); });
   window.addEventListener('pagehide', persist);
 
-  // --- the player's language (for the page's own few words) --------------------------------
-  // The game's language names (?lang=) and the browser's languages, in that order.
+  // --- the player's language -------------------------------------------------------------------
+  // The page's own words (loading, the motion button, the second tab, a failure) come from the
+  // game's language tables: lang/NAME.json beside the page before the game runs, the game's own
+  // copy after. The language is the address's lang=, else the one the game last said it shows
+  // (kept in this browser's localStorage), else the browser's first language the game has, else
+  // English; once the game runs it says its language at its start and at every change.
   const languageCodes = {
-    english: 'en', french: 'fr', german: 'de', spanish: 'es', portuguese: 'pt', russian: 'ru',
-    arabic: 'ar', hindi: 'hi', japanese: 'ja', korean: 'ko', chinese: 'zh',
+    English: 'en', French: 'fr', German: 'de', Spanish: 'es', Portuguese: 'pt', Russian: 'ru',
+    Arabic: 'ar', Hindi: 'hi', Japanese: 'ja', Korean: 'ko', Chinese: 'zh',
   };
-  const languageCodesKnown = new Set(Object.values(languageCodes));
-  function playerLanguage() {
-    const asked = languageCodes[(params.get('lang') || '').toLowerCase()];
-    if (asked) return asked;
-    for (const tag of navigator.languages || [navigator.language || 'en']) {
-      const code = String(tag).slice(0, 2).toLowerCase();
-      if (languageCodesKnown.has(code)) return code;
-    }
-    return 'en';
+  const languageKey = 'meadow-dash language';
+  function languageNamed(name) {
+    const lower = String(name || '').toLowerCase();
+    return Object.keys(languageCodes).find((known) => known.toLowerCase() === lower) || null;
   }
+  function browserLanguage() {
+    for (const tag of navigator.languages || [navigator.language || '']) {
+      const code = String(tag).slice(0, 2).toLowerCase();
+      const name = Object.keys(languageCodes).find((known) => languageCodes[known] === code);
+      if (name) return name;
+    }
+    return null;
+  }
+  function storedLanguage() {
+    try { return languageNamed(localStorage.getItem(languageKey)); } catch (error) { return null; }
+  }
+  const words = { language: null, phrases: {}, asked: 0 };
+  // A phrase in the player's language (its English wording where the table lacks it), its
+  // places ({} in turn, or {1}, {2}) filled, each filling set apart for the direction of its
+  // own letters (an English error in an Arabic sentence reads as it should).
+  function say(phrase, ...fill) {
+    let next = 0;
+    return (words.phrases[phrase] || phrase).replace(/\{(\d*)\}/g, (place, index) => {
+      const value = fill[index ? Number(index) - 1 : next++];
+      return value === undefined ? place : '\u2068' + String(value) + '\u2069';
+    });
+  }
+  // The texts shown in the page's own elements, kept as phrases so that a change of language
+  // shows them again in the new one.
+  const shown = new Map();
+  function sayIn(element, phrase, ...fill) {
+    shown.set(element, [phrase, fill]);
+    element.textContent = say(phrase, ...fill);
+  }
+  function showWords() {
+    const code = languageCodes[words.language] || 'en';
+    const direction = code === 'ar' ? 'rtl' : 'ltr';
+    document.documentElement.lang = code;
+    for (const element of [loadingPanel, motionButton]) element.dir = direction;
+    for (const [element, [phrase, fill]] of shown) element.textContent = say(phrase, ...fill);
+    if (page.amount) amount.textContent = page.amount();
+  }
+  async function readTable(name) {
+    if (page.started && typeof FS !== 'undefined') {
+      try {
+        return JSON.parse(FS.readFile('/assets/lang/' + name + '.json', { encoding: 'utf8' })).phrases || {};
+      } catch (error) { /* the page's copy below */ }
+    }
+    const response = await fetch('lang/' + name + '.json');
+    if (!response.ok) throw new Error('lang/' + name + '.json: ' + response.status);
+    return (await response.json()).phrases || {};
+  }
+  // Uses a language's table; the last language asked for wins when two are read at once. A table
+  // that cannot be read leaves the English wording.
+  async function useLanguage(name) {
+    const ask = ++words.asked;
+    const phrases = await readTable(name).catch((error) => {
+      console.warn('meadow-dash: the page\'s words in ' + name + ':', error.message);
+      return {};
+    });
+    if (ask !== words.asked) return;
+    words.language = name;
+    words.phrases = phrases;
+    page.language = name;
+    showWords();
+  }
+  // The game says its language (src/platform/backend/web/page_language.cpp).
+  function gameLanguage(name) {
+    const known = languageNamed(name);
+    if (!known) return;
+    try { localStorage.setItem(languageKey, known); } catch (error) { /* private mode */ }
+    if (known !== words.language || words.asked === 0) useLanguage(known);
+  }
+  const askedLanguage = languageNamed(params.get('lang'));
+  const firstLanguage = askedLanguage || storedLanguage() || browserLanguage() || 'English';
+  const wordsReady = useLanguage(firstLanguage);
+
   // --- tilt ------------------------------------------------------------------------------------
   // The game reads acceleration in units of gravity with the device's axes as a phone game
   // does: flat on its back it reads z -1, its right edge down x +1.
@@ -120,18 +194,8 @@
   }
   // Some browsers give motion only after the player allowed it, and ask only from a tap: the
   // first tap anywhere asks (the button says why it is there until then).
-  const steerText = {
-    en: 'Tap to steer by tilting', fr: 'Touchez pour diriger en inclinant',
-    de: 'Tippen, um durch Neigen zu lenken', es: 'Toca para dirigir inclinando',
-    pt: 'Toque para guiar inclinando', ru: 'Коснитесь, чтобы управлять наклоном',
-    ar: 'المس للتوجيه بالإمالة', hi: 'झुकाकर चलाने के लिए छुएँ', ja: 'タップして傾きで操作',
-    ko: '탭하여 기울여서 조종', zh: '点按以倾斜操控',
-  };
   if (typeof DeviceMotionEvent !== 'undefined' && typeof DeviceMotionEvent.requestPermission === 'function') {
-    const language = playerLanguage();
-    motionButton.textContent = steerText[language];
-    motionButton.lang = language;
-    motionButton.dir = language === 'ar' ? 'rtl' : 'ltr';
+    sayIn(motionButton, 'Tap to steer by tilting');
     motionButton.style.display = 'block';
     let asked = false;
     const ask = () => {
@@ -164,19 +228,6 @@
   // Every tab of this address shares one data folder in the browser's storage; two games on it
   // would each write their own copy and the last one saved would win. The first tab holds a
   // lock for as long as it is open; another tab says so and starts when that one is closed.
-  const otherTab = {
-    en: 'Meadow Dash is already open in another tab. Close it there to play here.',
-    fr: 'Meadow Dash est déjà ouvert dans un autre onglet. Fermez-le là-bas pour jouer ici.',
-    de: 'Meadow Dash ist schon in einem anderen Tab geöffnet. Schließe es dort, um hier zu spielen.',
-    es: 'Meadow Dash ya está abierto en otra pestaña. Ciérralo allí para jugar aquí.',
-    pt: 'Meadow Dash já está aberto em outra aba. Feche-o lá para jogar aqui.',
-    ru: 'Meadow Dash уже открыта в другой вкладке. Закройте её там, чтобы играть здесь.',
-    ar: 'Meadow Dash مفتوحة بالفعل في علامة تبويب أخرى. أغلقها هناك لتلعب هنا.',
-    hi: 'Meadow Dash पहले से ही दूसरे टैब में खुला है। यहाँ खेलने के लिए उसे वहाँ बंद करें।',
-    ja: 'Meadow Dash は別のタブで開いています。ここで遊ぶには、そちらのタブを閉じてください。',
-    ko: 'Meadow Dash가 이미 다른 탭에서 열려 있습니다. 여기서 플레이하려면 그 탭을 닫으세요.',
-    zh: 'Meadow Dash 已在另一个标签页中打开。请先关闭那个标签页，再在这里玩。',
-  };
   async function holdDataFolder() {
     if (!navigator.locks) return;  // an older browser: as before, the last copy saved wins
     const name = 'meadow-dash data folder';
@@ -188,62 +239,104 @@
       });
     });
     if (held) return;
-    const language = playerLanguage();
+    await wordsReady;
     page.otherTab = true;
-    status.textContent = otherTab[language];
-    status.dir = language === 'ar' ? 'rtl' : 'ltr';
-    status.lang = language;
+    bar.style.visibility = 'hidden';
+    sayIn(status, 'Meadow Dash is already open in another tab. Close it there to play here.');
     await new Promise((resolve) => navigator.locks.request(name, () => { resolve(); return keep(); }));
     page.otherTab = false;
-    status.dir = 'ltr';
+    bar.style.visibility = '';
   }
 
   // --- loading -----------------------------------------------------------------------------------
-  function show(fraction, text) {
-    fill.style.width = Math.round(Math.max(0, Math.min(1, fraction)) * 100) + '%';
-    if (text) status.textContent = text;
-  }
-  async function download(url, expected, progress) {
-    const response = await fetch(url);
-    if (!response.ok) throw new Error(url + ': ' + response.status);
-    const reader = response.body.getReader();
-    const parts = [];
-    let received = 0;
-    for (;;) {
-      const { done, value } = await reader.read();
-      if (done) break;
-      parts.push(value);
-      received += value.length;
-      progress(Math.min(received, expected));
+  // The game's files are fetched as their gzip copies (NAME.gz, listed with their sizes in
+  // files.json) and unpacked here, so that the bar and its figures count the bytes that travel:
+  // those received against the sum of the copies' sizes. A browser that cannot unpack gzip
+  // fetches the files themselves (its server may still send them packed) and shows the bar alone.
+  const unpacks = typeof DecompressionStream === 'function';
+  function megabytes(bytes) {
+    const value = bytes / 1e6, code = languageCodes[words.language] || 'en';
+    try {
+      return new Intl.NumberFormat(code + '-u-nu-latn', { style: 'unit', unit: 'megabyte', minimumFractionDigits: 1, maximumFractionDigits: 1 }).format(value);
+    } catch (error) {
+      return value.toFixed(1) + ' MB';
     }
-    const bytes = new Uint8Array(received);
-    let at = 0;
-    for (const part of parts) { bytes.set(part, at); at += part.length; }
-    return bytes.buffer;
+  }
+  function showProgress(received, total) {
+    if (page.failed) return;  // the other files still arriving after one failed
+    fill.style.width = Math.round(Math.max(0, Math.min(1, total > 0 ? received / total : 0)) * 100) + '%';
+    page.received = received;
+    page.total = total;
+    page.amount = unpacks ? () => megabytes(received) + ' / ' + megabytes(total) : null;
+    amount.textContent = page.amount ? page.amount() : '';
+  }
+  // A failure before or after the start: the loading panel again, with what went wrong.
+  function showFailure(phrase, what) {
+    page.failed = true;
+    loadingPanel.style.display = '';
+    motionButton.style.display = 'none';
+    bar.style.visibility = 'hidden';
+    amount.textContent = '';
+    page.amount = null;
+    sayIn(status, phrase, what);
+  }
+  async function download(name, sizes, progress) {
+    const packed = unpacks && sizes.gzip;
+    const response = await fetch(packed ? name + '.gz' : name).catch((error) => {
+      throw new Error(name + ' (' + error.message + ')');
+    });
+    if (!response.ok) throw new Error(name + ' (' + response.status + ')');
+    const reader = response.body.getReader();
+    let received = 0;
+    const counted = (chunk) => {
+      received += chunk.length;
+      progress(Math.min(received, packed ? sizes.gzip : sizes.size));
+      return chunk;
+    };
+    // A server that unpacked the copy on its way (a gzip Content-Encoding of its own for .gz
+    // files) hands over the file itself: only a gzip stream is unpacked here.
+    const first = await reader.read();
+    const gzip = packed && !first.done && first.value[0] === 0x1f && first.value[1] === 0x8b;
+    const body = new ReadableStream({
+      start(controller) {
+        if (first.done) controller.close(); else controller.enqueue(counted(first.value));
+      },
+      async pull(controller) {
+        const { done, value } = await reader.read();
+        if (done) controller.close(); else controller.enqueue(counted(value));
+      },
+    });
+    return new Response(gzip ? body.pipeThrough(new DecompressionStream('gzip')) : body).arrayBuffer();
   }
   async function load() {
+    await wordsReady;
+    sayIn(status, 'Loading...');
     await holdDataFolder();
     page.loadStarted = performance.now();
-    const sizes = await (await fetch('files.json', { cache: 'no-cache' })).json();
-    const total = sizes['meadow-dash.wasm'] + sizes['meadow-dash.data'];
-    const got = { wasm: 0, data: 0 };
-    const update = () => {
-      const done = got.wasm + got.data;
-      show(done / total, 'Loading… ' + (done / 1048576).toFixed(1) + ' of ' + (total / 1048576).toFixed(1) + ' MB');
-    };
-    const [wasm, data] = await Promise.all([
-      download('meadow-dash.wasm', sizes['meadow-dash.wasm'], (n) => { got.wasm = n; update(); }),
-      download('meadow-dash.data', sizes['meadow-dash.data'], (n) => { got.data = n; update(); }),
-    ]);
+    const files = await (await fetch('files.json', { cache: 'no-cache' })).json();
+    const names = ['meadow-dash.wasm', 'meadow-dash.data', 'meadow-dash.js'];
+    const sizeOf = (name) => (unpacks ? files[name].gzip : files[name].size);
+    const total = names.reduce((sum, name) => sum + sizeOf(name), 0);
+    const got = {};
+    const [wasm, data, code] = await Promise.all(names.map((name) =>
+      download(name, files[name], (n) => {
+        got[name] = n;
+        showProgress(Object.values(got).reduce((sum, each) => sum + each, 0), total);
+      })));
     page.downloaded = performance.now();
-    show(1, 'Starting…');
+    showProgress(total, total);
+    const gameArgs = gameArguments();
+    if (!askedLanguage && !storedLanguage() && browserLanguage()) {
+      gameArgs.push('--lang', browserLanguage());  // a first start in the browser's language
+    }
     window.Module = {
       canvas,
-      arguments: gameArguments(),
+      arguments: gameArgs,
       wasmBinary: wasm,
       getPreloadedPackage: () => data,
+      meadowLanguage: gameLanguage,
       print: (text) => { page.log.push(text); console.log(text); },
-      printErr: (text) => { page.log.push(text); console.warn(text); },
+      printErr: (text) => { page.log.push(text); page.lastError = text; console.warn(text); },
       preRun: [() => {
         FS.mkdir('/data');
         FS.mount(IDBFS, {}, '/data');
@@ -257,16 +350,26 @@
       onRuntimeInitialized: () => {
         page.started = true;
         page.startedAt = performance.now();
-        document.getElementById('loading').style.display = 'none';
+        loadingPanel.style.display = 'none';
         canvas.focus();
         requestAnimationFrame(watchData);
       },
-      onExit: (code) => { page.exit = code; persist(); },
-      onAbort: (what) => { page.exit = 'abort: ' + what; show(1, 'The game stopped: ' + what); },
+      onExit: (exitCode) => {
+        page.exit = exitCode;
+        persist();
+        if (exitCode !== 0) showFailure('The game stopped: {}', page.lastError || 'exit ' + exitCode);
+      },
+      onAbort: (what) => {
+        page.exit = 'abort: ' + what;
+        showFailure('The game stopped: {}', String(what));
+      },
     };
     const script = document.createElement('script');
-    script.src = 'meadow-dash.js';
+    script.src = URL.createObjectURL(new Blob([code], { type: 'text/javascript' }));
     document.body.appendChild(script);
   }
-  load().catch((error) => { show(0, 'Loading failed: ' + error.message); page.exit = 'load: ' + error.message; });
+  load().catch((error) => {
+    showFailure('Loading failed: {}', error.message);
+    page.exit = 'load: ' + error.message;
+  });
 })();
