@@ -302,7 +302,7 @@ void LayOutRunEnd(engine::Scene& scene) {
     DesignLabel(title, "_GameoverText");
     Scaled(title.gameObject(), [](GameObject& o, float scale) {
       if (scale > 1.0f)
-        Place(o, {0.5f, 0.759f}, {1060.0f, 200.0f});  // the screen's width: a long title grows
+        Place(o, {0.5f, 0.765f}, {1060.0f, 200.0f});  // the screen's width: a long title grows
       else
         Place(o, {0.5f, 0.745f}, {1000.0f, 200.0f});
     });
@@ -322,24 +322,26 @@ void LayOutRunEnd(engine::Scene& scene) {
     const std::pair<const char*, RunEndPlace> places[] = {
         {"ui:Play again", {{0.5f, 0.46f}, {620.0f, 140.0f}, {0.5f, 0.4667f}, {930.0f, 200.0f}}},
         // Play again gives it the right half of its row while it shows (RunGhost).
+        // With larger text its words take two lines (one, in Japanese at 125%), and its row is
+        // higher, the lines above it and the row below a little further away.
         {"ui:Race your best",
-         {{0.715f, 0.46f}, {440.0f, 140.0f}, {0.7407f, 0.4667f}, {490.0f, 200.0f}}},
+         {{0.715f, 0.46f}, {440.0f, 140.0f}, {0.7315f, 0.4675f}, {520.0f, 224.0f}}},
         // 30 apart at the larger text: 10 px on a small phone.
         {"ui:Watch replay",
-         {{0.285f, 0.374f}, {440.0f, 140.0f}, {0.2593f, 0.3474f}, {490.0f, 210.0f}}},
+         {{0.285f, 0.374f}, {440.0f, 140.0f}, {0.2593f, 0.3414f}, {490.0f, 210.0f}}},
         {"ui:Main menu",
-         {{0.715f, 0.374f}, {440.0f, 140.0f}, {0.7407f, 0.3474f}, {490.0f, 210.0f}}}};
+         {{0.715f, 0.374f}, {440.0f, 140.0f}, {0.7407f, 0.3414f}, {490.0f, 210.0f}}}};
     for (const auto& [name, place] : places)
       if (GameObject* button = engine::FindByPath(*over, name)) PlaceRunEnd(*button, place);
     if (GameObject* again = engine::FindByPath(*over, "ui:Play again"))
       PlaceBesideTheRace(*over, *again,
-                         {{0.285f, 0.46f}, {440.0f, 140.0f}, {0.2593f, 0.4667f}, {490.0f, 200.0f}});
+                         {{0.285f, 0.46f}, {440.0f, 140.0f}, {0.2431f, 0.4675f}, {485.0f, 224.0f}});
     LayOutCaptioned(scene,
                     {{"scoreText_GO", "Score", "_Score_Text_GameOver"},
                      {"Distancetext_GO", "Distance", "_Distance_Text_GameOver"},
                      {"Coins_Text_GO", "Coins", "_Coin_Text_Gameover"},
                      {"HighScoreGO", "Best score", "_HighScoreText_GameOver"}},
-                    0.68f, 0.695f);
+                    0.68f, 0.703f);
   }
   // Nearly opaque: a tutorial prompt still up while time stands still does not show through.
   if (GameObject* saveMe = CardAbove(scene, "_SaveMePanel", kRunEndBottom, kSaveMeShade)) {

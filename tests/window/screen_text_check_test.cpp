@@ -267,10 +267,6 @@ const Held kHeld[] = {
     {"gamesServicesScreen:row0:note",
      "the newest run's note at the end of a leaderboard row: eleven rows fill the screen's height "
      "and the rank, date, score and note its width"},
-    {"_GameOver/ui:Race your best",
-     "six characters on the right half of Play again's row, between the row above and the one "
-     "below: one line fills the half's width, two would need more height than the rows leave",
-     "Chinese"},
     {"gdpr/ui:card/ui:title",
      "ten characters without a break on one line across the whole width at 125% (it breaks into "
      "two lines only where they read clearly larger, and at 150%)",
@@ -279,10 +275,6 @@ const Held kHeld[] = {
      "one word of fifteen letters, wider at 150% than the screen: it cannot break into lines",
      "German", 1.5f},
 };
-// The languages the check holds every text to. In the others longer words still leave some
-// boxes too small at 150% (the game over's race button).
-const char* const kGrowingLanguages[] = {"English", "Korean",  "Arabic",  "Hindi", "Chinese",
-                                         "French",  "Spanish", "Russian", "Pseudo"};
 
 // How much larger than at 100% a text must be drawn at a text size: nearly as much as asked
 // (a text fitted to its box by whole pixels, or hinted, may come out a little smaller).
@@ -323,7 +315,7 @@ TEST_P(TextSizeCheck, EveryTextGrowsWithTheTextSize) {
                                 << Listed(problems);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, TextSizeCheck, ::testing::ValuesIn(kGrowingLanguages),
+INSTANTIATE_TEST_SUITE_P(Languages, TextSizeCheck, ::testing::ValuesIn(kLanguages),
                          [](const auto& info) { return std::string(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(Languages, ScreenTextCheck,

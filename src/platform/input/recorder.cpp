@@ -158,17 +158,19 @@ void Recorder::BeginRun(std::uint64_t pathSeed) {
   followedSeed_ = pathSeed;
   if (!active_) return;
   run_ = {};
+  track_ = {};
+  raced_.clear();
   run_.startFrame = frames_ + 1;
   run_.pathSeed = pathSeed;
   runOpen_ = true;
 }
 
-void Recorder::SetRacedTrack(std::vector<TrackSample> raced) {
-  if (runOpen_) run_.raced = std::move(raced);
+void Recorder::SetRacedTrack(const std::vector<TrackSample>& raced) {
+  if (runOpen_) raced_ = EncodeTrack(raced);
 }
 
 void Recorder::AddTrackSample(const TrackSample& sample) {
-  if (runOpen_) run_.track.push_back(sample);
+  if (runOpen_) track_.Add(sample);
 }
 
 void Recorder::EndRun(int score, int distance, std::string endedBy, bool counted) {
@@ -190,7 +192,11 @@ void Recorder::EndRun(int score, int distance, std::string endedBy, bool counted
   run_.endedBy = std::move(endedBy);
   endedCounted_ = counted;
   ended_ = std::move(run_);
+  endedTrack_ = std::move(track_);
+  endedRaced_ = std::move(raced_);
   run_ = {};
+  track_ = {};
+  raced_.clear();
   runOpen_ = false;
   endPending_ = true;
 }
@@ -212,29 +218,40 @@ void Recorder::Flush() {
 // The stream so far is copied and the copy finished with the run's track, so that recording
 // goes on after the file is written.
 std::string Recorder::FileOf(const RecordedRun& run) {
-  const RunFileParts parts = PartsOf(run);
+  PackedTrack track;
+  for (const TrackSample& sample : run.track) track.Add(sample);
+  const RunFileParts parts = PartsOf(run, track, EncodeTrack(run.raced));
   if (parts.header.empty()) return {};
   return parts.header + packed_ + parts.tail;
 }
 
-Recorder::RunFileParts Recorder::PartsOf(const RecordedRun& run) {
+Recorder::RunFileParts Recorder::PartsOf(const RecordedRun& run, const PackedTrack& track,
+                                         std::string_view raced) {
   if (!active_) return {};
   encoder_.Flush(pending_);
   Pack(false, *stream_, packed_);
   if (stream_ == nullptr) return {};
   z_stream copy{};
   if (deflateCopy(&copy, stream_) != Z_OK) return {};
-  const std::string track = EncodeTrack(run.track) + EncodeTrack(run.raced);
   RunFileParts parts;
-  Deflate(copy, track, Z_FINISH, parts.tail);
+  std::size_t bodyBytes = stepBytes_;
+  std::uint32_t crc = crc_;
+  auto add = [&](std::string_view piece) {
+    bodyBytes += piece.size();
+    crc = CheckSum(piece, crc);
+    Deflate(copy, piece, Z_NO_FLUSH, parts.tail);
+  };
+  track.Write(add);
+  add(raced.empty() ? EncodeTrack({}) : std::string(raced));  // no race: an empty track
+  Deflate(copy, {}, Z_FINISH, parts.tail);
   deflateEnd(&copy);
   Recording header;
   header.start = start_;
   header.run = run;
   header.run.track.clear();  // the header holds neither track
   header.run.raced.clear();
-  parts.header = RecordingFront(header, stepBytes_, stepBytes_ + track.size(),
-                                packed_.size() + parts.tail.size(), CheckSum(track, crc_));
+  parts.header =
+      RecordingFront(header, stepBytes_, bodyBytes, packed_.size() + parts.tail.size(), crc);
   return parts;
 }
 
@@ -242,7 +259,7 @@ void Recorder::WriteRun() {
   endPending_ = false;
   ended_.endFrame = frames_;
   if (folder_.empty() || !active_) return;
-  const RunFileParts parts = PartsOf(ended_);
+  const RunFileParts parts = PartsOf(ended_, endedTrack_, endedRaced_);
   std::string error;
   if (parts.header.empty() || !EnsureFolder(folder_, error)) {
     Log::Error(fmt::format("replay: the run's file cannot be written: {}",

@@ -54,7 +54,7 @@ class Recorder {
   // Her place on the path in the run (the ghost of a later race).
   void AddTrackSample(const TrackSample& sample);
   // The run under way races this track (kept in its file, for its replay's ghost).
-  void SetRacedTrack(std::vector<TrackSample> raced);
+  void SetRacedTrack(const std::vector<TrackSample>& raced);
   // In a replay: the recording played (its launch's best at start and the run it ends with).
   void SetReplayed(const Recording& replayed);
   const RecordedRun* replayed() const { return replayed_ ? &*replayed_ : nullptr; }
@@ -76,7 +76,8 @@ class Recorder {
   // Writes a run that has ended but not been written yet (the launch ends).
   void Flush();
 
-  // The replay file of everything from the first frame up to now, ending with run.
+  // The replay file of everything from the first frame up to now, ending with run (and its
+  // tracks).
   std::string FileOf(const RecordedRun& run);
 
   // The last file written ("" before any), and the best run's file.
@@ -92,7 +93,7 @@ class Recorder {
   struct RunFileParts {
     std::string header, tail;
   };
-  RunFileParts PartsOf(const RecordedRun& run);
+  RunFileParts PartsOf(const RecordedRun& run, const PackedTrack& track, std::string_view raced);
   // The best run's file in the folder, as the launch's best at its start.
   void ReadBestAtStart();
   void Pack(bool finish, z_stream_s& stream, std::string& out);
@@ -111,8 +112,14 @@ class Recorder {
   std::filesystem::path folder_;
   bool runOpen_ = false;
   bool endPending_ = false;
+  // The run under way (its tracks apart: kept as the file keeps them) and the run whose file
+  // waits for its frame's end.
   RecordedRun run_;
-  RecordedRun ended_;  // the run whose file waits for its frame's end
+  PackedTrack track_;
+  std::string raced_;  // the raced track's body bytes
+  RecordedRun ended_;
+  PackedTrack endedTrack_;
+  std::string endedRaced_;
   std::optional<RecordedRun> replayed_;
   BestRunSummary best_;
   BestRunSummary uncounted_;             // the best run ended uncounted since the last counted end

@@ -315,20 +315,46 @@ std::int64_t Unzigzag(std::uint64_t v) {
 // Each sample as its change from the one before, in centimetres, then its pose.
 }  // namespace
 
-std::string EncodeTrack(const std::vector<TrackSample>& track) {
-  std::string out;
-  Writer w{out};
-  w.Varint(track.size());
-  std::int64_t last[3] = {0, 0, 0};
-  for (const TrackSample& sample : track) {
-    for (int i = 0; i < 3; ++i) {
-      const std::int64_t q = Quantize(sample.at[i]);
-      w.Varint(Zigzag(q - last[i]));
-      last[i] = q;
-    }
-    w.Varint(sample.pose);
+void PackedTrack::Add(const TrackSample& sample) {
+  // A sample takes at most three ten-byte varints and its pose's byte.
+  constexpr std::size_t kMaxSample = 3 * 10 + 1;
+  if (blocks_.empty() || blocks_.back().size() + kMaxSample > kBlockBytes) {
+    blocks_.emplace_back();
+    blocks_.back().reserve(kBlockBytes);
   }
+  Writer w{blocks_.back()};
+  for (int i = 0; i < 3; ++i) {
+    const std::int64_t q = Quantize(sample.at[i]);
+    w.Varint(Zigzag(q - last_[i]));
+    last_[i] = q;
+  }
+  w.Varint(sample.pose);
+  ++count_;
+}
+
+std::size_t PackedTrack::bytes() const {
+  std::size_t total = 0;
+  for (const std::string& block : blocks_) total += block.size();
+  return total;
+}
+
+void PackedTrack::Write(const std::function<void(std::string_view)>& out) const {
+  std::string count;
+  Writer{count}.Varint(count_);
+  out(count);
+  for (const std::string& block : blocks_) out(block);
+}
+
+std::string PackedTrack::Encoded() const {
+  std::string out;
+  Write([&out](std::string_view piece) { out += piece; });
   return out;
+}
+
+std::string EncodeTrack(const std::vector<TrackSample>& track) {
+  PackedTrack packed;
+  for (const TrackSample& sample : track) packed.Add(sample);
+  return packed.Encoded();
 }
 
 namespace {

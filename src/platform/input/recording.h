@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <glm/glm.hpp>
 #include <optional>
 #include <string>
@@ -115,6 +116,26 @@ struct TrackSample {
   glm::vec3 at{0.0f};
   std::uint8_t pose = kRun;
   bool operator==(const TrackSample&) const = default;
+};
+
+// A run's track kept as its file keeps it (each sample its change from the one before, in
+// centimetres, then its pose: a few bytes), in blocks of a fixed size: a long run's track
+// costs neither 16 bytes a sample nor a copy of itself each time it outgrows its buffer.
+class PackedTrack {
+ public:
+  void Add(const TrackSample& sample);
+  std::size_t size() const { return count_; }
+  // The bytes kept (without the count the file writes before them).
+  std::size_t bytes() const;
+  // The track as body bytes (EncodeTrack's), given piece by piece to out, or whole.
+  void Write(const std::function<void(std::string_view)>& out) const;
+  std::string Encoded() const;
+
+ private:
+  static constexpr std::size_t kBlockBytes = 16 * 1024;
+  std::vector<std::string> blocks_;
+  std::size_t count_ = 0;
+  std::int64_t last_[3] = {0, 0, 0};
 };
 
 // The run a recording ends with, as the game summed it up.

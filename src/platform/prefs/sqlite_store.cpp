@@ -56,6 +56,14 @@ bool IsDamage(int rc) {
 // so a plain SQL error there comes from the file's contents (a header that claims an unknown
 // format, say): the file is unreadable for good, and must not keep every later launch
 // from saving.
+// Whether this process may open the file for writing (asked of the system, not of its bits).
+bool CanWrite(const fs::path& file) {
+  const int fd = open(file.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  close(fd);
+  return true;
+}
+
 bool IsUnreadable(int rc) { return IsDamage(rc) || (rc & 0xff) == SQLITE_ERROR; }
 
 bool IsBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
@@ -282,8 +290,20 @@ void SqliteStore::OpenFile() {
       return;
     }
     Log::Error("settings store: " + file_.string() + " is damaged (" + error + "); moved to " +
-               moved.string() + ", starting from defaults");
+               moved.string() +
+               (carried_.empty() ? ", starting from defaults"
+                                 : ", its " + std::to_string(carried_.size()) +
+                                       " settings carried into a new file"));
+    std::map<std::string, Value, std::less<>> carried = std::move(carried_);
+    carried_.clear();
     outcome = ConnectWaiting(error);
+    if (outcome == Outcome::kOk && !carried.empty()) {
+      for (auto& [key, value] : carried) {
+        unsaved_.insert(key);
+        values_.insert_or_assign(key, std::move(value));
+      }
+      DoCommit();
+    }
   }
   if (outcome == Outcome::kOk) return;
   Close();
@@ -320,6 +340,17 @@ SqliteStore::Outcome SqliteStore::Connect(std::string& error) {
   if (rc == SQLITE_OK) rc = Check(error);
   if (rc == SQLITE_OK) rc = CheckSchema(error);
   bool damaged = IsUnreadable(rc);
+  // A header whose write version SQLite does not know opens read-only although the file may
+  // be written: every commit would fail, launch after launch. Its rows still read, so they are
+  // carried into the fresh file that replaces it (a file the game may not write stays as it is).
+  if (rc == SQLITE_OK && sqlite3_db_readonly(db_, "main") == 1 && CanWrite(openPath_)) {
+    rc = Load(error);
+    if (rc != SQLITE_OK)
+      return IsUnreadable(rc) || IsDamage(rc) ? Outcome::kDamaged : Outcome::kUnavailable;
+    carried_ = values_;
+    error = "a file format this game cannot write";
+    return Outcome::kDamaged;
+  }
   // A failure while making the file ours is no damage: another program may be making the
   // same new file at the same moment.
   if (rc == SQLITE_OK) rc = Configure();

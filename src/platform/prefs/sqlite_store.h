@@ -78,6 +78,8 @@ class SqliteStore : public SettingsStore {
   unsigned long long inode_ = 0;
   std::map<std::string, Value, std::less<>> values_;
   std::set<std::string, std::less<>> unsaved_;  // changed since the last successful commit
+  // What a readable file that had to be replaced held, for the new file.
+  std::map<std::string, Value, std::less<>> carried_;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -393,6 +394,39 @@ TEST_F(RecorderFiles, ADamagedBestFileIsReplaced) {
     EXPECT_EQ(recorder_.best().known, !damaged);
     PlayRun(60);
     EXPECT_EQ(BestFileScore(), damaged ? 60 : 900);
+  }
+}
+
+// A long run's track (kept in blocks as the file keeps it) and the track it raced read back
+// from its file to the centimetre, sample for sample.
+TEST_F(RecorderFiles, ALongRunsTracksReadBackToTheCentimetre) {
+  std::vector<engine::TrackSample> track, raced;
+  for (int i = 0; i < 12000; ++i) {
+    const float t = 0.1f * static_cast<float>(i);
+    track.push_back({{2.0f * std::sin(t), i % 50 < 10 ? 1.3f : 0.0f, 35.0f * t},
+                     static_cast<std::uint8_t>(i % 3)});
+    if (i % 4 == 0)
+      raced.push_back({{-1.0f, 0.5f, -20000.0f + 9.0f * t}, engine::TrackSample::kJump});
+  }
+  recorder_.BeginRun(5);
+  recorder_.SetRacedTrack(raced);
+  engine::InputState input;
+  for (const engine::TrackSample& sample : track) {
+    recorder_.Frame(1.0 / 60.0, input, 1080, 1920);
+    recorder_.AddTrackSample(sample);
+  }
+  recorder_.EndRun(10, 2, "gameover");
+  recorder_.FrameEnded();
+  const auto read = engine::ReadRecordingFile(recorder_.lastFile(), "9.9");
+  ASSERT_TRUE(read.recording) << read.error;
+  for (const auto& [wrote, got] : {std::pair{&track, &read.recording->run.track},
+                                   std::pair{&raced, &read.recording->run.raced}}) {
+    ASSERT_EQ(got->size(), wrote->size());
+    for (std::size_t i = 0; i < wrote->size(); ++i) {
+      for (int axis = 0; axis < 3; ++axis)
+        ASSERT_NEAR((*got)[i].at[axis], (*wrote)[i].at[axis], 0.0051f) << i << " " << axis;
+      ASSERT_EQ((*got)[i].pose, (*wrote)[i].pose) << i;
+    }
   }
 }
 

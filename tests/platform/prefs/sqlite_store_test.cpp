@@ -317,6 +317,32 @@ TEST_F(SqliteStore, StoreFileOfAnUnknownFormatIsMovedAsideAndLaterWritesLast) {
   EXPECT_EQ(Open()->GetInt("coins"), 6);
 }
 
+// Found by fuzzing: a header whose write version SQLite does not know opens read-only, so
+// every commit failed and nothing of a launch was kept. The file is replaced, its settings
+// carried over, and what is written afterwards lasts.
+TEST_F(SqliteStore, StoreFileThatOpensReadOnlyIsReplacedKeepingItsSettings) {
+  auto store = Open();
+  store->SetInt("coins", 5);
+  store->SetString("name", "Rose");
+  store.reset();
+  std::string bytes = ReadBytes(file());
+  ASSERT_GT(bytes.size(), 20u);
+  bytes[18] = 61;  // the file format's write version (1 or 2 are known)
+  WriteBytes(file(), bytes);
+  store = Open();
+  EXPECT_EQ(DamagedFiles().size(), 1u);
+  EXPECT_EQ(store->GetInt("coins"), 5);
+  EXPECT_EQ(store->GetString("name"), "Rose");
+  store->SetInt("coins", 6);
+  store.reset();
+  store = Open();
+  EXPECT_EQ(store->GetInt("coins"), 6);
+  EXPECT_EQ(store->GetString("name"), "Rose");
+  EXPECT_EQ(DamagedFiles().size(), 1u);
+  ASSERT_EQ(Errors().size(), 1u);
+  EXPECT_TRUE(sink.Logged({"2 settings carried into a new file"})) << Errors()[0];
+}
+
 // Found by fuzzing: a key index that disagrees with the table passes the quick check, and
 // later writes into such a file were lost without a word. The full check moves it aside, and
 // the settings written afterwards last.
