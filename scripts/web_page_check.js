@@ -14,7 +14,8 @@
 //   landscape  the page on a landscape phone (`width` x `height`): a picture of it
 //   loading    the page on a slow network (`kbps`, at `width` x `height`): a picture while the
 //              progress bar fills, its figures the packed bytes received as the browser counts
-//              them, its words in `language`
+//              them, its words in `language` (with `tablesKept`, the language tables beside
+//              the page out of reach: the words the page kept from the last visit)
 //   failure    the page whose game's data cannot be fetched: it says so, in `language`
 //   tabs       a second tab of the same page while the first plays: it says so, in
 //              `language`, and starts once the first tab is closed
@@ -483,6 +484,9 @@ async function loading(session, step, folder) {
   session.on('Network.dataReceived', (p) => { const r = requests.get(p.requestId); if (r) r.bytes += p.encodedDataLength; });
   session.on('Network.loadingFinished', (p) => { const r = requests.get(p.requestId); if (r) r.finished = p.encodedDataLength; });
   const networkBytes = () => [...requests.values()].reduce((sum, r) => sum + r.bytes, 0);
+  // The language tables beside the page are out of reach: a return visit's words are those the
+  // page kept from the last one, there at once.
+  if (step.tablesKept) await session.send('Network.setBlockedURLs', { urls: ['*/lang/*'] });
   const result = { passed: false, checks: [] };
   const check = (name, ok, detail) => { result.checks.push({ name, ok: !!ok, detail }); };
   try {
@@ -530,6 +534,7 @@ async function loading(session, step, folder) {
   } finally {
     await session.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
     await session.send('Network.setCacheDisabled', { cacheDisabled: false });
+    if (step.tablesKept) await session.send('Network.setBlockedURLs', { urls: [] });
     await session.send('Network.disable');
     if (step.width) await session.send('Emulation.clearDeviceMetricsOverride');
   }

@@ -19,7 +19,7 @@
 #   7. the page on a landscape phone: a centred portrait column, black beside it;
 #   8. the page on a slow network, on a landscape phone: a picture of the progress bar part
 #      full (progress.png), its figures the packed bytes the browser received, its words in
-#      Arabic;
+#      Arabic kept from the last visit (the language tables out of reach);
 #   9. the page whose game's data cannot be fetched says so, in Arabic;
 #  10. two tabs: the second (a landscape desktop window) says the game is open in the other,
 #      in Arabic, and starts when the first is closed.
@@ -62,7 +62,8 @@ cat >"$out/plan.json" <<'EOF'
  {"kind": "play", "languages": ["Arabic", "French", "Arabic"],
   "query": "seed=7&screen=540x960&scene=game&script=web_language&trace=1"},
  {"kind": "landscape", "width": 960, "height": 540, "seconds": 4, "query": "seed=7&scene=game"},
- {"kind": "loading", "kbps": 4000, "width": 640, "height": 360, "language": "Arabic", "query": "seed=7&scene=game"},
+ {"kind": "loading", "kbps": 4000, "width": 640, "height": 360, "language": "Arabic", "tablesKept": true,
+  "query": "seed=7&scene=game"},
  {"kind": "failure", "language": "Arabic", "query": "seed=7&scene=game"},
  {"kind": "tabs", "query": "seed=7&screen=540x960&scene=game", "width": 1920, "height": 1080,
   "secondQuery": "seed=7&scene=game", "language": "Arabic"}

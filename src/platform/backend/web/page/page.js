@@ -151,18 +151,22 @@
     return (await response.json()).phrases || {};
   }
   // Uses a language's table; the last language asked for wins when two are read at once. A table
-  // that cannot be read leaves the English wording.
+  // that cannot be read leaves the words kept for that language, else the English wording.
   async function useLanguage(name) {
     const ask = ++words.asked;
-    const phrases = await readTable(name).catch((error) => {
+    const read = await readTable(name).catch((error) => {
       console.warn('meadow-dash: the page\'s words in ' + name + ':', error.message);
-      return {};
+      return null;
     });
     if (ask !== words.asked) return;
+    const phrases = read || (words.language === name ? words.phrases : {});
     words.language = name;
     words.phrases = phrases;
     page.language = name;
     showWords();
+    if (Object.keys(phrases).length > 0) {
+      try { localStorage.setItem(wordsKey, JSON.stringify({ language: name, phrases })); } catch (error) { /* full or private */ }
+    }
   }
   // The game says its language (src/platform/backend/web/page_language.cpp).
   function gameLanguage(name) {
@@ -173,6 +177,19 @@
   }
   const askedLanguage = languageNamed(params.get('lang'));
   const firstLanguage = askedLanguage || storedLanguage() || browserLanguage() || 'English';
+  // The table last used is kept too, so that a visit in the same language has its words at once
+  // (on a slow network the table's own fetch comes behind the page's); it is read again anyway,
+  // as a newer game may have changed it.
+  const wordsKey = 'meadow-dash words';
+  try {
+    const kept = JSON.parse(localStorage.getItem(wordsKey) || 'null');
+    if (kept && kept.language === firstLanguage && kept.phrases) {
+      words.language = firstLanguage;
+      words.phrases = kept.phrases;
+      page.language = firstLanguage;
+      showWords();
+    }
+  } catch (error) { /* none kept */ }
   const wordsReady = useLanguage(firstLanguage);
 
   // --- tilt ------------------------------------------------------------------------------------
@@ -309,8 +326,9 @@
     return new Response(gzip ? body.pipeThrough(new DecompressionStream('gzip')) : body).arrayBuffer();
   }
   async function load() {
-    await wordsReady;
-    sayIn(status, 'Loading...');
+    // The words follow as soon as the table is in: the download does not wait for them.
+    if (words.language) sayIn(status, 'Loading...');
+    else wordsReady.then(() => { if (!shown.has(status)) sayIn(status, 'Loading...'); });
     await holdDataFolder();
     page.loadStarted = performance.now();
     const files = await (await fetch('files.json', { cache: 'no-cache' })).json();
