@@ -35,7 +35,8 @@ long long RunNumber(const std::filesystem::path& file) {
 }
 
 // Feeds in to the stream and appends what comes out.
-void Deflate(z_stream& z, std::string_view in, int flush, std::string& out) {
+template <typename Out>
+void Deflate(z_stream& z, std::string_view in, int flush, Out& out) {
   z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
   z.avail_in = static_cast<uInt>(in.size());
   char buffer[16384];
@@ -48,6 +49,25 @@ void Deflate(z_stream& z, std::string_view in, int flush, std::string& out) {
 }
 
 }  // namespace
+
+void Recorder::Blocks::append(const char* bytes, std::size_t count) {
+  size_ += count;
+  while (count > 0) {
+    if (blocks.empty() || blocks.back().size() == kBlockBytes) {
+      blocks.emplace_back();
+      blocks.back().reserve(kBlockBytes);
+    }
+    const std::size_t n = std::min(count, kBlockBytes - blocks.back().size());
+    blocks.back().append(bytes, n);
+    bytes += n;
+    count -= n;
+  }
+}
+
+void Recorder::Blocks::clear() {
+  blocks.clear();
+  size_ = 0;
+}
 
 Recorder::Recorder() = default;
 
@@ -98,7 +118,7 @@ void Recorder::Frame(double frameTime, const InputState& input, int screenWidth,
   if (!active_) return;
   encoder_.Frame({frameTime, input, screenWidth, screenHeight}, pending_);
   ++frames_;
-  if (pending_.size() >= kPackChunk) Pack(false, *stream_, packed_);
+  if (pending_.size() >= kPackChunk) Pack();
 }
 
 void Recorder::Event(RecordedEvent event) {
@@ -115,10 +135,10 @@ void Recorder::Command(std::string scriptLine, int lineNumber) {
 }
 
 // The encoded bytes so far go into the stream; past the cap the launch stops recording.
-void Recorder::Pack(bool finish, z_stream_s& stream, std::string& out) {
+void Recorder::Pack() {
   crc_ = CheckSum(pending_, crc_);
   stepBytes_ += pending_.size();
-  Deflate(stream, pending_, finish ? Z_FINISH : Z_NO_FLUSH, out);
+  Deflate(*stream_, pending_, Z_NO_FLUSH, packed_);
   pending_.clear();
   if (packed_.size() > kMaxPacked) {
     Log::Warning(fmt::format("replay: this launch's recording passed {} MB; it records no more",
@@ -222,14 +242,16 @@ std::string Recorder::FileOf(const RecordedRun& run) {
   for (const TrackSample& sample : run.track) track.Add(sample);
   const RunFileParts parts = PartsOf(run, track, EncodeTrack(run.raced));
   if (parts.header.empty()) return {};
-  return parts.header + packed_ + parts.tail;
+  std::string file = parts.header;
+  for (const std::string& block : packed_.blocks) file += block;
+  return file + parts.tail;
 }
 
 Recorder::RunFileParts Recorder::PartsOf(const RecordedRun& run, const PackedTrack& track,
                                          std::string_view raced) {
   if (!active_) return {};
   encoder_.Flush(pending_);
-  Pack(false, *stream_, packed_);
+  Pack();
   if (stream_ == nullptr) return {};
   z_stream copy{};
   if (deflateCopy(&copy, stream_) != Z_OK) return {};
@@ -269,7 +291,10 @@ void Recorder::WriteRun() {
   const std::vector<std::filesystem::path> runs = RunFiles(folder_);
   const long long number = runs.empty() ? 1 : RunNumber(runs.front()) + 1;
   const std::filesystem::path path = folder_ / fmt::format("run-{:06}{}", number, kExtension);
-  if (error = WriteFileAtomically(path, {parts.header, packed_, parts.tail}); !error.empty()) {
+  std::vector<std::string_view> contents = {parts.header};
+  contents.insert(contents.end(), packed_.blocks.begin(), packed_.blocks.end());
+  contents.push_back(parts.tail);
+  if (error = WriteFileAtomically(path, contents); !error.empty()) {
     Log::Error(fmt::format("replay: {} cannot be written: {}", path.string(), error));
     return;
   }

@@ -96,7 +96,8 @@ class Recorder {
   RunFileParts PartsOf(const RecordedRun& run, const PackedTrack& track, std::string_view raced);
   // The best run's file in the folder, as the launch's best at its start.
   void ReadBestAtStart();
-  void Pack(bool finish, z_stream_s& stream, std::string& out);
+  // The encoded steps so far go into the stream.
+  void Pack();
   // Caps what one launch keeps: past it the launch records no more.
   static constexpr std::size_t kMaxPacked = std::size_t{8} << 20;
 
@@ -104,7 +105,19 @@ class Recorder {
   RecordingStart start_;
   StepEncoder encoder_;
   std::string pending_;  // encoded, not yet compressed
-  std::string packed_;   // compressed so far
+  // Bytes kept in blocks of a fixed size: a long launch's recording is never moved (and
+  // briefly held twice) as it grows.
+  struct Blocks {
+    static constexpr std::size_t kBlockBytes = 64 * 1024;
+    std::vector<std::string> blocks;
+    void append(const char* bytes, std::size_t count);
+    std::size_t size() const { return size_; }
+    void clear();
+
+   private:
+    std::size_t size_ = 0;
+  };
+  Blocks packed_;  // compressed so far
   std::size_t stepBytes_ = 0;
   std::uint32_t crc_ = 0;
   z_stream_s* stream_ = nullptr;

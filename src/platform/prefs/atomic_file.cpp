@@ -61,12 +61,12 @@ std::string ReplaceAtomically(const std::filesystem::path& file, Write write) {
 }  // namespace
 
 std::string WriteFileAtomically(const std::filesystem::path& file, std::string_view contents) {
-  return WriteFileAtomically(file, {contents});
+  return WriteFileAtomically(file, std::vector<std::string_view>{contents});
 }
 
 std::string WriteFileAtomically(const std::filesystem::path& file,
-                                std::initializer_list<std::string_view> parts) {
-  return ReplaceAtomically(file, [parts](int fd) {
+                                const std::vector<std::string_view>& parts) {
+  return ReplaceAtomically(file, [&parts](int fd) {
     for (std::string_view part : parts) {
       if (std::string error = WriteAll(fd, part); !error.empty()) return error;
     }

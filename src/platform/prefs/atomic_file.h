@@ -1,9 +1,9 @@
 #pragma once
 
 #include <filesystem>
-#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -15,7 +15,7 @@ std::string WriteFileAtomically(const std::filesystem::path& file, std::string_v
 // The same with contents given in parts, one after the other (a large file need not be put
 // together in memory first).
 std::string WriteFileAtomically(const std::filesystem::path& file,
-                                std::initializer_list<std::string_view> parts);
+                                const std::vector<std::string_view>& parts);
 // The same with a copy of the regular file from, read a piece at a time.
 std::string CopyFileAtomically(const std::filesystem::path& from,
                                const std::filesystem::path& file);

@@ -397,9 +397,9 @@ TEST_F(RecorderFiles, ADamagedBestFileIsReplaced) {
   }
 }
 
-// A long run's track (kept in blocks as the file keeps it) and the track it raced read back
-// from its file to the centimetre, sample for sample.
-TEST_F(RecorderFiles, ALongRunsTracksReadBackToTheCentimetre) {
+// A long run's steps and track (both kept in blocks) and the track it raced read back from
+// its file: every frame's input as it was, the tracks to the centimetre, sample for sample.
+TEST_F(RecorderFiles, ALongRunsStepsAndTracksReadBackWhole) {
   std::vector<engine::TrackSample> track, raced;
   for (int i = 0; i < 12000; ++i) {
     const float t = 0.1f * static_cast<float>(i);
@@ -411,14 +411,27 @@ TEST_F(RecorderFiles, ALongRunsTracksReadBackToTheCentimetre) {
   recorder_.BeginRun(5);
   recorder_.SetRacedTrack(raced);
   engine::InputState input;
+  std::vector<glm::vec3> tilts;  // tilts that hardly compress: the steps fill blocks
+  std::uint32_t noise = 99;
   for (const engine::TrackSample& sample : track) {
+    for (int axis = 0; axis < 3; ++axis) {
+      noise = noise * 1664525u + 1013904223u;
+      input.acceleration[axis] = static_cast<float>(noise) / 4294967296.0f;
+    }
+    tilts.push_back(input.acceleration);
     recorder_.Frame(1.0 / 60.0, input, 1080, 1920);
     recorder_.AddTrackSample(sample);
   }
   recorder_.EndRun(10, 2, "gameover");
   recorder_.FrameEnded();
+  ASSERT_GT(recorder_.packedBytes(), std::size_t{2} * 64 * 1024);
   const auto read = engine::ReadRecordingFile(recorder_.lastFile(), "9.9");
   ASSERT_TRUE(read.recording) << read.error;
+  std::vector<RecordedStep> steps;
+  ASSERT_TRUE(engine::DecodeSteps(read.recording->steps, steps));
+  ASSERT_EQ(steps.size(), tilts.size());
+  for (std::size_t i = 0; i < steps.size(); ++i)
+    ASSERT_EQ(steps[i].frame.input.acceleration, tilts[i]) << "frame " << i;
   for (const auto& [wrote, got] : {std::pair{&track, &read.recording->run.track},
                                    std::pair{&raced, &read.recording->run.raced}}) {
     ASSERT_EQ(got->size(), wrote->size());
