@@ -361,9 +361,12 @@ namespace {
 
 bool DecodeTrack(Reader& r, std::vector<TrackSample>& track) {
   const std::uint64_t count = r.Varint();
-  if (!r.ok || count > r.in.size()) return false;
+  // A sample takes at least four bytes: a count beyond that is damage, and within it the
+  // track can be made its size at once rather than grown by doubling.
+  if (!r.ok || count > (r.in.size() - r.at) / 4) return false;
   std::int64_t last[3] = {0, 0, 0};
   track.clear();
+  track.reserve(static_cast<std::size_t>(count));
   for (std::uint64_t n = 0; n < count && r.ok; ++n) {
     TrackSample sample;
     for (int i = 0; i < 3; ++i) {

@@ -53,6 +53,21 @@ void ScrollIntoView(const GameObject& control, glm::vec2 screen) {
   scroll.scroll = std::clamp(scroll.scroll, 0.0f, top);
 }
 
+// Up and Down scroll the lists a tap would reach by a third of their view while no control
+// has the focus: a list of lines that are no controls is read from the keyboard this way (a
+// focused row scrolls its list itself).
+void ScrollLists(const Scene& scene, glm::vec2 screen, float rows) {
+  const float scale = CanvasScale(screen);
+  for (GameObject* object : DrawOrder(scene)) {
+    auto* scroll = object->GetComponent<ScrollView>();
+    if (scroll == nullptr || !object->activeInHierarchy()) continue;
+    const UiRect view = RectOf(*object, screen);
+    if (view.size().y <= 0.0f || !Within(HitTest(scene, Centre(view), screen), *object)) continue;
+    const float top = std::max(0.0f, scroll->contentHeight - view.size().y / scale);
+    scroll->scroll = std::clamp(scroll->scroll + rows * view.size().y / scale / 3.0f, 0.0f, top);
+  }
+}
+
 glm::vec2 ScreenOf() {
   const App& app = Application();
   return {static_cast<float>(app.screenWidth()), static_cast<float>(app.screenHeight())};
@@ -101,6 +116,8 @@ void FocusNavigation::OnFrame() {
   const bool next = input.GetKeyDown(Key::kTab);
   const bool back = input.GetKeyDown(Key::kBackTab);
   const bool press = input.GetKeyDown(Key::kEnter);
+  const int rows = (input.GetKeyDown(Key::kDown) ? 1 : 0) - (input.GetKeyDown(Key::kUp) ? 1 : 0);
+  if (rows != 0 && !Focused()) ScrollLists(gameObject().scene(), ScreenOf(), rows);
   if (!next && !back && !press && !Focused()) return;
   const std::vector<GameObject*> controls = FocusableControls(gameObject().scene(), ScreenOf());
   const auto at = std::find(controls.begin(), controls.end(), Focused().get());

@@ -205,4 +205,39 @@ TEST_F(FocusTest, AFocusedRowOfAListIsScrolledIntoView) {
             menu);
 }
 
+// A list of lines that are no controls (the stats at larger text): Down and Up scroll it a
+// third of its view at a time, within its content; a list under another panel stays put.
+TEST_F(FocusTest, UpAndDownScrollAListOfLinesWithinItsContent) {
+  const auto makeList = [&](GameObject& parent, const char* name) -> engine::ScrollView& {
+    GameObject& list = scene().CreateObject(name, &parent);
+    auto& rt = list.AddComponent<engine::RectTransform>();
+    rt.anchorMin = rt.anchorMax = {0.0f, 0.3f};
+    rt.offsetMax = {1080.0f, 450.0f};
+    list.AddComponent<engine::Image>();
+    auto& scroll = list.AddComponent<engine::ScrollView>();
+    scroll.contentHeight = 900.0f;
+    return scroll;
+  };
+  engine::ScrollView& lines = makeList(*menu, "lines");
+  const std::pair<engine::Key, float> steps[] = {
+      {engine::Key::kDown, 150.0f}, {engine::Key::kDown, 300.0f},
+      {engine::Key::kDown, 450.0f}, {engine::Key::kDown, 450.0f},  // the end of its content
+      {engine::Key::kUp, 300.0f},   {engine::Key::kUp, 150.0f},
+      {engine::Key::kUp, 0.0f},     {engine::Key::kUp, 0.0f}};
+  for (const auto& [key, scrolled] : steps) {
+    Key(key);
+    EXPECT_NEAR(lines.scroll, scrolled, 0.5f);
+  }
+  EXPECT_EQ(Focused(), "");
+  // A panel over the whole screen: its list scrolls, the one under it does not.
+  GameObject& popup = Panel("popup");
+  auto& cover = *popup.GetComponent<engine::RectTransform>();
+  cover.anchorMin = {0.0f, 0.0f};
+  cover.anchorMax = {1.0f, 1.0f};
+  engine::ScrollView& top = makeList(popup, "top");
+  Key(engine::Key::kDown);
+  EXPECT_NEAR(top.scroll, 150.0f, 0.5f);
+  EXPECT_NEAR(lines.scroll, 0.0f, 0.5f);
+}
+
 }  // namespace
