@@ -28,6 +28,7 @@ if(MEADOW_WEB_TARGET STREQUAL "page" OR MEADOW_WEB_TARGET STREQUAL "all")
   list(FILTER WEB_SDL_SOURCES EXCLUDE REGEX "(desktop_notifier|desktop_settings|font_lookup_fontconfig)\\.cpp$")
   add_library(sdl_backend STATIC ${WEB_SDL_SOURCES} src/platform/backend/web/desktop_notifier.cpp
               src/platform/backend/web/font_lookup.cpp src/platform/backend/web/device_motion.cpp
+              src/platform/backend/web/animation_frame.cpp
               src/platform/backend/web/desktop_settings.cpp
               src/platform/backend/web/page_language.cpp)
   target_compile_options(sdl_backend PRIVATE ${MEADOW_WARNINGS})

@@ -76,7 +76,8 @@ python3 scripts/check_trace.py --seed 7 "$out/0/trace.jsonl" tests/scripts/windo
 # Less what each platform says of itself: its reduced-motion setting, the wall-clock frame
 # times measured at the end and the render scale the window chooses from its frame times.
 python3 scripts/compare_traces.py --ignore-log "desktop: reduced motion" \
-  --ignore-log "frame times over" --ignore-log "floor frame" --ignore renderScale \
+  --ignore-log "frame times over" --ignore-log "floor frame" --ignore-log "animation frames" \
+  --ignore renderScale \
   out/window/trace.jsonl "$out/0/trace.jsonl" || failed=1
 python3 scripts/check_captures.py 540x960 "$out"/0/{consent,loading,menu,interstitial,run}.png || failed=1
 python3 scripts/check_trace.py --seed 7 "$out/1/trace.jsonl" tests/scripts/web_write.txt || failed=1
@@ -92,6 +93,6 @@ done
 python3 scripts/check_captures.py 540x960 "$out"/{6,7,8}/menu-lang.png "$out/0/menu.png" || failed=1
 python3 scripts/check_trace.py --seed 7 "$out/9/trace.jsonl" tests/scripts/web_language.txt || failed=1
 python3 scripts/check_column.py "$out/10/landscape.png" || failed=1
-grep -h "frame times" "$out"/0/log.txt || true
+grep -h -e "frame times" -e "animation frames" "$out"/0/log.txt || true
 ((failed == 0)) || { echo "web_page_check: FAILED" >&2; exit 1; }
 echo "web_page_check: passed"

@@ -27,18 +27,16 @@ glm::vec2 TextureSpan(const MeshRenderer& mesh, glm::vec3 normal) {
   return {repeats.x, repeats.y};
 }
 
-namespace {
-
-void Append(MeshBatch& batch, const MeshRenderer& part, const ShapeMesh& shape) {
-  const glm::mat4 local = part.LocalMatrix();
-  const glm::mat3 linear(local);
+void AppendShape(MeshBatch& batch, const MeshRenderer& part, const ShapeMesh& shape,
+                 const glm::mat4& model) {
+  const glm::mat3 linear(model);
   // A part squashed flat has no inverse; its normals then only turn with it.
   const bool invertible = std::abs(glm::determinant(linear)) > 1e-12f;
   const glm::mat3 normals = invertible ? glm::transpose(glm::inverse(linear)) : linear;
   const auto first = static_cast<std::uint32_t>(batch.vertices.size());
   for (const Vertex& v : shape.vertices) {
     const glm::vec3 unit(v.nx, v.ny, v.nz);
-    const glm::vec3 p(local * glm::vec4(v.px, v.py, v.pz, 1.0f));
+    const glm::vec3 p(model * glm::vec4(v.px, v.py, v.pz, 1.0f));
     glm::vec3 n = normals * unit;
     const float length = glm::length(n);
     if (length > 0.0f) n /= length;
@@ -57,8 +55,6 @@ void Append(MeshBatch& batch, const MeshRenderer& part, const ShapeMesh& shape) 
     batch.indices.push_back(first + shape.indices[mirrored ? t + 1 : t + 2]);
   }
 }
-
-}  // namespace
 
 std::vector<MeshBatch> MergeMeshes(std::span<const MeshRenderer* const> parts,
                                    std::span<const ShapeMesh> shapes) {
@@ -88,7 +84,7 @@ std::vector<MeshBatch> MergeMeshes(std::span<const MeshRenderer* const> parts,
       into->texture = part->texture;
       into->unlit = part->unlit;
     }
-    Append(*into, *part, shapes[shape]);
+    AppendShape(*into, *part, shapes[shape], part->LocalMatrix());
   }
   return batches;
 }

@@ -43,6 +43,12 @@ struct MeshBatch {
   glm::vec3 min{0.0f}, max{0.0f};      // the box round the vertices
 };
 
+// Appends a part's shape placed by model to a batch, its part's colour on each corner: the
+// corners moved, the normals turned (and of unit length), a mirroring model's triangles turned
+// back so that they still face out.
+void AppendShape(MeshBatch& batch, const MeshRenderer& part, const ShapeMesh& shape,
+                 const glm::mat4& model);
+
 // Merges the enabled parts, each shaped by shapes[its Shape] and placed by its LocalMatrix, into
 // as few batches as keep what is drawn the same. Opaque and backdrop parts are depth tested, so
 // their order does not matter; see-through parts blend in order, so a see-through batch only

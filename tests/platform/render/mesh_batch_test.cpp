@@ -3,8 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <glm/gtc/matrix_transform.hpp>
 #include <memory>
 #include <string>
 #include <vector>
@@ -144,6 +146,55 @@ TEST(MergeMeshesTest, MergedTrianglesFaceOutHoweverThePartIsSized) {
       if (glm::dot(face, a.normal + b.normal + d.normal) <= 0.0f) ++wrong;
     }
     EXPECT_EQ(wrong, 0) << c.name << ": of " << batch.indices.size() / 3 << " triangles";
+  }
+}
+
+// A shape merged as it stands in the world (a rain streak, a figure's part) is placed by its
+// whole matrix, a parent's mirroring included: its corners land where the matrix puts them,
+// its triangles still face out, and a second shape's are numbered after the first's.
+TEST(MergeMeshesTest, AShapeAppendedByItsWorldMatrixLandsWhereItIsAndFacesOut) {
+  struct Case {
+    const char* name;
+    glm::mat4 model;
+  };
+  const glm::mat4 one(1.0f);
+  const Case cases[] = {
+      {"moved", glm::translate(one, {3.0f, -1.0f, 12.0f})},
+      {"under a mirrored parent",
+       glm::scale(glm::translate(one, {-2.0f, 0.0f, 5.0f}), {-1.0f, 1.0f, 1.0f})},
+      {"turned, stretched and mirrored",
+       glm::scale(glm::rotate(one, 0.7f, glm::vec3(0.3f, 1.0f, 0.2f)), {0.03f, 0.6f, -0.03f})},
+  };
+  const ShapeMesh box = engine::BuildShape(Shape::kBox);
+  for (const Case& c : cases) {
+    MeshRenderer part;
+    part.shape = Shape::kBox;
+    part.colour = {0.9f, 0.9f, 1.0f, 0.7f};
+    MeshBatch batch;
+    engine::AppendShape(batch, part, box, c.model);
+    engine::AppendShape(batch, part, box, c.model);
+    ASSERT_EQ(batch.vertices.size(), 2 * box.vertices.size()) << c.name;
+    ASSERT_EQ(batch.indices.size(), 2 * box.indices.size()) << c.name;
+    for (std::size_t i = 0; i < box.vertices.size(); ++i) {
+      const engine::Vertex& v = box.vertices[i];
+      ExpectNear(batch.vertices[i].position, glm::vec3(c.model * glm::vec4(v.px, v.py, v.pz, 1.0f)),
+                 c.name);
+      EXPECT_NEAR(glm::length(batch.vertices[i].normal), 1.0f, kEps) << c.name;
+      EXPECT_EQ(batch.vertices[i].colour, part.colour) << c.name;
+    }
+    int wrong = 0;
+    for (std::size_t t = 0; t + 2 < batch.indices.size(); t += 3) {
+      const engine::BatchVertex& a = batch.vertices[batch.indices[t]];
+      const engine::BatchVertex& b = batch.vertices[batch.indices[t + 1]];
+      const engine::BatchVertex& d = batch.vertices[batch.indices[t + 2]];
+      const glm::vec3 face = glm::cross(b.position - a.position, d.position - a.position);
+      if (glm::dot(face, a.normal + b.normal + d.normal) <= 0.0f) ++wrong;
+    }
+    EXPECT_EQ(wrong, 0) << c.name;
+    const std::size_t half = box.indices.size();
+    EXPECT_EQ(*std::min_element(batch.indices.begin() + half, batch.indices.end()),
+              box.vertices.size())
+        << c.name;
   }
 }
 

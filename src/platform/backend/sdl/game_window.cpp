@@ -24,6 +24,7 @@
 #include "platform/sdk/services.h"
 
 #ifdef __EMSCRIPTEN__
+#include "platform/backend/web/animation_frame.h"
 #include "platform/backend/web/device_motion.h"
 #include "platform/backend/web/page_language.h"
 #endif
@@ -60,6 +61,9 @@ std::unique_ptr<GameWindow> GameWindow::Open(int width, int height, std::string&
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  // The swap only hands the frame over; the loop waits for the browser's next animation frame
+  // in Pace (SDL would give the browser a turn at every swap, however far behind its drawing).
+  SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
 #else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -222,7 +226,8 @@ void GameWindow::Present(Runtime& runtime) {
   SDL_GL_SwapWindow(window_);
   const double ms = MsSince(frameStart_);
   frameTimes_.push_back(static_cast<float>(ms));
-  if (running_ && running_()) {
+  const bool running = running_ && running_();
+  if (running) {
     runningTimes_.push_back(static_cast<float>(ms));
     triangles_.push_back(static_cast<float>(renderer_->triangles()));
     runningScales_.push_back(scaleControl_.scale());
@@ -241,6 +246,10 @@ void GameWindow::Present(Runtime& runtime) {
   renderer_->SetWorldScale(scale);
   runtime.app().SetRenderScale(scale);
   Pace();
+#ifdef __EMSCRIPTEN__
+  if (running && lastInterval_ > 0.0)
+    runningIntervals_.push_back(static_cast<float>(lastInterval_));
+#endif
 }
 
 void GameWindow::FixRenderScale(float scale) {
@@ -253,6 +262,12 @@ void GameWindow::FixRenderScale(float scale) {
 // frame instead. Where vsync holds it the wait is nil. A frame that came late starts the count
 // again rather than hurrying the next ones.
 void GameWindow::Pace() {
+#ifdef __EMSCRIPTEN__
+  // The browser paces the page: the next frame begins at its next animation frame.
+  const double at = web::WaitForAnimationFrame();
+  lastInterval_ = lastAnimationFrame_ > 0.0 ? at - lastAnimationFrame_ : 0.0;
+  lastAnimationFrame_ = at;
+#else
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   const auto period = static_cast<std::uint64_t>(frequency / refreshRate_);
   const std::uint64_t now = SDL_GetPerformanceCounter();
@@ -262,14 +277,10 @@ void GameWindow::Pace() {
   }
   if (now < nextFrameAt_) {
     const double seconds = static_cast<double>(nextFrameAt_ - now) / frequency;
-#ifdef __EMSCRIPTEN__
-    // The page's loop gives the browser its turn while it waits (a thread's sleep would hold it).
-    SDL_Delay(static_cast<Uint32>(seconds * 1000.0));
-#else
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-#endif
   }
   nextFrameAt_ += period;
+#endif
 }
 
 // The floor under the game's frame time at this size on this machine, on the same display and
@@ -287,6 +298,9 @@ void GameWindow::MeasureFloorFrames() {
                       static_cast<double>(SDL_GetPerformanceFrequency());
     floorTimes_.push_back(static_cast<float>(ms));
     Pace();
+#ifdef __EMSCRIPTEN__
+    if (i > 0) floorIntervals_.push_back(static_cast<float>(lastInterval_));
+#endif
   }
 }
 
@@ -495,7 +509,32 @@ void GameWindow::ReportFrameTimes() {
       runningTimes_.empty() ? "all frames" : "running",
       Percentile(game, 0.5) / std::max(floor50, 0.001f),
       Percentile(game, 0.99) / std::max(floor99, 0.001f), refreshRate_));
+#ifdef __EMSCRIPTEN__
+  ReportAnimationFrames();
+#endif
 }
+
+#ifdef __EMSCRIPTEN__
+// In the browser a frame's time above is the game's work on the page's thread; how often the
+// page is shown a new frame is the browser's animation frames, which wait for its compositor
+// and for the software WebGL's drawing in its other processes. Their intervals in a run and in
+// the clear-and-swap frames, on the same page.
+void GameWindow::ReportAnimationFrames() {
+  if (runningIntervals_.empty() || floorIntervals_.empty()) return;
+  double total = 0.0;
+  for (float ms : runningIntervals_) total += ms;
+  const float run99 = Percentile(runningIntervals_, 0.99);
+  const float floor99 = Percentile(floorIntervals_, 0.99);
+  Log::Info(fmt::format(
+      "animation frames of a run: {} intervals, p50 {:.2f} ms, p99 {:.2f} ms, max {:.2f} ms, "
+      "{:.1f} frames a second; clear and swap: {} intervals, p50 {:.2f} ms, p99 {:.2f} ms; run / "
+      "floor p99 {:.2f}",
+      runningIntervals_.size(), Percentile(runningIntervals_, 0.5), run99,
+      Percentile(runningIntervals_, 1.0), 1000.0 * runningIntervals_.size() / std::max(total, 1.0),
+      floorIntervals_.size(), Percentile(floorIntervals_, 0.5), floor99,
+      run99 / std::max(floor99, 0.001f)));
+}
+#endif
 
 // Where the running frames' time goes on average, then the frames over the display's period:
 // how many did one-off work of each kind (which can be moved out of the run), and the slowest

@@ -77,6 +77,13 @@ class GameWindow {
   void ReportSlowFrames();
   void Pace();
   void MeasureFloorFrames();
+#ifdef __EMSCRIPTEN__
+  void ReportAnimationFrames();
+  double lastAnimationFrame_ = 0.0;      // the browser's time stamp of the last one, milliseconds
+  double lastInterval_ = 0.0;            // from the one before it
+  std::vector<float> runningIntervals_;  // milliseconds between them, in a run
+  std::vector<float> floorIntervals_;    // and in the clear-and-swap frames
+#endif
 
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;

@@ -121,7 +121,8 @@ GlRenderer::GlRenderer(TextRenderer& text) : text_(text) {
   for (std::size_t s = 0; s < meshes_.size(); ++s) {
     shapes_.push_back(BuildShape(static_cast<Shape>(s)));
     for (std::size_t d = 0; d < kDetails; ++d) {
-      const ShapeMesh shape = BuildShape(static_cast<Shape>(s), static_cast<Detail>(d));
+      const ShapeMesh& shape = detailShapes_[s][d] =
+          BuildShape(static_cast<Shape>(s), static_cast<Detail>(d));
       std::vector<BatchVertex> white;
       for (const Vertex& v : shape.vertices)
         white.push_back({{v.px, v.py, v.pz}, {v.nx, v.ny, v.nz}, {v.u, v.v}, glm::vec4(1.0f)});
@@ -151,6 +152,8 @@ GlRenderer::GlRenderer(TextRenderer& text) : text_(text) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     meshTextures_.emplace(std::string(name), id);
   }
+  stream_ = Upload(nullptr, 0, {3, 3, 2, 4});
+  glGenBuffers(1, &stream_.ibo);
   const float corners[] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
   quad_ = Upload(corners, sizeof corners, {2});
   const unsigned char white[4] = {255, 255, 255, 255};
@@ -171,6 +174,9 @@ GlRenderer::~GlRenderer() {
     }
   }
   for (auto& [key, batches] : batches_) DeleteBatches(batches);
+  glDeleteBuffers(1, &stream_.ibo);
+  glDeleteBuffers(1, &stream_.vbo);
+  glDeleteVertexArrays(1, &stream_.vao);
   glDeleteBuffers(1, &quad_.vbo);
   glDeleteVertexArrays(1, &quad_.vao);
   for (auto& [key, texture] : textCache_) glDeleteTextures(1, &texture.id);
@@ -502,7 +508,35 @@ void GlRenderer::DrawMeshes(const std::vector<WorldDraw>& draws, float alpha) {
     glFrontFace(mirrored ? GL_CCW : GL_CW);
     wasMirrored = mirrored;
   };
-  for (const WorldDraw& draw : draws) {
+  // Plain shapes in a row (a rain of streaks, a figure's parts) are merged as they stand this
+  // frame into one draw: software GL pays for each draw call, far more than for moving their
+  // corners here. Their order, and so what is drawn, stays the same.
+  auto plain = [&](const WorldDraw& draw) {
+    return draw.mesh != nullptr && MeshTexture(draw.mesh->texture) == white_;
+  };
+  for (std::size_t i = 0; i < draws.size(); ++i) {
+    const WorldDraw& draw = draws[i];
+    if (plain(draw) && i + 1 < draws.size() && plain(draws[i + 1]) &&
+        draws[i + 1].mesh->unlit == draw.mesh->unlit) {
+      std::size_t end = i + 1;
+      while (end < draws.size() && plain(draws[end]) && draws[end].mesh->unlit == draw.mesh->unlit)
+        ++end;
+      if (wasMirrored) {
+        glFrontFace(GL_CW);
+        wasMirrored = false;
+      }
+      if (draw.mesh->unlit != wasUnlit) {
+        glUniform1i(unlit, draw.mesh->unlit ? 1 : 0);
+        wasUnlit = draw.mesh->unlit;
+      }
+      if (bound != white_) {
+        glBindTexture(GL_TEXTURE_2D, white_);
+        bound = white_;
+      }
+      DrawMerged(std::span(draws).subspan(i, end - i), alpha);
+      i = end - 1;
+      continue;
+    }
     if (draw.batch != nullptr) {
       const BatchMesh& batch = *draw.batch;
       if (view_.Outside(draw.model * batch.bounds)) continue;
@@ -575,6 +609,51 @@ void GlRenderer::DrawMeshes(const std::vector<WorldDraw>& draws, float alpha) {
     triangles_ += static_cast<std::size_t>(shape.count / 3);
   }
   if (wasMirrored) glFrontFace(GL_CW);
+}
+
+void GlRenderer::DrawMerged(std::span<const WorldDraw> draws, float alpha) {
+  merged_.vertices.clear();
+  merged_.indices.clear();
+  int shapes = 0;
+  for (const WorldDraw& draw : draws) {
+    if (view_.Outside(draw.model)) continue;
+    const Detail detail = DetailFor(PixelsAcross(draw.model, eye_, pixelsPerUnit_));
+    AppendShape(
+        merged_, *draw.mesh,
+        detailShapes_[static_cast<std::size_t>(draw.mesh->shape)][static_cast<std::size_t>(detail)],
+        draw.model);
+    ++shapes;
+  }
+  if (merged_.indices.empty()) return;
+  const glm::mat4 identity(1.0f);
+  const glm::mat3 same(1.0f);
+  glUniformMatrix4fv(At(worldProgram_, "uModel"), 1, GL_FALSE, glm::value_ptr(identity));
+  glUniformMatrix3fv(At(worldProgram_, "uNormal"), 1, GL_FALSE, glm::value_ptr(same));
+  glUniform4f(At(worldProgram_, "uColour"), 1.0f, 1.0f, 1.0f, alpha);
+  glUniform1i(At(worldProgram_, "uFaceUv"), 0);
+  glUniform2f(At(worldProgram_, "uUvSpan"), 1.0f, 1.0f);
+  glBindVertexArray(stream_.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, stream_.vbo);
+  glBufferData(GL_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(merged_.vertices.size() * sizeof(BatchVertex)),
+               merged_.vertices.data(), GL_STREAM_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, stream_.ibo);
+  GLenum type = GL_UNSIGNED_INT;
+  if (merged_.vertices.size() <= 0x10000) {
+    shortIndices_.assign(merged_.indices.begin(), merged_.indices.end());
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(shortIndices_.size() * sizeof(std::uint16_t)),
+                 shortIndices_.data(), GL_STREAM_DRAW);
+    type = GL_UNSIGNED_SHORT;
+  } else {
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(merged_.indices.size() * sizeof(std::uint32_t)),
+                 merged_.indices.data(), GL_STREAM_DRAW);
+  }
+  const auto count = static_cast<GLsizei>(merged_.indices.size());
+  TimedDraw([&] { glDrawElements(GL_TRIANGLES, count, type, nullptr); },
+            [&] { return fmt::format("{} plain shapes merged, {} triangles", shapes, count / 3); });
+  triangles_ += static_cast<std::size_t>(count / 3);
 }
 
 }  // namespace engine::sdl

@@ -5,6 +5,7 @@
 #include <array>
 #include <chrono>
 #include <glm/glm.hpp>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -123,6 +124,8 @@ class GlRenderer {
   };
   // alpha scales the alpha of every draw (a see-through figure's).
   void DrawMeshes(const std::vector<WorldDraw>& draws, float alpha = 1.0f);
+  // Single untextured shapes, merged in their order into one draw through stream_.
+  void DrawMerged(std::span<const WorldDraw> draws, float alpha);
   // A see-through figure's shapes: their nearest surface into the depth buffer, then shaded
   // over what is drawn where it passed.
   void DrawSeeThroughFigure(const std::vector<WorldDraw>& draws, float alpha);
@@ -173,8 +176,12 @@ class GlRenderer {
   GLuint worldProgram_ = 0;
   QuadProgram canvas_, plain_;
   const QuadProgram* quadProgram_ = nullptr;  // in use since BeginOverlay
-  // The unit shapes by Shape, at each Detail.
+  // The unit shapes by Shape, at each Detail, and their corners for merging.
   std::array<std::array<Mesh, kDetails>, 5> meshes_{};
+  std::array<std::array<ShapeMesh, kDetails>, 5> detailShapes_{};
+  Mesh stream_{};  // this frame's merged shapes, uploaded as they are drawn
+  MeshBatch merged_;
+  std::vector<std::uint16_t> shortIndices_;
   float pixelsPerUnit_ = 1.0f;  // drawn pixels across a unit at a unit's distance
   glm::vec3 eye_{0.0f};
   Mesh quad_{};

@@ -38,7 +38,7 @@
     const checks = {
       seed: /^\d{1,20}$/, lang: /^[A-Za-z]{2,20}$/, scene: /^(boot|game)$/,
       ads: /^(all|none|norewarded)$/, date: /^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d$/,
-      fps: /^\d{1,3}$/, seconds: /^\d{1,6}(\.\d+)?$/,
+      fps: /^\d{1,3}$/, seconds: /^\d{1,6}(\.\d+)?$/, 'render-scale': /^(auto|0\.\d{1,3}|1)$/,
     };
     for (const [name, pattern] of Object.entries(checks)) {
       const value = params.get(name);
