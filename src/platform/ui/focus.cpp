@@ -62,7 +62,11 @@ void ScrollLists(const Scene& scene, glm::vec2 screen, float rows) {
     auto* scroll = object->GetComponent<ScrollView>();
     if (scroll == nullptr || !object->activeInHierarchy()) continue;
     const UiRect view = RectOf(*object, screen);
-    if (view.size().y <= 0.0f || !Within(HitTest(scene, Centre(view), screen), *object)) continue;
+    if (view.size().y <= 0.0f) continue;
+    // Reached: a tap at its middle meets the list, one of its lines or the panel it lies on,
+    // not something drawn over it.
+    const GameObject* hit = HitTest(scene, Centre(view), screen);
+    if (hit != nullptr && !Within(hit, *object) && !Within(object, *hit)) continue;
     const float top = std::max(0.0f, scroll->contentHeight - view.size().y / scale);
     scroll->scroll = std::clamp(scroll->scroll + rows * view.size().y / scale / 3.0f, 0.0f, top);
   }

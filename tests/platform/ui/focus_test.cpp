@@ -213,7 +213,6 @@ TEST_F(FocusTest, UpAndDownScrollAListOfLinesWithinItsContent) {
     auto& rt = list.AddComponent<engine::RectTransform>();
     rt.anchorMin = rt.anchorMax = {0.0f, 0.3f};
     rt.offsetMax = {1080.0f, 450.0f};
-    list.AddComponent<engine::Image>();
     auto& scroll = list.AddComponent<engine::ScrollView>();
     scroll.contentHeight = 900.0f;
     return scroll;

@@ -108,6 +108,14 @@ void DeviceInput::Key(const SDL_KeyboardEvent& key, Runtime& runtime) {
       if (press) input.PressKey(engine::Key::kEnter);
       if (!down) input.ReleaseKey(engine::Key::kEnter);
       return;
+    case SDLK_UP:
+    case SDLK_DOWN: {
+      // Also the interface's: they scroll a list of lines; then they do what they are bound to.
+      const engine::Key arrow = key.keysym.sym == SDLK_UP ? engine::Key::kUp : engine::Key::kDown;
+      if (press) input.PressKey(arrow);
+      if (!down) input.ReleaseKey(arrow);
+      break;
+    }
     default: break;
   }
   const auto action = input.keyMap().ActionOf(SDL_GetKeyName(key.keysym.sym));
