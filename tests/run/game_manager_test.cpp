@@ -47,16 +47,6 @@ class RunManagerTest : public GameSceneTest {
     return names;
   }
   std::size_t mark_ = 0;
-  // The pool's chunks on the path, nearest first.
-  std::vector<const engine::GameObject*> Row() {
-    std::vector<const engine::GameObject*> row;
-    for (const engine::GameObject* chunk : path().activePaths)
-      if (chunk->activeSelf()) row.push_back(chunk);
-    std::sort(row.begin(), row.end(), [](const auto* a, const auto* b) {
-      return a->transform().position().z < b->transform().position().z;
-    });
-    return row;
-  }
   // A chunk and the coin group and power-up it carries.
   static std::string Described(const engine::GameObject& chunk) {
     const auto* items = chunk.GetComponent<Path_Chunk>();
@@ -218,7 +208,7 @@ TEST_F(RunManagerTest, ReviveKeepsThePathAheadBeyondCleanGroundAndResumesAtRunSp
   Seconds(3.0);
   const float her = gm()._CheckPoint->position().z;
   std::vector<std::string> ahead;
-  for (const engine::GameObject* chunk : Row())
+  for (const engine::GameObject* chunk : ShownRow())
     if (chunk->transform().position().z - PathManager::chunkSize > her)
       ahead.push_back(Described(*chunk));
   ASSERT_FALSE(ahead.empty());
@@ -235,7 +225,7 @@ TEST_F(RunManagerTest, ReviveKeepsThePathAheadBeyondCleanGroundAndResumesAtRunSp
   // Whole before the countdown's first frame is drawn.
   ASSERT_EQ(path().activePaths.size(), path().chunks.size());
   EXPECT_EQ(ShownChunks(), 4);
-  const std::vector<const engine::GameObject*> row = Row();
+  const std::vector<const engine::GameObject*> row = ShownRow();
   ASSERT_GE(row.size(), ahead.size());
   for (std::size_t i = 0; i < ahead.size(); ++i) EXPECT_EQ(Described(*row[i]), ahead[i]);
   EXPECT_NEAR(row.front()->transform().position().z - PathManager::chunkSize, her + 57.0f, 1e-3);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -75,6 +76,16 @@ class GameSceneTest : public ::testing::Test {
     int shown = 0;
     for (auto* c : path().activePaths) shown += c->activeSelf() ? 1 : 0;
     return shown;
+  }
+  // The pool's chunks on the path, nearest first.
+  std::vector<const engine::GameObject*> ShownRow() {
+    std::vector<const engine::GameObject*> row;
+    for (const engine::GameObject* chunk : path().activePaths)
+      if (chunk->activeSelf()) row.push_back(chunk);
+    std::sort(row.begin(), row.end(), [](const auto* a, const auto* b) {
+      return a->transform().position().z < b->transform().position().z;
+    });
+    return row;
   }
 
   // From the menu through the offer (declined) and the 5-s loading wait: the countdown has

@@ -53,17 +53,6 @@ class PathSeedTest : public GameSceneTest {
     return seen;
   }
 
-  // The pool's chunks on the path, nearest first.
-  std::vector<const engine::GameObject*> ShownRow() {
-    std::vector<const engine::GameObject*> row;
-    for (const engine::GameObject* chunk : path().activePaths)
-      if (chunk->activeSelf()) row.push_back(chunk);
-    std::sort(row.begin(), row.end(), [](const auto* a, const auto* b) {
-      return a->transform().position().z < b->transform().position().z;
-    });
-    return row;
-  }
-
   // Chunks put on the path since the row was last looked at, in the order they were put at
   // its far end.
   void WatchThePath(std::vector<std::string>& seen) {

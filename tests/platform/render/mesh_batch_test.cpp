@@ -27,6 +27,19 @@ void ExpectNear(glm::vec3 got, glm::vec3 want, const std::string& what) {
   EXPECT_NEAR(got.z, want.z, kEps) << what;
 }
 
+// The batch's triangles wound against their corners' normals (drawn inside out when culled).
+int FacingIn(const MeshBatch& batch) {
+  int wrong = 0;
+  for (std::size_t t = 0; t + 2 < batch.indices.size(); t += 3) {
+    const engine::BatchVertex& a = batch.vertices[batch.indices[t]];
+    const engine::BatchVertex& b = batch.vertices[batch.indices[t + 1]];
+    const engine::BatchVertex& d = batch.vertices[batch.indices[t + 2]];
+    const glm::vec3 face = glm::cross(b.position - a.position, d.position - a.position);
+    if (glm::dot(face, a.normal + b.normal + d.normal) <= 0.0f) ++wrong;
+  }
+  return wrong;
+}
+
 // One small triangle for every shape, so that a batch's corners can be followed one by one.
 std::vector<ShapeMesh> Triangles() {
   ShapeMesh tri;
@@ -137,14 +150,7 @@ TEST(MergeMeshesTest, MergedTrianglesFaceOutHoweverThePartIsSized) {
     const std::vector<MeshBatch> batches = engine::MergeMeshes(parts, shapes);
     ASSERT_EQ(batches.size(), 1u) << c.name;
     const MeshBatch& batch = batches[0];
-    int wrong = 0;
-    for (std::size_t t = 0; t + 2 < batch.indices.size(); t += 3) {
-      const engine::BatchVertex& a = batch.vertices[batch.indices[t]];
-      const engine::BatchVertex& b = batch.vertices[batch.indices[t + 1]];
-      const engine::BatchVertex& d = batch.vertices[batch.indices[t + 2]];
-      const glm::vec3 face = glm::cross(b.position - a.position, d.position - a.position);
-      if (glm::dot(face, a.normal + b.normal + d.normal) <= 0.0f) ++wrong;
-    }
+    const int wrong = FacingIn(batch);
     EXPECT_EQ(wrong, 0) << c.name << ": of " << batch.indices.size() / 3 << " triangles";
   }
 }
@@ -182,14 +188,7 @@ TEST(MergeMeshesTest, AShapeAppendedByItsWorldMatrixLandsWhereItIsAndFacesOut) {
       EXPECT_NEAR(glm::length(batch.vertices[i].normal), 1.0f, kEps) << c.name;
       EXPECT_EQ(batch.vertices[i].colour, part.colour) << c.name;
     }
-    int wrong = 0;
-    for (std::size_t t = 0; t + 2 < batch.indices.size(); t += 3) {
-      const engine::BatchVertex& a = batch.vertices[batch.indices[t]];
-      const engine::BatchVertex& b = batch.vertices[batch.indices[t + 1]];
-      const engine::BatchVertex& d = batch.vertices[batch.indices[t + 2]];
-      const glm::vec3 face = glm::cross(b.position - a.position, d.position - a.position);
-      if (glm::dot(face, a.normal + b.normal + d.normal) <= 0.0f) ++wrong;
-    }
+    const int wrong = FacingIn(batch);
     EXPECT_EQ(wrong, 0) << c.name;
     const std::size_t half = box.indices.size();
     EXPECT_EQ(*std::min_element(batch.indices.begin() + half, batch.indices.end()),
