@@ -45,8 +45,15 @@ int TutorialManager::countValue() const { return engine::Prefs().GetInt(keys::kS
 
 void TutorialManager::SetCountValue(int count) { engine::Prefs().SetInt(keys::kSETCOUNT, count); }
 
+// One prompt at a time: the prompts stand in one place, and a second one within the first's
+// time takes its place instead of showing through it (arrows and keys over each other). The
+// first one's hiding still ends both.
 void TutorialManager::Flash(engine::GameObject* prompt) {
   if (!isTutorialPlay) return;
+  engine::GameObject* const prompts[] = {LeftRight, DownArrow ? &DownArrow->gameObject() : nullptr,
+                                         upArrow ? &upArrow->gameObject() : nullptr};
+  for (engine::GameObject* other : prompts)
+    if (other != nullptr && other != prompt && other->activeSelf()) other->SetActive(false);
   if (prompt != nullptr) prompt->SetActive(true);
   Invoke("DisAbleText", kPromptTime);
 }

@@ -75,11 +75,13 @@ TEST_F(TutorialTest, ANewInstallationStoresItsStateAndEachVolumeFlashesItsPrompt
   }
 }
 
-TEST_F(TutorialTest, TwoPromptsWithinTwoSecondsAreHiddenTogetherByTheFirst) {
+// The second takes the first one's place (the two stand in one place), and the first one's
+// time ends it too.
+TEST_F(TutorialTest, TwoPromptsWithinTwoSecondsShowOneAtATimeAndAreHiddenByTheFirst) {
   Pass("Jump");
   Seconds(1.0);
   Pass("Slide");
-  EXPECT_EQ(Shown(), (Strings{"up", "down"}));
+  EXPECT_EQ(Shown(), Strings{"down"});
   Seconds(0.95);
   EXPECT_TRUE(Shown().empty());
 }
