@@ -8,17 +8,34 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "autopilot/autopilot.h"
 #include "forked_games.h"
 #include "fuzz_support.h"
+#include "platform/app/text_transfer.h"
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
 #include "run/game_manager.h"
 #include "scenes/game_scene.h"
 
 extern "C" std::size_t LLVMFuzzerMutate(std::uint8_t* data, std::size_t size, std::size_t maxSize);
+
+namespace engine {
+
+// The web requests of a fuzzed game (the consent notice's, once an input switches the network
+// on) end at once, unanswered, instead of on a worker thread with the web library: a real
+// request ends after a time of the world's, so an input would do one thing or another depending
+// on when it came back, and fuzzers are not to talk to the world. (Defined here, in the one
+// source file of each target that plays the game, in place of the desktop's transport.)
+void StartTextTransfer(std::string, TextRequestLimits, std::shared_ptr<TextRequest::State> state) {
+  const std::lock_guard lock(state->mutex);
+  state->error = "no network in a fuzzed game";
+  state->done = true;
+}
+
+}  // namespace engine
 
 namespace meadow_fuzz {
 
@@ -46,13 +63,21 @@ class DigestTrace : public engine::TraceSink {
       if (at != std::string::npos) line.erase(at, line.find_first_of(",}", at) - at);
     }
     digest_ = Digest(line.data(), line.size(), digest_);
+    if (lines_ != nullptr) std::fprintf(lines_, "%s\n", line.c_str());
   }
 
   std::uint64_t digest() const { return digest_; }
   void Restart() { digest_ = kDigestStart; }
+  void Note(const std::string& line) {
+    if (lines_ != nullptr) std::fprintf(lines_, "end %s\n", line.c_str());
+  }
 
  private:
   std::uint64_t digest_ = kDigestStart;
+  // MEADOW_FUZZ_TRACE=FILE: the records as digested, to see what an input did.
+  std::FILE* lines_ = std::getenv("MEADOW_FUZZ_TRACE") != nullptr
+                          ? std::fopen(std::getenv("MEADOW_FUZZ_TRACE"), "a")
+                          : nullptr;
 };
 
 // The one game of a keeper process.
@@ -117,6 +142,7 @@ class GameUnderFuzz {
     snapshot["frame"] = runtime_->frame();
     const std::string last = snapshot.dump();
     played.digest = Digest(last.data(), last.size(), played.digest);
+    trace_.Note(last);
     return played;
   }
 

@@ -59,25 +59,33 @@ repeat_check() {  # repeat_check TARGET WORK BUILD SEED_DIR...
   for ((i = ${#files[@]} - 1; i >= 0; --i)); do reversed+=("${files[i]}"); done
   rm -f "$work/repeat-"*.txt
   ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1 MEADOW_FUZZ_RESULTS="$work/repeat-1.txt" \
-    "$in/${target}_fuzz" -timeout=20 "${files[@]}" >"$work/repeat-log.txt" 2>&1 || return 1
+    "$in/${target}_fuzz" -timeout=20 -detect_leaks=0 "${files[@]}" >"$work/repeat-log.txt" 2>&1 || return 1
   ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1 MEADOW_FUZZ_RESULTS="$work/repeat-2.txt" \
-    "$in/${target}_fuzz" -timeout=20 "${reversed[@]}" >>"$work/repeat-log.txt" 2>&1 || return 1
+    "$in/${target}_fuzz" -timeout=20 -detect_leaks=0 "${reversed[@]}" >>"$work/repeat-log.txt" 2>&1 || return 1
   sort -u "$work/repeat-1.txt" >"$work/repeat-1.sorted.txt"
   sort -u "$work/repeat-2.txt" >"$work/repeat-2.sorted.txt"
   diff "$work/repeat-1.sorted.txt" "$work/repeat-2.sorted.txt" >&2
 }
 
 # Plays every input a run of a game-playing target kept (its corpus and seeds) in the
-# AddressSanitizer build, with allocation stacks: what the faster build cannot see.
+# AddressSanitizer build, with allocation stacks: what the faster build cannot see. With
+# FUZZ_COMPARE_BUILDS=1 each must also do the same in both builds (what it did, written as for
+# the repeat check): a difference is a read of memory never written, code whose meaning the
+# optimiser was free to change, or an order taken from where things lie in memory. (Off by
+# default: a script that swipes during autoplay still slides in one build and not the other.)
 replay_kept() {  # replay_kept TARGET WORK SEED_DIR...
   local target="$1" work="$2"
   shift 2
   local -a files=()
   mapfile -t files < <(find "$work/corpus" "$@" -type f 2>/dev/null | sort)
   ((${#files[@]} > 0)) || return 0
-  ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1 MEADOW_FUZZ_RSS_LIMIT_MB=1024 \
-    UBSAN_OPTIONS=print_stacktrace=1 "$build/${target}_fuzz" -timeout=20 -rss_limit_mb=1024 \
-    "${files[@]}" >"$work/replay.txt" 2>&1
+  rm -f "$work/kept-"*.txt
+  local compare="${FUZZ_COMPARE_BUILDS:-0}"
+  local -a results=()
+  [[ "$compare" == 1 ]] && results=(MEADOW_FUZZ_RESULTS="$work/kept-asan.txt")
+  env "${results[@]}" ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1 \
+    MEADOW_FUZZ_RSS_LIMIT_MB=1024 UBSAN_OPTIONS=print_stacktrace=1 "$build/${target}_fuzz" -timeout=20 -rss_limit_mb=1024 -detect_leaks=0 "${files[@]}" \
+    >"$work/replay.txt" 2>&1
   local status=$?
   if ((status != 0)); then
     local input
@@ -88,7 +96,37 @@ replay_kept() {  # replay_kept TARGET WORK SEED_DIR...
     [[ -n "$input" && -f "$input" ]] && cp "$input" "$work/crash-asan-$(basename "$input")"
     return 1
   fi
-  echo "fuzz: $target: the ${#files[@]} inputs it kept played again in $build (AddressSanitizer): no fault"
+  if [[ "$compare" != 1 ]]; then
+    echo "fuzz: $target: the ${#files[@]} inputs it kept played again in $build (AddressSanitizer): no fault"
+    return 0
+  fi
+  MEADOW_FUZZ_RESULTS="$work/kept-play.txt" "$play_build/${target}_fuzz" -timeout=20 \
+    -detect_leaks=0 "${files[@]}" >"$work/kept-log.txt" 2>&1 || {
+    echo "fuzz: $target: FAILED: the kept inputs, played again in $play_build, failed" \
+      "($work/kept-log.txt)" >&2
+    return 1
+  }
+  sort -u "$work/kept-asan.txt" >"$work/kept-asan.sorted.txt"
+  sort -u "$work/kept-play.txt" >"$work/kept-play.sorted.txt"
+  if ! diff -q "$work/kept-play.sorted.txt" "$work/kept-asan.sorted.txt" >/dev/null; then
+    # The inputs' files, from the digests of the lines that differ (FNV-1a, as the targets).
+    local differing
+    differing="$(diff "$work/kept-play.sorted.txt" "$work/kept-asan.sorted.txt" |
+      grep -oE '^[<>] [0-9a-f]{16}' | cut -c3- | sort -u | python3 -c '
+import sys
+wanted = set(sys.stdin.read().split())
+for name in sys.argv[1:]:
+    h = 0xcbf29ce484222325
+    for b in open(name, "rb").read()[: 1 << 20]:
+        h = ((h ^ b) * 0x100000001b3) & 0xFFFFFFFFFFFFFFFF
+    if "%016x" % h in wanted:
+        print(name)' "${files[@]}" | head -n 5)"
+    echo "fuzz: $target: FAILED: inputs that did not do the same in $play_build and $build:" \
+      "${differing//$'\n'/ } ($work/kept-play.sorted.txt, $work/kept-asan.sorted.txt)" >&2
+    return 1
+  fi
+  echo "fuzz: $target: the ${#files[@]} inputs it kept played again in $build (AddressSanitizer):" \
+    "no fault, each did the same in both builds"
 }
 
 run_one() {  # run_one TARGET
