@@ -459,14 +459,17 @@ void InterfaceLayoutTest::ControlsAreLargeReadableAndClearOfTheAds(int frames) {
         while (backed != nullptr && backed->GetComponent<engine::Image>() == nullptr)
           backed = backed->parentObject();
         const auto* image = backed != nullptr ? backed->GetComponent<engine::Image>() : nullptr;
-        if (image != nullptr && image->colour.a >= 0.99f && backed != panel)
+        if (image != nullptr && image->colour.a >= 0.99f && backed != panel) {
           EXPECT_GE(Contrast(text->colour, image->colour), 4.5f) << object->name();
+        }
       }
       const auto* button = object->GetComponent<engine::Button>();
       const auto* toggle = object->GetComponent<engine::Toggle>();
       if (button == nullptr && toggle == nullptr) continue;
       if (button != nullptr || toggle->interactable) {
-        if (!cut) EXPECT_GE(rect.size().y, 44.0f) << object->name();
+        if (!cut) {
+          EXPECT_GE(rect.size().y, 44.0f) << object->name();
+        }
         for (const auto& [other, otherRect] : controls)
           EXPECT_GE(Clearance(rect, otherRect), 8.0f) << object->name() << " and " << other->name();
         controls.emplace_back(object, rect);
