@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <bit>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <stdexcept>
@@ -611,6 +612,17 @@ void GlRenderer::DrawMeshes(const std::vector<WorldDraw>& draws, float alpha) {
   if (wasMirrored) glFrontFace(GL_CW);
 }
 
+// Into the bound buffer, which holds capacity bytes, grown to the next power of two when the
+// data does not fit. Storage of a new size every frame leaves the allocator pieces that it
+// cannot use again, and the process's memory creeps up.
+void GlRenderer::Stream(GLenum target, const void* data, std::size_t bytes, std::size_t& capacity) {
+  if (bytes > capacity) {
+    capacity = std::max<std::size_t>(std::bit_ceil(bytes), 4096);
+    glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+  }
+  glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
 void GlRenderer::DrawMerged(std::span<const WorldDraw> draws, float alpha) {
   merged_.vertices.clear();
   merged_.indices.clear();
@@ -634,21 +646,18 @@ void GlRenderer::DrawMerged(std::span<const WorldDraw> draws, float alpha) {
   glUniform2f(At(worldProgram_, "uUvSpan"), 1.0f, 1.0f);
   glBindVertexArray(stream_.vao);
   glBindBuffer(GL_ARRAY_BUFFER, stream_.vbo);
-  glBufferData(GL_ARRAY_BUFFER,
-               static_cast<GLsizeiptr>(merged_.vertices.size() * sizeof(BatchVertex)),
-               merged_.vertices.data(), GL_STREAM_DRAW);
+  Stream(GL_ARRAY_BUFFER, merged_.vertices.data(), merged_.vertices.size() * sizeof(BatchVertex),
+         streamVertexBytes_);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, stream_.ibo);
   GLenum type = GL_UNSIGNED_INT;
   if (merged_.vertices.size() <= 0x10000) {
     shortIndices_.assign(merged_.indices.begin(), merged_.indices.end());
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(shortIndices_.size() * sizeof(std::uint16_t)),
-                 shortIndices_.data(), GL_STREAM_DRAW);
+    Stream(GL_ELEMENT_ARRAY_BUFFER, shortIndices_.data(),
+           shortIndices_.size() * sizeof(std::uint16_t), streamIndexBytes_);
     type = GL_UNSIGNED_SHORT;
   } else {
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(merged_.indices.size() * sizeof(std::uint32_t)),
-                 merged_.indices.data(), GL_STREAM_DRAW);
+    Stream(GL_ELEMENT_ARRAY_BUFFER, merged_.indices.data(),
+           merged_.indices.size() * sizeof(std::uint32_t), streamIndexBytes_);
   }
   const auto count = static_cast<GLsizei>(merged_.indices.size());
   TimedDraw([&] { glDrawElements(GL_TRIANGLES, count, type, nullptr); },
