@@ -10,6 +10,7 @@
 # processes took on those cores during each run (a run they disturbed is not worth quoting).
 #   bash scripts/window_bench.sh [BUILD_DIR]        default build/release
 #   CPUS=0,1 RUNS=5 SCREEN=360x640 bash scripts/window_bench.sh
+# ARGS adds options to the game's command line (ARGS=--render-scale=0.5 holds the scale).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -49,7 +50,7 @@ for ((i = 1; i <= runs; i++)); do
   SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 timeout 900 "${pin[@]}" \
     /usr/bin/time -f "%U %S" -o "$out/cpu-$i.txt" xvfb-run -a -s "-screen 0 1080x1920x24" \
     "$bin" --scene game --seed 7 --autoplay --screen "$screen" --data-dir "$out/data-$i" \
-    --script bench/window_run.txt --trace "$out/trace-$i.jsonl"
+    --script bench/window_run.txt --trace "$out/trace-$i.jsonl" ${ARGS:-}
   echo "$before $(busy)" >"$out/busy-$i.txt"
 done
 python3 - "$out" "$runs" "${CPUS:-}" <<'PY'
