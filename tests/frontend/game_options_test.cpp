@@ -221,7 +221,9 @@ TEST_F(GameOptionsTest, TheFocusScrollsTheRowsAtLargerTextIntoView) {
     const engine::GameObject* focused = engine::ui::FocusedControl();
     ASSERT_NE(focused, nullptr);
     order.push_back(focused->name());
-    if (focused->parentObject() == list) EXPECT_TRUE(inView(*focused)) << focused->name();
+    if (focused->parentObject() == list) {
+      EXPECT_TRUE(inView(*focused)) << focused->name();
+    }
   }
   EXPECT_EQ(order.back(), "RestoreKeys");
   EXPECT_GT(list->GetComponent<engine::ScrollView>()->scroll, 0.0f);

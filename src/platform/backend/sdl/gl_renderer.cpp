@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <bit>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <stdexcept>
@@ -152,8 +153,6 @@ GlRenderer::GlRenderer(TextRenderer& text) : text_(text) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     meshTextures_.emplace(std::string(name), id);
   }
-  stream_ = Upload(nullptr, 0, {3, 3, 2, 4});
-  glGenBuffers(1, &stream_.ibo);
   const float corners[] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
   quad_ = Upload(corners, sizeof corners, {2});
   const unsigned char white[4] = {255, 255, 255, 255};
@@ -174,9 +173,11 @@ GlRenderer::~GlRenderer() {
     }
   }
   for (auto& [key, batches] : batches_) DeleteBatches(batches);
-  glDeleteBuffers(1, &stream_.ibo);
-  glDeleteBuffers(1, &stream_.vbo);
-  glDeleteVertexArrays(1, &stream_.vao);
+  for (StreamMesh& stream : streams_) {
+    glDeleteBuffers(1, &stream.mesh.ibo);
+    glDeleteBuffers(1, &stream.mesh.vbo);
+    glDeleteVertexArrays(1, &stream.mesh.vao);
+  }
   glDeleteBuffers(1, &quad_.vbo);
   glDeleteVertexArrays(1, &quad_.vao);
   for (auto& [key, texture] : textCache_) glDeleteTextures(1, &texture.id);
@@ -191,6 +192,7 @@ void GlRenderer::Draw(const Scene& scene, int width, int height) {
   ++frame_;
   triangles_ = 0;
   drawsSinceFlush_ = 0;
+  streamsUsed_ = 0;
   work_ = {};
   GLint shown = 0;  // the window's frame buffer, or a capture's
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &shown);
@@ -620,6 +622,17 @@ void GlRenderer::HandOver() {
   drawsSinceFlush_ = 0;
 }
 
+// Into the bound buffer, which holds capacity bytes, grown to the next power of two when the
+// data does not fit. Storage of a new size every frame leaves the allocator pieces that it
+// cannot use again, and the process's memory creeps up.
+void GlRenderer::Stream(GLenum target, const void* data, std::size_t bytes, std::size_t& capacity) {
+  if (bytes > capacity) {
+    capacity = std::max<std::size_t>(std::bit_ceil(bytes), 4096);
+    glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+  }
+  glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
 void GlRenderer::DrawMerged(std::span<const WorldDraw> draws, float alpha) {
   merged_.vertices.clear();
   merged_.indices.clear();
@@ -641,23 +654,26 @@ void GlRenderer::DrawMerged(std::span<const WorldDraw> draws, float alpha) {
   glUniform4f(At(worldProgram_, "uColour"), 1.0f, 1.0f, 1.0f, alpha);
   glUniform1i(At(worldProgram_, "uFaceUv"), 0);
   glUniform2f(At(worldProgram_, "uUvSpan"), 1.0f, 1.0f);
-  glBindVertexArray(stream_.vao);
-  glBindBuffer(GL_ARRAY_BUFFER, stream_.vbo);
-  glBufferData(GL_ARRAY_BUFFER,
-               static_cast<GLsizeiptr>(merged_.vertices.size() * sizeof(BatchVertex)),
-               merged_.vertices.data(), GL_STREAM_DRAW);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, stream_.ibo);
+  if (streamsUsed_ == streams_.size()) {
+    StreamMesh& made = streams_.emplace_back();
+    made.mesh = Upload(nullptr, 0, {3, 3, 2, 4});
+    glGenBuffers(1, &made.mesh.ibo);
+  }
+  StreamMesh& stream = streams_[streamsUsed_++];
+  glBindVertexArray(stream.mesh.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, stream.mesh.vbo);
+  Stream(GL_ARRAY_BUFFER, merged_.vertices.data(), merged_.vertices.size() * sizeof(BatchVertex),
+         stream.vertexBytes);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, stream.mesh.ibo);
   GLenum type = GL_UNSIGNED_INT;
   if (merged_.vertices.size() <= 0x10000) {
     shortIndices_.assign(merged_.indices.begin(), merged_.indices.end());
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(shortIndices_.size() * sizeof(std::uint16_t)),
-                 shortIndices_.data(), GL_STREAM_DRAW);
+    Stream(GL_ELEMENT_ARRAY_BUFFER, shortIndices_.data(),
+           shortIndices_.size() * sizeof(std::uint16_t), stream.indexBytes);
     type = GL_UNSIGNED_SHORT;
   } else {
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(merged_.indices.size() * sizeof(std::uint32_t)),
-                 merged_.indices.data(), GL_STREAM_DRAW);
+    Stream(GL_ELEMENT_ARRAY_BUFFER, merged_.indices.data(),
+           merged_.indices.size() * sizeof(std::uint32_t), stream.indexBytes);
   }
   const auto count = static_cast<GLsizei>(merged_.indices.size());
   TimedDraw([&] { glDrawElements(GL_TRIANGLES, count, type, nullptr); },

@@ -111,13 +111,12 @@ std::vector<Word> Words(const std::u32string& text) {
     }
     if (c == U'\n') {  // a line break of its own
       if (!words.back().text.empty()) words.emplace_back();
-      words.back().text = U"\n";
+      words.back().text.push_back(U'\n');  // the word is empty here
       words.emplace_back();
       blank = false;
       continue;
     }
     const std::u32string& last = words.back().text;
-    const bool wide = ui::ScriptOf(c) == ui::Script::kCjk && !Hangul(c);
     const char32_t previous = last.empty() ? U'\0' : last.back();
     const bool afterWide = ui::ScriptOf(previous) == ui::Script::kCjk && !Hangul(previous);
     // Between two Han or kana characters, after one before a number or a Latin word ("を2倍"
