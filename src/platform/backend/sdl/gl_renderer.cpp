@@ -153,6 +153,8 @@ GlRenderer::GlRenderer(TextRenderer& text) : text_(text) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     meshTextures_.emplace(std::string(name), id);
   }
+  stream_ = Upload(nullptr, 0, {3, 3, 2, 4});
+  glGenBuffers(1, &stream_.ibo);
   const float corners[] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
   quad_ = Upload(corners, sizeof corners, {2});
   const unsigned char white[4] = {255, 255, 255, 255};
@@ -173,11 +175,9 @@ GlRenderer::~GlRenderer() {
     }
   }
   for (auto& [key, batches] : batches_) DeleteBatches(batches);
-  for (StreamMesh& stream : streams_) {
-    glDeleteBuffers(1, &stream.mesh.ibo);
-    glDeleteBuffers(1, &stream.mesh.vbo);
-    glDeleteVertexArrays(1, &stream.mesh.vao);
-  }
+  glDeleteBuffers(1, &stream_.ibo);
+  glDeleteBuffers(1, &stream_.vbo);
+  glDeleteVertexArrays(1, &stream_.vao);
   glDeleteBuffers(1, &quad_.vbo);
   glDeleteVertexArrays(1, &quad_.vao);
   for (auto& [key, texture] : textCache_) glDeleteTextures(1, &texture.id);
@@ -192,7 +192,6 @@ void GlRenderer::Draw(const Scene& scene, int width, int height) {
   ++frame_;
   triangles_ = 0;
   drawsSinceFlush_ = 0;
-  streamsUsed_ = 0;
   work_ = {};
   GLint shown = 0;  // the window's frame buffer, or a capture's
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &shown);
@@ -654,26 +653,20 @@ void GlRenderer::DrawMerged(std::span<const WorldDraw> draws, float alpha) {
   glUniform4f(At(worldProgram_, "uColour"), 1.0f, 1.0f, 1.0f, alpha);
   glUniform1i(At(worldProgram_, "uFaceUv"), 0);
   glUniform2f(At(worldProgram_, "uUvSpan"), 1.0f, 1.0f);
-  if (streamsUsed_ == streams_.size()) {
-    StreamMesh& made = streams_.emplace_back();
-    made.mesh = Upload(nullptr, 0, {3, 3, 2, 4});
-    glGenBuffers(1, &made.mesh.ibo);
-  }
-  StreamMesh& stream = streams_[streamsUsed_++];
-  glBindVertexArray(stream.mesh.vao);
-  glBindBuffer(GL_ARRAY_BUFFER, stream.mesh.vbo);
+  glBindVertexArray(stream_.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, stream_.vbo);
   Stream(GL_ARRAY_BUFFER, merged_.vertices.data(), merged_.vertices.size() * sizeof(BatchVertex),
-         stream.vertexBytes);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, stream.mesh.ibo);
+         streamVertexBytes_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, stream_.ibo);
   GLenum type = GL_UNSIGNED_INT;
   if (merged_.vertices.size() <= 0x10000) {
     shortIndices_.assign(merged_.indices.begin(), merged_.indices.end());
     Stream(GL_ELEMENT_ARRAY_BUFFER, shortIndices_.data(),
-           shortIndices_.size() * sizeof(std::uint16_t), stream.indexBytes);
+           shortIndices_.size() * sizeof(std::uint16_t), streamIndexBytes_);
     type = GL_UNSIGNED_SHORT;
   } else {
     Stream(GL_ELEMENT_ARRAY_BUFFER, merged_.indices.data(),
-           merged_.indices.size() * sizeof(std::uint32_t), stream.indexBytes);
+           merged_.indices.size() * sizeof(std::uint32_t), streamIndexBytes_);
   }
   const auto count = static_cast<GLsizei>(merged_.indices.size());
   TimedDraw([&] { glDrawElements(GL_TRIANGLES, count, type, nullptr); },

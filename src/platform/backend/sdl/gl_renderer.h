@@ -124,7 +124,7 @@ class GlRenderer {
   };
   // alpha scales the alpha of every draw (a see-through figure's).
   void DrawMeshes(const std::vector<WorldDraw>& draws, float alpha = 1.0f);
-  // Single untextured shapes, merged in their order into one draw through streams_.
+  // Single untextured shapes, merged in their order into one draw through stream_.
   void DrawMerged(std::span<const WorldDraw> draws, float alpha);
   // A see-through figure's shapes: their nearest surface into the depth buffer, then shaded
   // over what is drawn where it passed.
@@ -179,17 +179,10 @@ class GlRenderer {
   // The unit shapes by Shape, at each Detail, and their corners for merging.
   std::array<std::array<Mesh, kDetails>, 5> meshes_{};
   std::array<std::array<ShapeMesh, kDetails>, 5> detailShapes_{};
-  // This frame's merged shapes, uploaded as they are drawn: the n-th merged draw of a frame
-  // through the n-th of these, so that no upload waits for the driver to finish a draw of the
-  // same frame that reads the buffer (the frame's end waits for every draw).
-  struct StreamMesh {
-    Mesh mesh;
-    // What its two buffers hold: they only grow, so that the driver does not make storage of
-    // a new size every frame.
-    std::size_t vertexBytes = 0, indexBytes = 0;
-  };
-  std::vector<StreamMesh> streams_;
-  std::size_t streamsUsed_ = 0;  // this frame
+  Mesh stream_{};  // this frame's merged shapes, uploaded as they are drawn
+  // What stream_'s two buffers hold: they only grow, so that the driver does not make storage
+  // of a new size every frame.
+  std::size_t streamVertexBytes_ = 0, streamIndexBytes_ = 0;
   static void Stream(GLenum target, const void* data, std::size_t bytes, std::size_t& capacity);
   MeshBatch merged_;
   std::vector<std::uint16_t> shortIndices_;
