@@ -71,8 +71,9 @@ repeat_check() {  # repeat_check TARGET WORK BUILD SEED_DIR...
 # AddressSanitizer build, with allocation stacks: what the faster build cannot see. With
 # FUZZ_COMPARE_BUILDS=1 each must also do the same in both builds (what it did, written as for
 # the repeat check): a difference is a read of memory never written, code whose meaning the
-# optimiser was free to change, or an order taken from where things lie in memory. (Off by
-# default: a script that swipes during autoplay still slides in one build and not the other.)
+# optimiser was free to change, or something told apart by where it lies in memory. (Off by
+# default: the autopilot knows the threat it last dodged by its address, which a new hurdle
+# can take once the old one is removed, in one build and not the other.)
 replay_kept() {  # replay_kept TARGET WORK SEED_DIR...
   local target="$1" work="$2"
   shift 2

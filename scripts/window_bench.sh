@@ -14,6 +14,7 @@
 #   bash scripts/window_bench.sh [BUILD_DIR]        default build/release
 #   CPUS=0,1 RUNS=5 SCREEN=360x640 bash scripts/window_bench.sh
 #   CPUS=11,12 RUNS=5 SHADER_CACHE=cold bash scripts/window_bench.sh
+# ARGS adds options to the game's command line (ARGS=--render-scale=0.5 holds the scale).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -48,7 +49,7 @@ play() {
   env "${cache_home[@]}" SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 timeout 900 "${pin[@]}" \
     /usr/bin/time -f "%U %S" -o "$out/cpu-$1.txt" xvfb-run -a -s "-screen 0 1080x1920x24" \
     "$bin" --scene game --seed 7 --autoplay --screen "$screen" --data-dir "$out/data-$1" \
-    --script bench/window_run.txt --trace "$out/trace-$1.jsonl"
+    --script bench/window_run.txt --trace "$out/trace-$1.jsonl" ${ARGS:-}
 }
 [[ "$cache" == warm ]] && play warming "$out/cache-warm"
 # Busy time of the pinned cores (user, nice, system, irq, softirq, steal) in seconds.

@@ -191,6 +191,7 @@ GlRenderer::~GlRenderer() {
 void GlRenderer::Draw(const Scene& scene, int width, int height) {
   ++frame_;
   triangles_ = 0;
+  drawsSinceFlush_ = 0;
   work_ = {};
   GLint shown = 0;  // the window's frame buffer, or a capture's
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &shown);
@@ -566,6 +567,7 @@ void GlRenderer::DrawMeshes(const std::vector<WorldDraw>& draws, float alpha) {
                                      batch.unlit ? ", unlit" : "");
                 });
       triangles_ += static_cast<std::size_t>(batch.mesh.count / 3);
+      HandOver();
       continue;
     }
     const MeshRenderer* mesh = draw.mesh;
@@ -608,8 +610,15 @@ void GlRenderer::DrawMeshes(const std::vector<WorldDraw>& draws, float alpha) {
                                    mesh->unlit ? ", unlit" : "", wasMirrored ? ", mirrored" : "");
               });
     triangles_ += static_cast<std::size_t>(shape.count / 3);
+    HandOver();
   }
   if (wasMirrored) glFrontFace(GL_CW);
+}
+
+void GlRenderer::HandOver() {
+  if (++drawsSinceFlush_ < kDrawsPerFlush) return;
+  glFlush();
+  drawsSinceFlush_ = 0;
 }
 
 // Into the bound buffer, which holds capacity bytes, grown to the next power of two when the
@@ -663,6 +672,7 @@ void GlRenderer::DrawMerged(std::span<const WorldDraw> draws, float alpha) {
   TimedDraw([&] { glDrawElements(GL_TRIANGLES, count, type, nullptr); },
             [&] { return fmt::format("{} plain shapes merged, {} triangles", shapes, count / 3); });
   triangles_ += static_cast<std::size_t>(count / 3);
+  HandOver();
 }
 
 }  // namespace engine::sdl

@@ -209,6 +209,12 @@ class GlRenderer {
   std::unordered_set<std::string> unknownTextures_;  // warned of once each
   int frame_ = 0;
   std::size_t triangles_ = 0;
+  // Software GL bins every draw of a frame on this thread and only rasterises them, on its own
+  // threads, once the frame is flushed; handing the world over every few draws lets them
+  // rasterise the first draws while the later ones are binned.
+  static constexpr int kDrawsPerFlush = 10;
+  int drawsSinceFlush_ = 0;
+  void HandOver();
   FrameWork work_;
   // Times a draw call, and names it when it is the frame's slowest yet.
   template <typename Call, typename Name>
