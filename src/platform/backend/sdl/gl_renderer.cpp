@@ -143,9 +143,14 @@ GlRenderer::GlRenderer(TextRenderer& text) : text_(text) {
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.size, image.size, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 image.rgba.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    // Every level down to one pixel, so that the texture is complete.
+    TextureImage level = image;
+    for (GLint l = 0; level.size > 0; ++l) {
+      glTexImage2D(GL_TEXTURE_2D, l, GL_RGBA8, level.size, level.size, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   level.rgba.data());
+      if (level.size == 1) break;
+      level = HalfTexture(level);
+    }
     // The nearest mipmap, blended within it: smooth enough far away, one level read per pixel.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
