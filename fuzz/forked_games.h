@@ -309,6 +309,24 @@ class ForkedGames {
     return true;
   }
 
+  // Zeroes the edge counters before a copy is forked, so that the copy starts with them clear
+  // without writing to (and so copying) every page of them: only the stretches the keeper wrote
+  // since the last copy (its own few edges, or the game's build) are written. Not instrumented
+  // itself, so that it leaves no count behind.
+#if defined(__clang__)
+  __attribute__((no_sanitize("coverage")))
+#endif
+  void
+  ZeroCounters() {
+    constexpr std::size_t kStretch = 4096;
+    for (std::size_t at = 0; at < countersSize_; at += kStretch) {
+      const std::size_t end = at + kStretch < countersSize_ ? at + kStretch : countersSize_;
+      bool written = false;
+      for (std::size_t i = at; i < end && !written; ++i) written = counters_[i] != 0;
+      if (written) std::memset(counters_ + at, 0, end - at);
+    }
+  }
+
   // Forks the keeper of a starting state: it builds the game, then forks a copy per request.
   void Start(std::size_t state) {
     int request[2], reply[2];
@@ -343,12 +361,12 @@ class ForkedGames {
     char go;
     while (ReadAll(request, &go, 1)) {
       std::fflush(nullptr);
+      ZeroCounters();
       const pid_t copy = fork();
       if (copy < 0) _exit(3);
       if (copy == 0) {
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (getppid() != keeper) _exit(0);
-        if (countersSize_ > 0) std::memset(counters_, 0, countersSize_);
         shared_->played = states_[state].play(input_, shared_->size);
         if (countersSize_ > 0) std::memcpy(copyCounters_, counters_, countersSize_);
         std::fflush(nullptr);

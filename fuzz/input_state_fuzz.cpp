@@ -76,12 +76,18 @@ engine::ScriptAction Next(Bytes& in) {
 }
 
 // The input's commands; its frames (and the frames swipes ask for) stay within kMaxFrames.
+// One snapshot an input: the snapshot commands took a third of a copy's time, and a second
+// one in the same few frames reads the same code again.
 std::vector<engine::ScriptCommand> Commands(Bytes& in) {
   std::vector<engine::ScriptCommand> commands;
   long long frames = 0;
+  bool snapshot = false;
   while (!in.empty() && commands.size() < kMaxCommands && frames < kMaxFrames) {
     engine::ScriptAction action = Next(in);
-    if (auto* swipe = std::get_if<engine::SwipeCommand>(&action)) {
+    if (std::holds_alternative<engine::SnapshotCommand>(action)) {
+      if (snapshot) continue;
+      snapshot = true;
+    } else if (auto* swipe = std::get_if<engine::SwipeCommand>(&action)) {
       swipe->milliseconds = std::min(swipe->milliseconds, 1000 * kMaxFrames / 60);
     } else if (auto* some = std::get_if<engine::FramesCommand>(&action)) {
       some->count = std::min<long long>(some->count, kMaxFrames - frames);
@@ -153,6 +159,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  games->Run(size > 0 ? data[0] % 3 : 0, data, size);
+  games->Run(meadow_fuzz::StateOf(size > 0 ? data[0] : 0), data, size);
   return 0;
+}
+
+extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size,
+                                               std::size_t maxSize, unsigned seed) {
+  return meadow_fuzz::MutateDrawingStates(
+      data, size, maxSize, seed,
+      [](std::uint8_t* input, std::uint8_t draw) { input[0] = draw % 6; });
 }

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 
 #include "autopilot/autopilot.h"
@@ -65,8 +66,14 @@ bool PlayScript(engine::Runtime& runtime, const std::uint8_t* data, std::size_t 
   in.Byte();  // the mode and the starting state, chosen by the fuzzer's process
   std::string text;
   int frames = 0;
-  for (int line = 0; line < kMaxLines && !in.empty(); ++line)
-    text += meadow_fuzz::ScriptLine(in, names, frames, kFrameBudget) + "\n";
+  bool snapshot = false;
+  for (int line = 0; line < kMaxLines && !in.empty(); ++line) {
+    std::string next = meadow_fuzz::ScriptLine(in, names, frames, kFrameBudget);
+    // One snapshot a script: a snapshot took about a third of a copy's time, and a second one
+    // in the same short script reads the same code again (it stays, as a comment).
+    if (next == "snapshot" && std::exchange(snapshot, true)) next = "# snapshot";
+    text += next + "\n";
+  }
   const engine::ParsedScript script = engine::ParseScript(text, "generated.txt");
   // Every generated line is a valid command: a refusal is a fault of the parser (or of the
   // generator's idea of the language).
@@ -104,6 +111,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckParsed(engine::ParseScript(text, "fuzz.txt"));
     return 0;
   }
-  games->Run(mode / 8 % 3, data, size);
+  games->Run(meadow_fuzz::StateOf(mode / 8), data, size);
   return 0;
+}
+
+// (a text for the parser alone, mode 0 in eight, stays one)
+extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size,
+                                               std::size_t maxSize, unsigned seed) {
+  return meadow_fuzz::MutateDrawingStates(data, size, maxSize, seed,
+                                          [](std::uint8_t* input, std::uint8_t draw) {
+                                            if (input[0] % 8 != 0)
+                                              input[0] = (draw % 6) * 8 + input[0] % 8;
+                                          });
 }

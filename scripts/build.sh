@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Configures and builds one configuration with Ninja.
-#   bash scripts/build.sh [release|debug|asan]    (default: release)
+#   bash scripts/build.sh [release|debug|asan|fuzz]    (default: release)
 # Build folders: build/release, build/debug, build/asan (AddressSanitizer + UBSan, built with
 # clang and ready for libFuzzer, so that scripts/fuzz.sh can link its targets from the same
-# objects: `FUZZ_BUILD=build/asan bash scripts/fuzz.sh 60`).
+# objects: `FUZZ_BUILD=build/asan bash scripts/fuzz.sh 60`), build/fuzz (the fuzz targets with
+# UBSan only).
 # JOBS=N sets the number of build jobs (default: the core count).
 # Extra arguments after the configuration go to cmake at configure time.
 # DEBUG_INFO=lines builds with line tables only instead of full debug information: enough for
@@ -21,7 +22,8 @@ case "$config" in
     build_type=Debug
     extra=(-DMEADOW_SANITIZE=ON -DMEADOW_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++)
     ;;
-  # The libFuzzer targets only (scripts/fuzz.sh on its own), built with clang.
+  # The libFuzzer targets only, built with clang and UBSan without ASan: the targets that play
+  # the game fuzz here (scripts/fuzz.sh), a game's copy forking several times faster.
   fuzz)
     build_type=RelWithDebInfo
     extra=(-DMEADOW_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DMEADOW_BUILD_TESTS=OFF -DMEADOW_BUILD_BENCH=OFF)

@@ -6,7 +6,8 @@
 #      tests/scripts/world.txt
 #   3b. the settings store's kill test with 20 killed writers
 #   3c. every libFuzzer target for a minute (scripts/fuzz.sh), linked from the asan build's
-#       objects
+#       objects; the two that play the game from a UBSan-only build (build/fuzz), what they kept
+#       played again in the asan build
 #   3d. the browser build (scripts/web.sh build all): under node the smoke, world and daily
 #       traces equal to the release build's (scripts/web_check.sh); after the window check,
 #       the page in headless Chromium (scripts/web_page_check.sh)

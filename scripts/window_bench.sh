@@ -8,8 +8,13 @@
 # With CPUS set (a taskset list such as 0,1) the game and the X server run on those cores only.
 # RUNS=N plays N times and prints the medians. With CPUS it also says how much time other
 # processes took on those cores during each run (a run they disturbed is not worth quoting).
+# SHADER_CACHE says which of the GL driver's on-disk shader caches the runs find: "cold" gives
+# each run an empty cache folder of its own (a player's first launch), "warm" one folder that
+# an unmeasured run fills first (every later launch); unset, the user's own cache, as it is.
 #   bash scripts/window_bench.sh [BUILD_DIR]        default build/release
 #   CPUS=0,1 RUNS=5 SCREEN=360x640 bash scripts/window_bench.sh
+#   CPUS=11,12 RUNS=5 SHADER_CACHE=cold bash scripts/window_bench.sh
+# ARGS adds options to the game's command line (ARGS=--render-scale=0.5 holds the scale).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -29,7 +34,24 @@ if [[ -n "${CPUS:-}" ]]; then
   pin=(taskset -c "$CPUS")
   cores="$(taskset -c "$CPUS" nproc) (pinned to $CPUS of $(nproc))"
 fi
-echo "window_bench: $screen, $cores cores, load $(cut -d' ' -f1-3 /proc/loadavg), $runs run(s)"
+cache="${SHADER_CACHE:-}"
+case "$cache" in
+  "") cache_note="the user's shader cache" ;;
+  cold) cache_note="an empty shader cache each run" ;;
+  warm) cache_note="a warm shader cache" ;;
+  *) echo "window_bench: SHADER_CACHE is cold or warm, not '$cache'" >&2; exit 1 ;;
+esac
+echo "window_bench: $screen, $cores cores, load $(cut -d' ' -f1-3 /proc/loadavg), $runs run(s), $cache_note"
+# One run of the game and its X server: play NAME CACHE_FOLDER (empty: the user's own).
+play() {
+  local cache_home=()
+  [[ -n "$2" ]] && cache_home=(XDG_CACHE_HOME="$2")
+  env "${cache_home[@]}" SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 timeout 900 "${pin[@]}" \
+    /usr/bin/time -f "%U %S" -o "$out/cpu-$1.txt" xvfb-run -a -s "-screen 0 1080x1920x24" \
+    "$bin" --scene game --seed 7 --autoplay --screen "$screen" --data-dir "$out/data-$1" \
+    --script bench/window_run.txt --trace "$out/trace-$1.jsonl" ${ARGS:-}
+}
+[[ "$cache" == warm ]] && play warming "$out/cache-warm"
 # Busy time of the pinned cores (user, nice, system, irq, softirq, steal) in seconds.
 busy() {
   [[ -n "${CPUS:-}" ]] || { echo 0; return; }
@@ -45,11 +67,11 @@ print(" ".join(f"cpu{c}" for c in out))' "$CPUS")"
     /proc/stat
 }
 for ((i = 1; i <= runs; i++)); do
+  cache_home=""
+  [[ "$cache" == cold ]] && cache_home="$out/cache-$i"
+  [[ "$cache" == warm ]] && cache_home="$out/cache-warm"
   before="$(busy)"
-  SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 timeout 900 "${pin[@]}" \
-    /usr/bin/time -f "%U %S" -o "$out/cpu-$i.txt" xvfb-run -a -s "-screen 0 1080x1920x24" \
-    "$bin" --scene game --seed 7 --autoplay --screen "$screen" --data-dir "$out/data-$i" \
-    --script bench/window_run.txt --trace "$out/trace-$i.jsonl"
+  play "$i" "$cache_home"
   echo "$before $(busy)" >"$out/busy-$i.txt"
 done
 python3 - "$out" "$runs" "${CPUS:-}" <<'PY'

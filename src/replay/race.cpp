@@ -224,7 +224,7 @@ void RunGhost::PlaceGhost(glm::vec3 her) {
     sample.at = glm::mix(track[i].at, track[i + 1].at, f);
     sample.pose = track[i].pose;
   }
-  ghostPose_ = ghostEnded_ ? engine::TrackSample::kRun : sample.pose;
+  ghostPose_ = ghostEnded_ ? std::uint8_t{engine::TrackSample::kRun} : sample.pose;
   const glm::vec3 place{sample.at.x, sample.at.y, her.z + (sample.at.z - travelled_)};
   ghostAlpha_ = GhostAlpha(place, her);
   if (ghost != nullptr) {

@@ -17,8 +17,11 @@ std::filesystem::path BestFile() {
   return recorder.folder() / engine::Recorder::kBestFile;
 }
 
-void ShowIf(engine::GameObject* button, bool shown) {
-  if (button != nullptr && button->activeSelf() != shown) button->SetActive(shown);
+// True when that changed what shows.
+bool ShowIf(engine::GameObject* button, bool shown) {
+  if (button == nullptr || button->activeSelf() == shown) return false;
+  button->SetActive(shown);
+  return true;
 }
 
 }  // namespace
@@ -39,7 +42,9 @@ void ReplayControls::OnFrame() {
       watchBestButton->transform().parent()->gameObject().activeInHierarchy()) {
     std::error_code error;
     const std::filesystem::path best = BestFile();
-    ShowIf(watchBestButton, !best.empty() && std::filesystem::exists(best, error));
+    if (ShowIf(watchBestButton, !best.empty() && std::filesystem::exists(best, error)) &&
+        layOutBest)
+      layOutBest();
   }
 }
 

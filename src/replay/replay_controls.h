@@ -4,6 +4,7 @@
 #include "platform/core/game_object.h"
 
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 namespace game {
@@ -16,6 +17,8 @@ class ReplayControls : public engine::Behaviour {
  public:
   std::vector<engine::GameObject*> watchLastButtons;  // the game over's, the objectives panel's
   engine::GameObject* watchBestButton = nullptr;
+  // Places the stats screen's buttons and lines again when "Watch the best run" shows or hides.
+  std::function<void()> layOutBest;
 
   const engine::OperationTable& operations() const override;
 

@@ -1,6 +1,7 @@
 #include "run/tutorial_manager.h"
 
 #include "platform/core/runtime.h"
+#include "platform/ui/canvas_group.h"
 #include "progress/settings_keys.h"
 
 namespace game {
@@ -45,9 +46,39 @@ int TutorialManager::countValue() const { return engine::Prefs().GetInt(keys::kS
 
 void TutorialManager::SetCountValue(int count) { engine::Prefs().SetInt(keys::kSETCOUNT, count); }
 
+namespace {
+
+// How much of a prompt shows on screen (all of it, or none while a newer one takes its place).
+void Opacity(engine::GameObject* prompt, float alpha) {
+  if (prompt == nullptr) return;
+  auto* group = prompt->GetComponent<engine::CanvasGroup>();
+  if (group == nullptr) group = &prompt->AddComponent<engine::CanvasGroup>();
+  group->alpha = alpha;
+}
+
+}  // namespace
+
+engine::GameObject* TutorialManager::Prompt(int which) const {
+  switch (which) {
+    case 0: return upArrow ? &upArrow->gameObject() : nullptr;
+    case 1: return DownArrow ? &DownArrow->gameObject() : nullptr;
+    default: return LeftRight;
+  }
+}
+
+// The prompts stand in one place: a second one within the first's time is shown over it, and
+// the first, still shown until its time hides both, is not drawn meanwhile (the arrows and keys
+// would show through each other).
 void TutorialManager::Flash(engine::GameObject* prompt) {
   if (!isTutorialPlay) return;
-  if (prompt != nullptr) prompt->SetActive(true);
+  for (int which = 0; which < kPrompts; ++which) {
+    engine::GameObject* other = Prompt(which);
+    if (other != nullptr && other != prompt && other->activeSelf()) Opacity(other, 0.0f);
+  }
+  if (prompt != nullptr) {
+    Opacity(prompt, 1.0f);
+    prompt->SetActive(true);
+  }
   Invoke("DisAbleText", kPromptTime);
 }
 
@@ -56,9 +87,9 @@ void TutorialManager::SlideText() { Flash(DownArrow ? &DownArrow->gameObject() :
 void TutorialManager::TiltLeftRight() { Flash(LeftRight); }
 
 void TutorialManager::DisAbleText() {
-  if (LeftRight != nullptr) LeftRight->SetActive(false);
-  if (DownArrow != nullptr) DownArrow->gameObject().SetActive(false);
-  if (upArrow != nullptr) upArrow->gameObject().SetActive(false);
+  for (int which = 0; which < kPrompts; ++which) {
+    if (engine::GameObject* prompt = Prompt(which)) prompt->SetActive(false);
+  }
 }
 
 void TutorialManager::HideOnGameOver() { DisAbleText(); }

@@ -50,6 +50,8 @@ class TutorialManager : public engine::Behaviour {
   void OnDestroyed() override;
 
  private:
+  static constexpr int kPrompts = 3;  // the jump's, the slide's and the steering's
+  engine::GameObject* Prompt(int which) const;
   void Flash(engine::GameObject* prompt);
 };
 

@@ -162,7 +162,12 @@ constexpr float kLowestAnswerPx = 86.0f;  // the privacy link's centre
 // The larger places hold from 125% on: the long words of some languages need them at once.
 constexpr float kLargeConsentCardHeight = 1466.0f;
 constexpr float kLargeConsentCardY = 0.613f;
-constexpr glm::vec2 kLargeAnswerSize{525.0f, 190.0f};
+// Side by side, 25 apart, as wide as the card leaves ("Отклонить", "Zustimmen"): the gold
+// frame round the answer in force keeps to the card at its edge (Consent's FrameAround).
+constexpr glm::vec2 kLargeAnswerSize{524.0f, 190.0f};
+constexpr float kLargeAnswersGap = 25.0f;
+constexpr float kLargeAcceptX = 0.5f - (kLargeAnswersGap + kLargeAnswerSize.x) / 2.0f / 1080.0f;
+constexpr float kLargeDeclineX = 1.0f - kLargeAcceptX;
 constexpr float kLargeAnswersPx = 335.0f;  // the row of Accept and Decline
 constexpr glm::vec2 kLargePrivacy{960.0f, 190.0f};
 constexpr float kLargePrivacyPx = 115.0f;
@@ -279,7 +284,8 @@ void BuildConsentScreen(engine::Scene& scene, GameObject& canvas) {
   const float declinePx = kLowestAnswerPx + kAnswerStepPx;
   // Behind the buttons: the gold frame of the answer in force.
   GameObject& mark = scene.CreateObject("CurrentAnswerMark", &card);
-  PlaceOnCard(mark, {0.5f, acceptPx}, kAnswerSize, {0.2454f, kLargeAnswersPx}, kLargeAnswerSize);
+  PlaceOnCard(mark, {0.5f, acceptPx}, kAnswerSize, {kLargeAcceptX, kLargeAnswersPx},
+              kLargeAnswerSize);
   Background(mark, kGold, false).sprite = "round";
   mark.SetActive(false);
   consent.CurrentAnswerMark = &mark;
@@ -294,10 +300,10 @@ void BuildConsentScreen(engine::Scene& scene, GameObject& canvas) {
   consent.DeclineButton = hiddenButton("DeclineButton", "Decline", "ConsentDeclined", kRed);
   consent.PrivacyPolicyButton =
       hiddenButton("PrivacyPolicyButton", "Privacy policy", "PrivacyPolicy", kShade);
-  PlaceOnCard(*consent.AcceptButton, {0.5f, acceptPx}, kAnswerSize, {0.2454f, kLargeAnswersPx},
-              kLargeAnswerSize);
-  PlaceOnCard(*consent.DeclineButton, {0.5f, declinePx}, kAnswerSize, {0.7546f, kLargeAnswersPx},
-              kLargeAnswerSize);
+  PlaceOnCard(*consent.AcceptButton, {0.5f, acceptPx}, kAnswerSize,
+              {kLargeAcceptX, kLargeAnswersPx}, kLargeAnswerSize);
+  PlaceOnCard(*consent.DeclineButton, {0.5f, declinePx}, kAnswerSize,
+              {kLargeDeclineX, kLargeAnswersPx}, kLargeAnswerSize);
   PlaceOnCard(*consent.PrivacyPolicyButton, {0.5f, kLowestAnswerPx}, {560.0f, kAnswerSize.y},
               {0.5f, kLargePrivacyPx}, kLargePrivacy);
   // A declined player is asked again at every start; anyone opens it from the menu.

@@ -41,7 +41,6 @@ using ui_palette::kGreen;
 using ui_palette::kRed;
 const glm::vec4 kGold{1.0f, 0.84f, 0.30f, 1.0f};
 const glm::vec4 kPaleGold{1.0f, 0.90f, 0.55f, 1.0f};  // reads on the buttons' blue
-const glm::vec4 kHudBacking{0.0f, 0.0f, 0.0f, 0.55f};
 const glm::vec4 kTextShadow{0.1f, 0.12f, 0.25f, 0.85f};
 const glm::vec4 kDarkOnGold{0.2f, 0.15f, 0.05f, 1.0f};
 
@@ -53,6 +52,7 @@ struct ButtonWiring {
   const char* designLabel = nullptr;  // the design's name of its label, if it has one
 };
 
+constexpr float kReferenceHeight = 1920.0f;  // the reference screen's, in reference pixels
 // The widest a button grows to with larger text (reference pixels).
 constexpr float kWidest = 960.0f;
 constexpr float kStays = -1.0f;
@@ -403,13 +403,32 @@ const StatLines& StatLinesFor(float scale) {
   return scale <= 1.0f ? kStatLines : scale < 1.5f ? kMidStatLines : kLargeStatLines;
 }
 
-void LayOutStatLines(engine::Scene& scene, GameObject& stats, const std::vector<Captioned>& rows) {
+// The stats' buttons under the lines: "Watch the best run" (shown while there is a best run)
+// and Close. At 100% side by side, Close alone in the middle; with larger text one over the
+// other, and while Close is alone the list reaches down to 25 above it.
+constexpr float kStatsCloseY = 0.3f;
+constexpr float kStatsCloseHeight = 210.0f;  // at 150%
+constexpr float kStatsGap = 25.0f;
+
+bool BestShown(const GameObject* best) { return best != nullptr && best->activeSelf(); }
+
+// What the list leaves below it for the buttons, as a part of the screen's height.
+float StatListBottom(const GameObject* best, float scale) {
+  const StatLines& at = StatLinesFor(scale);
+  if (scale <= 1.0f || BestShown(best)) return at.bottom;
+  const float close = kStatsCloseHeight * std::min(1.0f, scale / 1.5f);
+  return kStatsCloseY + (close / 2.0f + kStatsGap) / kReferenceHeight;
+}
+
+GameObject& LayOutStatLines(engine::Scene& scene, GameObject& stats,
+                            const std::vector<Captioned>& rows) {
   GameObject& list = scene.CreateObject("ui:lines", &stats);
   auto& scroll = list.AddComponent<engine::ScrollView>();
   list.AddComponent<AutoScrollView>()._bar = &scroll;  // opened again, it starts at its top
-  Scaled(list, [&scroll](GameObject& o, float scale) {
+  Scaled(list, [&scroll, &stats](GameObject& o, float scale) {
     const StatLines& at = StatLinesFor(scale);
-    Stretch(o, {0.0f, at.bottom}, {1.0f, at.top});
+    Stretch(o, {0.0f, StatListBottom(engine::FindByPath(stats, "ui:Watch the best run"), scale)},
+            {1.0f, at.top});
     scroll.contentHeight = at.firstCentre + at.step * (kStatCount - 1) + at.height / 2 + 10.0f;
   });
   int line = 0;
@@ -433,6 +452,7 @@ void LayOutStatLines(engine::Scene& scene, GameObject& stats, const std::vector<
     if (designLabel != nullptr) DesignLabel(words, designLabel);
     ++line;
   }
+  return list;
 }
 
 void LayOutStats(engine::Scene& scene) {
@@ -460,7 +480,12 @@ void LayOutStats(engine::Scene& scene) {
   GameObject& close = scene.CreateObject("ui:Close", stats);
   MakeButton(close, {"Close", "", "", kRed, "_StatsBack"}, {0.79f, 0.3f}, {300.0f, 140.0f}).hide =
       stats;
-  PlaceRunEnd(close, {{0.79f, 0.3f}, {300.0f, 140.0f}, {0.5f, 0.3f}, {620.0f, 210.0f}});
+  Scaled(close, [&best](GameObject& o, float scale) {
+    const float x = BestShown(&best) ? 0.79f : 0.5f;
+    PlaceForRunEnd(
+        o, {{x, kStatsCloseY}, {300.0f, 140.0f}, {0.5f, kStatsCloseY}, {620.0f, kStatsCloseHeight}},
+        scale);
+  });
   // Two lines of larger words at the top.
   if (GameObject* title = engine::FindByPath(*stats, "ui:title")) {
     Scaled(*title, [](GameObject& o, float scale) {
@@ -484,6 +509,10 @@ void AddReplayControls(engine::Scene& scene) {
   }
   for (GameObject* button : controls.watchLastButtons) button->SetActive(false);
   if (controls.watchBestButton != nullptr) controls.watchBestButton->SetActive(false);
+  if (GameObject* stats = Named(scene, "StatsPanel")) {
+    controls.layOutBest = [stats] { PlaceAgain(*stats); };
+    PlaceAgain(*stats);
+  }
   // The race buttons and the Play buttons they share a row with.
   if (auto* race = scene.FindObjectOfType<RunGhost>(true)) {
     const auto named = [&](const char* name, const char* parent) -> GameObject* {
@@ -565,7 +594,7 @@ void LayOutStore(engine::Scene& scene) {
               {1040.0f, 136.0f});
   auto& labels = screen->AddComponent<StoreLabels>();
   GameObject& coins = scene.CreateObject("ui:coins", screen);
-  PlaceLarger(coins, {0.5f, 0.83f}, {800.0f, 90.0f}, {0.6435f, 0.955f}, {730.0f, 110.0f});
+  PlaceLarger(coins, {0.5f, 0.83f}, {800.0f, 90.0f}, {0.6435f, 0.955f}, {750.0f, 110.0f});
   labels.coins = &Label(coins, "", 56.0f, kGold);
   struct Upgrade {
     const char* button;

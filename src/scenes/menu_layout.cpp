@@ -35,7 +35,7 @@ enum class Kind {
   kButton,    // a round button with its words, doing what its row says
   kPortrait,  // a round button showing the princess in the look she wears
   kTitle,     // words alone, with a dark copy behind them to read over the bright meadow
-  kCount,     // the coins text the score manager made: gold on a dark backing, a coin at its left
+  kCount,     // the coins text the score manager made: gold on a dark backing, right of a coin
   kSwitch,    // the sound switch: its picture is the run manager's sound sprite
   kBlock,     // an object made elsewhere with its own content (the daily area): place and backing
   kCover,     // the start-up cover over the whole menu
@@ -146,7 +146,7 @@ const Row kRows[] = {
      .kind = Kind::kTitle,
      .words = "Meadow Dash",
      .asIs = true,
-     .at = {0.5f, 0.8f},
+     .at = {0.5f, 0.772f},
      .size = {1000.0f, 200.0f},
      .fontSize = 140.0f,
      .wordsColour = kGold,
@@ -322,6 +322,36 @@ engine::Text& Words(GameObject& object, const Row& row) {
   return text;
 }
 
+// The coins: a dark backing with the coin at its left, and the count in the rest of it, right
+// of the coin, so that a large total is made smaller to fit instead of running under the coin.
+// The backing is drawn first, behind the count (the score manager made the count before).
+constexpr float kCoinLeft = 16.0f, kCoinRight = 88.0f, kCoinHalfHeight = 36.0f;
+constexpr float kCountLeft = kCoinRight + 8.0f, kCountRight = 12.0f;
+
+void LayOutCount(engine::Scene& scene, GameObject& menu, GameObject& count, const Row& row) {
+  GameObject* found = engine::FindByPath(menu, "ui:coins");
+  GameObject& backing = found != nullptr ? *found : scene.CreateObject("ui:coins", &menu);
+  backing.transform().SetAsFirstSibling();
+  Place(backing, row.at, row.size);
+  PlaceLarger(backing, row.at, row.size, row.largeAt, row.largeSize);
+  Picture(backing, row.colour, "round", false);
+  GameObject* hadCoin = engine::FindByPath(backing, "ui:coin");
+  GameObject& coin = hadCoin != nullptr ? *hadCoin : scene.CreateObject("ui:coin", &backing);
+  auto& rect = Rect(coin);
+  rect.anchorMin = rect.anchorMax = {0.0f, 0.5f};
+  rect.offsetMin = {kCoinLeft, -kCoinHalfHeight};
+  rect.offsetMax = {kCoinRight, kCoinHalfHeight};
+  Picture(coin, kGold, "coin", false);
+  Scaled(count, [row](GameObject& o, float scale) {
+    const bool larger = scale > 1.0f && row.largeSize.x > 0.0f;
+    engine::RectTransform& rt =
+        Place(o, larger ? row.largeAt : row.at, larger ? row.largeSize : row.size);
+    rt.offsetMin.x += kCountLeft;
+    rt.offsetMax.x -= kCountRight;
+  });
+  LabelKeeping(count, "", row.fontSize, row.wordsColour).align = engine::TextAlign::kRight;
+}
+
 void LayOutRow(engine::Scene& scene, GameObject& menu, const Row& row) {
   GameObject* found = engine::FindByPath(menu, row.name);
   GameObject& object = found != nullptr ? *found : scene.CreateObject(row.name, &menu);
@@ -340,18 +370,7 @@ void LayOutRow(engine::Scene& scene, GameObject& menu, const Row& row) {
       Place(object, row.at, row.size);
       Words(object, row).shadow = kTextShadow;
       break;
-    case Kind::kCount: {
-      Place(object, row.at, row.size);
-      Picture(object, row.colour, "round", false);
-      LabelKeeping(object, "", row.fontSize, row.wordsColour).align = engine::TextAlign::kRight;
-      GameObject& coin = scene.CreateObject("ui:coin", &object);
-      auto& rect = Rect(coin);
-      rect.anchorMin = rect.anchorMax = {0.0f, 0.5f};
-      rect.offsetMin = {16.0f, -36.0f};
-      rect.offsetMax = {88.0f, 36.0f};
-      Picture(coin, kGold, "coin", false);
-      break;
-    }
+    case Kind::kCount: LayOutCount(scene, menu, object, row); return;
     case Kind::kSwitch: {
       auto* gm = scene.FindObjectOfType<_GameManager>(true);
       if (gm == nullptr) break;

@@ -4,6 +4,7 @@
 
 #include "frontend/auto_scroll_view.h"
 #include "frontend/game_options.h"
+#include "platform/ui/focus.h"
 #include "platform/ui/widgets.h"
 #include "scenes/layout_kit.h"
 #include "scenes/ui_layers.h"
@@ -24,11 +25,17 @@ using ui_palette::kBlue;
 using ui_palette::kRed;
 
 constexpr float kRowFont = 54.0f;
-// The rows stand in a list under the title that scrolls when larger text makes it longer
-// than the screen: places are reference pixels from the list's top at 100% text, and every
-// place, height and gap grows with the text.
-constexpr float kListTop = 0.9f;
-constexpr float kListStart = 7.0f;
+// The rows stand in a list under the title that scrolls when it is longer than its view:
+// places are reference pixels from the list's top at 100% text, and every place, height and
+// gap grows with the text. Controls are 132 high (a finger on a small phone) and 156 apart
+// (24 clear between them), the list's top 24 under Back at its largest.
+constexpr float kListTop = 0.885f;
+constexpr float kRowHeight = 132.0f;
+constexpr float kRowStep = 156.0f;
+constexpr float kListStart = engine::ui::kFocusRingReach;  // the first row's top
+// The list's view ends above the band where the menu's native advertisement (and under it the
+// banner) can show at the foot: a row scrolled down stays in sight, none is under them.
+constexpr float kListBottom = 0.235f;
 
 // How much longer the list is than at 100%: a little more than the text, so that a row's
 // words have room for two lines at 125% (150 reference pixels hold two lines of 22 px on a
@@ -53,7 +60,7 @@ void PlaceInList(GameObject& object, float x, float centreFromTop, glm::vec2 siz
 engine::Toggle& SwitchRow(GameObject& list, const char* name, const char* phrase,
                           const char* operation, float y) {
   GameObject& row = list.scene().CreateObject(name, &list);
-  PlaceInList(row, 0.5f, y, {940.0f, 120.0f}, 1040.0f);
+  PlaceInList(row, 0.5f, y, {940.0f, kRowHeight}, 1040.0f);
   Picture(row, kRow, "round", true);
   auto& toggle = row.AddComponent<engine::Toggle>();
   toggle.isOn = false;
@@ -71,14 +78,14 @@ void KeyRow(GameOptions& options, GameObject& list, KeyAction action, const char
   GameObject& caption = list.scene().CreateObject("ui:caption", &list);
   // With larger text the caption takes more of the row (a long word of Japanese) and the
   // button a little less.
-  PlaceInList(caption, 0.27f, y, {460.0f, 110.0f}, 600.0f, 0.2917f);
+  PlaceInList(caption, 0.27f, y, {460.0f, kRowHeight}, 600.0f, 0.2917f);
   options.keyCaptions[index] = &Label(caption, phrase, kRowFont);
   options.keyCaptions[index]->align = engine::TextAlign::kLeft;
   std::string name = "Key" + actionName;
   name[3] = static_cast<char>(name[3] - 'a' + 'A');
   engine::Button& button =
       ButtonAt(list, name, "", "GameOptions", "ListenForKey", {0.74f, 0.5f}, kBlue);
-  PlaceInList(button.gameObject(), 0.74f, y, {460.0f, 110.0f}, 425.0f, 0.7801f);
+  PlaceInList(button.gameObject(), 0.74f, y, {460.0f, kRowHeight}, 425.0f, 0.7801f);
   button.onClick.arg = actionName;
   options.keyTexts[index] = button.gameObject().GetComponent<engine::Text>();
   options.keyTexts[index]->fontSize = kRowFont;
@@ -99,38 +106,38 @@ void BuildScreen(engine::Scene& scene, GameObject& canvas, GameOptions& options)
               {280.0f, 180.0f});
   Label(back.gameObject(), "Back", 52.0f);
   GameObject& list = scene.CreateObject("ui:rows", &screen);
-  Stretch(list, {0.0f, 0.0f}, {1.0f, kListTop});
+  Stretch(list, {0.0f, kListBottom}, {1.0f, kListTop});
   auto& scroll = list.AddComponent<engine::ScrollView>();
-  constexpr float kListEnd = 1285.0f;  // the last row's foot and a margin, at 100%
+  constexpr float kListEnd = 1546.0f;  // the last row's foot and room for its focus ring, at 100%
   Scaled(list, [&scroll](GameObject&, float scale) {
     scroll.contentHeight = kListEnd * Lengthened(scale);
   });
   list.AddComponent<AutoScrollView>()._bar = &scroll;  // opened again, it starts at its top
   options.reducedMotionToggle =
-      &SwitchRow(list, "ReducedMotion", "Reduced motion", "SetReducedMotion", 67.0f);
-  options.tapSteeringToggle =
-      &SwitchRow(list, "TapSteering", "Tap the sides to steer", "SetTapSteering", 201.0f);
+      &SwitchRow(list, "ReducedMotion", "Reduced motion", "SetReducedMotion", 102.0f);
+  options.tapSteeringToggle = &SwitchRow(list, "TapSteering", "Tap the sides to steer",
+                                         "SetTapSteering", 102.0f + kRowStep);
   engine::Button& size = ButtonAt(list, "TextScale", "", "GameOptions", "NextTextScale",
-                                  {0.5f, 0.5f}, kRow, {940.0f, 120.0f});
-  PlaceInList(size.gameObject(), 0.5f, 336.0f, {940.0f, 120.0f});
+                                  {0.5f, 0.5f}, kRow, {940.0f, kRowHeight});
+  PlaceInList(size.gameObject(), 0.5f, 102.0f + 2.0f * kRowStep, {940.0f, kRowHeight});
   options.textScaleText = size.gameObject().GetComponent<engine::Text>();
   options.textScaleText->fontSize = kRowFont;
   GameObject& heading = scene.CreateObject("ui:keys", &list);
-  PlaceInList(heading, 0.5f, 461.0f, {940.0f, 90.0f});
+  PlaceInList(heading, 0.5f, 537.0f, {940.0f, 90.0f});
   Label(heading, "Keys", 60.0f, kGold);
   const std::pair<KeyAction, const char*> rows[] = {{KeyAction::kJump, "Jump"},
                                                     {KeyAction::kSlide, "Slide"},
                                                     {KeyAction::kLeft, "Left"},
                                                     {KeyAction::kRight, "Right"},
                                                     {KeyAction::kPause, "Pause"}};
-  float y = 586.0f;
+  float y = 660.0f;
   for (const auto& [action, phrase] : rows) {
     KeyRow(options, list, action, phrase, y);
-    y += 125.0f;
+    y += kRowStep;
   }
   engine::Button& restore = ButtonAt(list, "RestoreKeys", "", "GameOptions", "RestoreKeys",
-                                     {0.5f, 0.5f}, kRed, {700.0f, 110.0f});
-  PlaceInList(restore.gameObject(), 0.5f, 1210.0f, {700.0f, 110.0f}, 1020.0f);
+                                     {0.5f, 0.5f}, kRed, {700.0f, kRowHeight});
+  PlaceInList(restore.gameObject(), 0.5f, y, {700.0f, kRowHeight}, 1020.0f);
   Label(restore.gameObject(), "Default keys", kRowFont);
 }
 

@@ -27,7 +27,8 @@ bool IsBlank(const std::string& text) {
   return text.find_first_not_of(" \t\r\n") == std::string::npos;
 }
 
-// The frame sits a little outside the button it marks.
+// The frame sits a little outside the button it marks, but not outside the card they are on
+// (a button at the card's edge, which may be the screen's, is framed on its other sides).
 void FrameAround(engine::GameObject& frame, engine::GameObject& button) {
   const auto* target = button.GetComponent<engine::RectTransform>();
   auto* rt = frame.GetComponent<engine::RectTransform>();
@@ -37,6 +38,16 @@ void FrameAround(engine::GameObject& frame, engine::GameObject& button) {
   rt->anchorMax = target->anchorMax;
   rt->offsetMin = target->offsetMin - glm::vec2(kMargin);
   rt->offsetMax = target->offsetMax + glm::vec2(kMargin);
+  // The card's size is known where it is a box about a point and the frame's anchor a point.
+  const engine::GameObject* card = frame.parentObject();
+  const auto* cardRect = card != nullptr ? card->GetComponent<engine::RectTransform>() : nullptr;
+  if (cardRect == nullptr || cardRect->anchorMin != cardRect->anchorMax ||
+      rt->anchorMin != rt->anchorMax)
+    return;
+  const glm::vec2 size = cardRect->offsetMax - cardRect->offsetMin;
+  const glm::vec2 from = rt->anchorMin * size;  // the anchor, from the card's bottom left
+  rt->offsetMin = glm::max(rt->offsetMin, -from);
+  rt->offsetMax = glm::min(rt->offsetMax, size - from);
 }
 }  // namespace
 

@@ -289,8 +289,11 @@ TEST_F(BootSceneTest, ThePopupsOkAfterAWithdrawalReplacesAStoredDecline) {
   EXPECT_EQ(launch.StoredInt("ConsentValue"), 2);
   EXPECT_EQ(launch.StoredInt("GDRPEnable"), 1);
   EXPECT_EQ(launch.sink.OfKind("ad").back()["op"], "loadRewarded");
-  for (const auto& r : launch.sink.OfKind("ad"))
-    if (r["op"] == "init") EXPECT_EQ(r["consent"], true);
+  for (const auto& r : launch.sink.OfKind("ad")) {
+    if (r["op"] == "init") {
+      EXPECT_EQ(r["consent"], true);
+    }
+  }
 }
 
 // On a fresh install the autopilot answers the popup with the box and OK, as a player does, and

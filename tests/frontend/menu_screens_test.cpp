@@ -123,6 +123,51 @@ TEST_F(MenuScreensTest, TheConsentScreenFromTheMenuShowsBothAnswersWithTheOneInF
   EXPECT_FALSE(marked("AcceptButton"));
 }
 
+// At every text size the frame round the answer in force is whole on the screen of a small
+// phone: around its answer on every side (where the answer reaches the screen's edge the frame
+// ends there) and clear of the other answer.
+TEST_F(MenuScreensTest, TheConsentScreensFrameStaysOnTheScreenAtEveryTextSize) {
+  struct Case {
+    const char* prefs;
+    const char* framed;
+    const char* other;
+  };
+  const Case cases[] = {
+      {"pref set GDRPEnable int 1\npref set ConsentValue int 2", "AcceptButton", "DeclineButton"},
+      {"pref set ConsentValue int 1", "DeclineButton", "AcceptButton"}};
+  constexpr glm::vec2 kPhone{360.0f, 640.0f};
+  const engine::UiRect screen = engine::ui::CanvasRect(kPhone);
+  PlayScript("network off");
+  for (const float textScale : {1.0f, 1.25f, 1.5f}) {
+    runtime_->app().SetTextScale(textScale);
+    PlayScript("frames 1");
+    for (const Case& c : cases) {
+      SCOPED_TRACE(::testing::Message() << textScale * 100 << "% text, " << c.framed);
+      PlayScript(std::string(c.prefs) + "\ntap ui:Consent\nframes 2");
+      engine::GameObject& consent = Named("ConsentScreen");
+      ASSERT_TRUE(Shown(&consent));
+      const engine::GameObject& mark = *consent.GetComponent<Consent>()->CurrentAnswerMark;
+      ASSERT_TRUE(mark.activeInHierarchy());
+      const engine::UiRect frame = engine::ui::RectOf(mark, kPhone);
+      const engine::UiRect framed = engine::ui::RectOf(Named(c.framed), kPhone);
+      const engine::UiRect other = engine::ui::RectOf(Named(c.other), kPhone);
+      EXPECT_GE(frame.min.x, screen.min.x);
+      EXPECT_LE(frame.max.x, screen.max.x);
+      EXPECT_GE(frame.min.y, screen.min.y);
+      EXPECT_LE(frame.max.y, screen.max.y);
+      EXPECT_LE(frame.min.x, framed.min.x);
+      EXPECT_GE(frame.max.x, framed.max.x);
+      EXPECT_LT(frame.min.y, framed.min.y);
+      EXPECT_GT(frame.max.y, framed.max.y);
+      const bool apart = frame.max.x <= other.min.x || other.max.x <= frame.min.x ||
+                         frame.max.y <= other.min.y || other.max.y <= frame.min.y;
+      EXPECT_TRUE(apart) << "the frame reaches " << c.other;
+      PlayScript("key back\nframes 2");
+      ASSERT_FALSE(Shown(&consent));
+    }
+  }
+}
+
 // A screen over the menu hides it: each covers the whole interface with an opaque backing, so
 // that none of the menu's words or its daily clock shows through.
 TEST_F(MenuScreensTest, EveryScreenOverTheMenuCoversItWithAnOpaqueBacking) {

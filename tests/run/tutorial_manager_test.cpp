@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/physics/box_collider.h"
+#include "platform/ui/canvas_group.h"
 #include "run/utility.h"
 #include "support/launch_fixture.h"
 #include "world/path_manager.h"
@@ -49,6 +50,19 @@ class TutorialTest : public LaunchTest {
     if (tutorial().LeftRight->activeSelf()) shown.push_back("sides");
     return shown;
   }
+  // The shown prompts that are drawn: not made invisible by a newer one in their place.
+  std::vector<std::string> Drawn() {
+    std::vector<std::string> drawn;
+    const std::pair<engine::GameObject*, const char*> prompts[] = {
+        {&tutorial().upArrow->gameObject(), "up"},
+        {&tutorial().DownArrow->gameObject(), "down"},
+        {tutorial().LeftRight, "sides"}};
+    for (const auto& [prompt, name] : prompts) {
+      const auto* group = prompt->GetComponent<engine::CanvasGroup>();
+      if (prompt->activeSelf() && (group == nullptr || group->alpha > 0.0f)) drawn.push_back(name);
+    }
+    return drawn;
+  }
   int Stored() { return runtime_->prefs().GetInt("Tutorial", -1); }
   static auto Installation(int tutorial) {
     return [tutorial](engine::SettingsStore& prefs) { prefs.SetInt("Tutorial", tutorial); };
@@ -75,13 +89,19 @@ TEST_F(TutorialTest, ANewInstallationStoresItsStateAndEachVolumeFlashesItsPrompt
   }
 }
 
+// Both are shown and the first one's time hides both; on screen the second stands over the
+// first, which is not drawn meanwhile (the two stand in one place).
 TEST_F(TutorialTest, TwoPromptsWithinTwoSecondsAreHiddenTogetherByTheFirst) {
   Pass("Jump");
   Seconds(1.0);
   Pass("Slide");
   EXPECT_EQ(Shown(), (Strings{"up", "down"}));
+  EXPECT_EQ(Drawn(), Strings{"down"});
   Seconds(0.95);
   EXPECT_TRUE(Shown().empty());
+  // The next prompt of the launch is drawn again.
+  Pass("tilt");
+  EXPECT_EQ(Drawn(), Strings{"sides"});
 }
 
 TEST_F(TutorialTest, ASecondVolumeOfAKindInOneLaunchShowsNothing) {

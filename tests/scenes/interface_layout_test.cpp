@@ -358,6 +358,53 @@ TEST_F(InterfaceLayoutTest, WithARunToWatchAndOneToRaceTheButtonsStillFitOnASmal
   std::filesystem::remove_all(folder);
 }
 
+// The stats' lines reach down to the buttons under them, with or without "Watch the best
+// run" (shown once there is a best run): no empty band between the list and the buttons, and
+// at 100% a lone Close stands in the middle.
+TEST_F(InterfaceLayoutTest, TheStatsLinesReachDownToTheButtonsWithOrWithoutTheBestRun) {
+  engine::GameObject* stats = nullptr;
+  for (const auto& object : scene().objects())
+    if (object->name() == "StatsPanel") stats = object.get();
+  ASSERT_NE(stats, nullptr);
+  engine::GameObject* list = engine::FindByPath(*stats, "ui:lines");
+  engine::GameObject* best = engine::FindByPath(*stats, "ui:Watch the best run");
+  engine::GameObject* close = engine::FindByPath(*stats, "ui:Close");
+  ASSERT_TRUE(list != nullptr && best != nullptr && close != nullptr);
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("stats-runs-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(folder);
+  for (const bool bestRun : {false, true}) {
+    if (bestRun) {
+      engine::RecordingStart start;
+      start.version = "9.9";
+      runtime_->recorder().Start(start);
+      runtime_->recorder().SetFolder(folder);
+      runtime_->recorder().BeginRun(1);
+      runtime_->recorder().EndRun(400, 100, "gameover");
+    }
+    for (const float textScale : {1.0f, 1.25f, 1.5f}) {
+      SCOPED_TRACE(::testing::Message() << textScale * 100 << "% text, best run " << bestRun);
+      runtime_->app().SetTextScale(textScale);
+      Frames(1);
+      stats->SetActive(true);
+      Frames(2);
+      ASSERT_EQ(Shown(best), bestRun);
+      float buttonsTop = engine::ui::RectOf(*close, kScreen).max.y;
+      if (bestRun) buttonsTop = std::max(buttonsTop, engine::ui::RectOf(*best, kScreen).max.y);
+      const float gap = engine::ui::RectOf(*list, kScreen).min.y - buttonsTop;
+      EXPECT_GE(gap, 0.0f);
+      EXPECT_LE(gap, 30.0f);
+      if (!bestRun && textScale == 1.0f) {
+        const engine::UiRect alone = engine::ui::RectOf(*close, kScreen);
+        EXPECT_NEAR((alone.min.x + alone.max.x) / 2, kScreen.x / 2, 1.0f);
+      }
+      stats->SetActive(false);
+      Frames(1);
+    }
+  }
+  std::filesystem::remove_all(folder);
+}
+
 void InterfaceLayoutTest::ControlsAreLargeReadableAndClearOfTheAds(int frames) {
   constexpr glm::vec2 kPhone{360.0f, 640.0f};
   const float scale = engine::ui::CanvasScale(kPhone);
@@ -371,7 +418,7 @@ void InterfaceLayoutTest::ControlsAreLargeReadableAndClearOfTheAds(int frames) {
       {"CharacterSelection", true}, {"MoreGamesPanel", false},  {"ConsentScreen", true},
       {"_SaveMePanel", false},      {"_GameOver", false},       {"_ShowObjPanel", false},
       {"popup2xLoading", false},    {"SettingsPopup", true},    {"rateUsPanel", true},
-      {"_ExitPanel", true}};
+      {"_ExitPanel", true},         {"OptionsScreen", true}};
   for (const auto& [name, showsNative] : panels) {
     SCOPED_TRACE(name);
     engine::GameObject* panel = nullptr;
@@ -393,13 +440,16 @@ void InterfaceLayoutTest::ControlsAreLargeReadableAndClearOfTheAds(int frames) {
         inPanel |= o == panel;
       if (!inPanel) continue;
       engine::UiRect rect = engine::ui::RectOf(*object, kPhone);
-      // In a list that scrolls, only what lies in the list's view shows.
-      bool hidden = false;
+      // In a list that scrolls, only what lies in the list's view shows; a control the view's
+      // edge cuts is scrolled into the view to be pressed (its size is looked at there).
+      bool hidden = false, cut = false;
       for (engine::GameObject* o = object->parentObject(); o != nullptr; o = o->parentObject()) {
         if (o->GetComponent<engine::ScrollView>() == nullptr) continue;
         const engine::UiRect view = engine::ui::RectOf(*o, kPhone);
+        const engine::UiRect whole = rect;
         rect = {glm::max(rect.min, view.min), glm::min(rect.max, view.max)};
         hidden = rect.min.y >= rect.max.y;
+        cut = rect.min != whole.min || rect.max != whole.max;
       }
       if (hidden) continue;
       const auto* text = object->GetComponent<engine::Text>();
@@ -409,14 +459,17 @@ void InterfaceLayoutTest::ControlsAreLargeReadableAndClearOfTheAds(int frames) {
         while (backed != nullptr && backed->GetComponent<engine::Image>() == nullptr)
           backed = backed->parentObject();
         const auto* image = backed != nullptr ? backed->GetComponent<engine::Image>() : nullptr;
-        if (image != nullptr && image->colour.a >= 0.99f && backed != panel)
+        if (image != nullptr && image->colour.a >= 0.99f && backed != panel) {
           EXPECT_GE(Contrast(text->colour, image->colour), 4.5f) << object->name();
+        }
       }
       const auto* button = object->GetComponent<engine::Button>();
       const auto* toggle = object->GetComponent<engine::Toggle>();
       if (button == nullptr && toggle == nullptr) continue;
       if (button != nullptr || toggle->interactable) {
-        EXPECT_GE(rect.size().y, 44.0f) << object->name();
+        if (!cut) {
+          EXPECT_GE(rect.size().y, 44.0f) << object->name();
+        }
         for (const auto& [other, otherRect] : controls)
           EXPECT_GE(Clearance(rect, otherRect), 8.0f) << object->name() << " and " << other->name();
         controls.emplace_back(object, rect);

@@ -187,6 +187,43 @@ inline std::vector<ScreenState> ScreenStates() {
          Frames(runtime, 2);
          visit("_MainMenu with the daily challenge done", *menu);
        }},
+      // Large coin totals on the menu's counter and the store's balance: each drawn smaller
+      // to fit its box if it must, never under the coin beside it.
+      {"coin totals",
+       [](engine::Runtime& runtime, const ScreenState::Visitor& visit) {
+         runtime.LoadScene(BuildGameScene());
+         Frames(runtime, 2);
+         _ScoreManager* score = _ScoreManager::Instance;
+         if (score == nullptr || DataManager::data == nullptr) return;
+         for (const int total : {999, 12345, 1234567}) {
+           DataManager::data->TotalCoins(total);
+           score->TotalCoinsUpdate(total);
+           for (const char* panel : {"_MainMenu", "StoreScreen"}) {
+             engine::GameObject* object = Find(*runtime.scene(), panel);
+             if (object == nullptr) continue;
+             screens::Showing(runtime, *object, [&] {
+               visit(std::string(panel) + " with " + std::to_string(total) + " coins", *object);
+             });
+           }
+         }
+       }},
+      // Today's challenge done and a best run to race at once: the daily area's clock and
+      // reward with "Race your best" in the game's name's place.
+      {"daily challenge done and a best run to race",
+       [](engine::Runtime& runtime, const ScreenState::Visitor& visit) {
+         runtime.LoadScene(BuildGameScene());
+         Frames(runtime, 2);
+         engine::GameObject* menu = Find(*runtime.scene(), "_MainMenu");
+         if (menu == nullptr || DataManager::data == nullptr) return;
+         runtime.recorder().BeginRun(1);
+         runtime.recorder().EndRun(400, 100, "gameover");
+         DataManager::data->isChallengeComplete(true);
+         menu->SetActive(false);
+         Frames(runtime, 1);
+         menu->SetActive(true);
+         Frames(runtime, 2);
+         visit("_MainMenu with the daily challenge done and a race", *menu);
+       }},
       // The leaderboard screen before any score.
       {"empty leaderboard",
        [](engine::Runtime& runtime, const ScreenState::Visitor& visit) {

@@ -87,11 +87,20 @@ class TextChecker {
 
   // The problems of every shown text under root, each a line naming the screen and the text.
   void Check(const std::string& screen, const engine::GameObject& root) {
+    others_.clear();
+    for (const auto& object : root.scene().objects()) {
+      if (object->isDestroyed() || !object->activeInHierarchy()) continue;
+      if (!Under(*object, root) || InScrollView(*object)) continue;
+      if (IsPicture(*object) || IsControl(*object))
+        others_.push_back({object.get(), engine::ui::RectOf(*object, kScreen)});
+    }
     for (const auto& object : root.scene().objects()) {
       if (object->isDestroyed() || !object->activeInHierarchy()) continue;
       if (!Under(*object, root)) continue;
-      if (const auto* text = object->GetComponent<engine::Text>(); text && !text->text.empty())
+      if (const auto* text = object->GetComponent<engine::Text>(); text && !text->text.empty()) {
         CheckText(screen, *object, *text);
+        if (!InScrollView(*object)) CheckClear(screen, *object, *text);
+      }
       if (const auto* wrapped = object->GetComponent<front::WrappedText>())
         CheckWrapped(screen, *object, *wrapped);
       if (const auto* image = object->GetComponent<engine::Image>()) {
@@ -124,11 +133,67 @@ class TextChecker {
     problems_.push_back(fmt::format("{} / {}: {}", screen, PathOf(object), what));
   }
 
+  glm::vec2 Measure(const std::string& line, float size) {
+    return renderer_.Measure(line, std::max(6, static_cast<int>(size + 0.5f)));
+  }
+
   float Fitted(const std::string& words, float pixels, glm::vec2 box) {
-    const auto measure = [&](const std::string& line, float size) {
-      return renderer_.Measure(line, std::max(6, static_cast<int>(size + 0.5f)));
-    };
+    const auto measure = [&](const std::string& line, float size) { return Measure(line, size); };
     return engine::sdl::FitText(measure, words, pixels, box).drawnPixels;
+  }
+
+  // A picture shows something of its own (a coin, an icon), not a plain or rounded backing.
+  static bool IsPicture(const engine::GameObject& object) {
+    const auto* image = object.GetComponent<engine::Image>();
+    return image != nullptr && image->colour.a > 0.0f && !image->sprite.empty() &&
+           image->sprite != "round" && image->sprite != "circle";
+  }
+  static bool IsControl(const engine::GameObject& object) {
+    return object.GetComponent<engine::Button>() != nullptr ||
+           object.GetComponent<engine::Toggle>() != nullptr;
+  }
+
+  // Where the text's words are drawn, as the window draws them: its lines fitted to the box,
+  // each a line of the drawn size high, placed on the box's width as aligned (mirrored in a
+  // right-to-left interface) and about its middle.
+  engine::UiRect InkOf(const engine::GameObject& object, const engine::Text& text) {
+    const engine::UiRect rect = engine::ui::RectOf(object, kScreen);
+    const float pixels = text.fontSize * engine::ui::CanvasScale(kScreen) * textScale_;
+    const auto measure = [&](const std::string& line, float size) { return Measure(line, size); };
+    const engine::sdl::FittedText fitted =
+        engine::sdl::FitText(measure, text.text, pixels, rect.size());
+    float widest = 0.0f;
+    for (const std::string& line : fitted.lines)
+      widest = std::max(widest, Measure(line, fitted.renderPixels).x * fitted.scale);
+    engine::TextAlign align = text.align;
+    if (engine::ui::Mirrored(object) && align != engine::TextAlign::kCentre)
+      align =
+          align == engine::TextAlign::kLeft ? engine::TextAlign::kRight : engine::TextAlign::kLeft;
+    const float margin = (rect.size().x - engine::sdl::TextRoom(rect.size().x)) * 0.5f;
+    const glm::vec2 centre = (rect.min + rect.max) * 0.5f;
+    float left = centre.x - widest / 2;
+    if (align == engine::TextAlign::kLeft) left = rect.min.x + margin;
+    if (align == engine::TextAlign::kRight) left = rect.max.x - margin - widest;
+    const float lines = static_cast<float>(std::max<std::size_t>(1, fitted.lines.size()));
+    const float half = fitted.lineStep * (lines - 1.0f) / 2 + fitted.drawnPixels / 2;
+    return {{left, centre.y - half}, {left + widest, centre.y + half}};
+  }
+
+  // A text's words stay clear of the pictures and the other controls of its screen: none runs
+  // under a coin beside it, none touches a button it is not on.
+  void CheckClear(const std::string& screen, const engine::GameObject& object,
+                  const engine::Text& text) {
+    const engine::UiRect ink = InkOf(object, text);
+    const engine::GameObject* own = ControlOf(object);
+    for (const auto& [other, rect] : others_) {
+      if (other == own || Under(object, *other)) continue;
+      const bool overlap = ink.min.x < rect.max.x - kSlack && rect.min.x + kSlack < ink.max.x &&
+                           ink.min.y < rect.max.y - kSlack && rect.min.y + kSlack < ink.max.y;
+      if (overlap)
+        Report(screen, object,
+               fmt::format("'{}' runs into {} ({:.0f}x{:.0f} px drawn)", text.text, other->name(),
+                           ink.size().x, ink.size().y));
+    }
   }
 
   void CheckSize(const std::string& screen, const engine::GameObject& object,
@@ -196,6 +261,8 @@ class TextChecker {
   float textScale_;
   std::vector<std::string> problems_;
   std::map<std::string, Drawn> drawn_;
+  // The shown pictures and controls of the screen being checked, outside lists that scroll.
+  std::vector<std::pair<const engine::GameObject*, engine::UiRect>> others_;
 };
 
 // One text renderer for a whole suite of screen checks (opening the fonts is the slow part),
@@ -271,6 +338,12 @@ const Held kHeld[] = {
      "ten characters without a break on one line across the whole width at 125% (it breaks into "
      "two lines only where they read clearly larger, and at 150%)",
      "Japanese", 1.25f},
+    {"with 12345 coins / Canvas/_MainMenu/total_Coins_Text_MainMenu",
+     "a total of five digits fills the counter's room beside the coin at 100% already"},
+    {"with 1234567 coins / Canvas/_MainMenu/total_Coins_Text_MainMenu",
+     "a total of seven digits fills the counter's room beside the coin at 100% already"},
+    {"StoreScreen with 1234567 coins / Canvas/StoreScreen/ui:coins",
+     "the word and a total of seven digits fill the top row beside Back"},
     {"StatsPanel/ui:title",
      "one word of fifteen letters, wider at 150% than the screen: it cannot break into lines",
      "German", 1.5f},

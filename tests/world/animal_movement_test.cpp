@@ -35,8 +35,8 @@ class AnimalMovementTest : public testing::GameSceneTest {
     animal.transform().SetLocalPosition({0.5f, 0.0f, -20.0f});
     auto& clips = animal.AddComponent<engine::ClipPlayer>();
     clips.clips = {
-        std::make_shared<engine::AnimationClip>(engine::AnimationClip{"run", 0.4f, true}),
-        std::make_shared<engine::AnimationClip>(engine::AnimationClip{"getHit", 0.6f})};
+        std::make_shared<engine::AnimationClip>(engine::AnimationClip{"run", 0.4f, true, {}}),
+        std::make_shared<engine::AnimationClip>(engine::AnimationClip{"getHit", 0.6f, false, {}})};
     auto& movement = animal.AddComponent<AnimalMovement>();
     movement.finalPos = {9.0f, 0.0f, 30.0f};
     movement.time = 2.0f;

@@ -117,12 +117,24 @@ TEST_F(SpawnerTest, EachThrowIsPlacedByItsTagAndNeverTheEntryAfterThePreviousOne
     EXPECT_GE(p.z, 50.0f);
     EXPECT_LE(p.z, 60.0f);
     const std::string& tag = object.tag();
-    if (tag == "Fire") EXPECT_EQ(glm::vec2(p.x, p.y), glm::vec2(0.0f, 0.0f));
-    if (tag == "LFire") EXPECT_EQ(glm::vec2(p.x, p.y), glm::vec2(-1.5f, 0.0f));
-    if (tag == "RFire") EXPECT_EQ(glm::vec2(p.x, p.y), glm::vec2(1.5f, 0.0f));
-    if (tag == "coin") EXPECT_FLOAT_EQ(p.y, 0.7f);
-    if (tag == "Other") EXPECT_FLOAT_EQ(p.y, 2.0f);
-    if (tag == "coin" || tag == "Other") EXPECT_LE(std::abs(p.x), 2.0f);
+    if (tag == "Fire") {
+      EXPECT_EQ(glm::vec2(p.x, p.y), glm::vec2(0.0f, 0.0f));
+    }
+    if (tag == "LFire") {
+      EXPECT_EQ(glm::vec2(p.x, p.y), glm::vec2(-1.5f, 0.0f));
+    }
+    if (tag == "RFire") {
+      EXPECT_EQ(glm::vec2(p.x, p.y), glm::vec2(1.5f, 0.0f));
+    }
+    if (tag == "coin") {
+      EXPECT_FLOAT_EQ(p.y, 0.7f);
+    }
+    if (tag == "Other") {
+      EXPECT_FLOAT_EQ(p.y, 2.0f);
+    }
+    if (tag == "coin" || tag == "Other") {
+      EXPECT_LE(std::abs(p.x), 2.0f);
+    }
   }
 }
 

@@ -92,7 +92,7 @@ class PathSeedTest : public GameSceneTest {
 };
 
 TEST_F(PathSeedTest, OneSeedGivesOnePathWhateverSheDoes) {
-  const std::vector<std::string> calm = PlayAndWatchThePath({"calm"}, 1234);
+  const std::vector<std::string> calm = PlayAndWatchThePath({"calm", false, {}}, 1234);
   ASSERT_GE(calm.size(), 10u);
   const Play plays[] = {
       {"steering, boosted, the game drawing for other things", true, {}},
@@ -103,13 +103,15 @@ TEST_F(PathSeedTest, OneSeedGivesOnePathWhateverSheDoes) {
     std::size_t afterRevive = 0;
     const std::vector<std::string> other = PlayAndWatchThePath(play, 1234, &afterRevive);
     ASSERT_GE(other.size(), 10u) << play.what;
-    if (!play.revives.empty()) EXPECT_GE(afterRevive, 4u) << play.what;
+    if (!play.revives.empty()) {
+      EXPECT_GE(afterRevive, 4u) << play.what;
+    }
     const std::size_t common = std::min(calm.size(), other.size());
     for (std::size_t i = 0; i < common; ++i)
       EXPECT_EQ(calm[i], other[i]) << play.what << ", chunk " << i;
   }
   // And the seed does choose the path: another seed gives another one.
-  const std::vector<std::string> other = PlayAndWatchThePath({"calm"}, 99);
+  const std::vector<std::string> other = PlayAndWatchThePath({"calm", false, {}}, 99);
   EXPECT_NE(std::vector<std::string>(other.begin(), other.begin() + 10),
             std::vector<std::string>(calm.begin(), calm.begin() + 10));
 }

@@ -52,10 +52,6 @@ bool IsDamage(int rc) {
   return rc == kWrongSchema || primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
-// An error while reading the file's schema and entries. Our statements are fixed and valid,
-// so a plain SQL error there comes from the file's contents (a header that claims an unknown
-// format, say): the file is unreadable for good, and must not keep every later launch
-// from saving.
 // Whether this process may open the file for writing (asked of the system, not of its bits).
 bool CanWrite(const fs::path& file) {
   const int fd = open(file.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -64,7 +60,14 @@ bool CanWrite(const fs::path& file) {
   return true;
 }
 
-bool IsUnreadable(int rc) { return IsDamage(rc) || (rc & 0xff) == SQLITE_ERROR; }
+// An error while reading the file's schema and entries. Our statements are fixed and valid,
+// so a plain SQL error there comes from the file's contents (a header that claims an unknown
+// format, say), and so does "too big" (a record claiming more bytes than SQLite will read): the
+// file is unreadable for good, and must not keep every later launch from saving.
+bool IsUnreadable(int rc) {
+  const int primary = rc & 0xff;
+  return IsDamage(rc) || primary == SQLITE_ERROR || primary == SQLITE_TOOBIG;
+}
 
 bool IsBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
 

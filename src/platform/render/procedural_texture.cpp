@@ -164,4 +164,28 @@ TextureImage MakeProceduralTexture(std::string_view name, int size) {
   return image;
 }
 
+TextureImage HalfTexture(const TextureImage& image) {
+  if (image.size == 1) return image;
+  TextureImage half;
+  if (image.size <= 0 || image.size % 2 != 0 ||
+      image.rgba.size() != static_cast<std::size_t>(image.size) * image.size * 4)
+    return half;
+  half.size = image.size / 2;
+  half.rgba.resize(static_cast<std::size_t>(half.size) * half.size * 4);
+  const auto at = [&](int x, int y, int c) {
+    return static_cast<int>(image.rgba[(static_cast<std::size_t>(y) * image.size + x) * 4 + c]);
+  };
+  std::size_t i = 0;
+  for (int y = 0; y < half.size; ++y) {
+    for (int x = 0; x < half.size; ++x) {
+      for (int c = 0; c < 4; ++c) {
+        const int sum = at(2 * x, 2 * y, c) + at(2 * x + 1, 2 * y, c) + at(2 * x, 2 * y + 1, c) +
+                        at(2 * x + 1, 2 * y + 1, c);
+        half.rgba[i++] = static_cast<std::uint8_t>((sum + 2) / 4);
+      }
+    }
+  }
+  return half;
+}
+
 }  // namespace engine

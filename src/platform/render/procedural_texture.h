@@ -23,4 +23,9 @@ inline constexpr std::array<std::string_view, 6> kProceduralTextures = {
 // halve it evenly), gives an empty image.
 TextureImage MakeProceduralTexture(std::string_view name, int size = 64);
 
+// The next smaller mipmap of an image whose size is even (each pixel the rounded mean of the
+// two by two it covers), or of a one-pixel image itself; empty for an empty or odd image.
+// Made here rather than by the GL: software GL compiles shaders of its own to make them.
+TextureImage HalfTexture(const TextureImage& image);
+
 }  // namespace engine

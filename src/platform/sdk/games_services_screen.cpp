@@ -42,9 +42,6 @@ float Larger(float textScale) { return std::clamp((textScale - 1.0f) / 0.5f, 0.0
 float ByText(float at100, float at150, float textScale) {
   return at100 + (at150 - at100) * Larger(textScale);
 }
-glm::vec2 ByText(glm::vec2 at100, glm::vec2 at150, float textScale) {
-  return at100 + (at150 - at100) * Larger(textScale);
-}
 
 RectTransform& Place(GameObject& object, glm::vec2 anchor, glm::vec2 size) {
   auto* placed = object.GetComponent<RectTransform>();

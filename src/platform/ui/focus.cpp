@@ -39,16 +39,17 @@ GameObject* ListOf(const GameObject& object) {
   return nullptr;
 }
 
-// Scrolls the list the control is in, if any, as little as brings the whole control into
-// its view.
+// Scrolls the list the control is in, if any, as little as brings the whole control and its
+// ring into its view (as far as the list's content goes).
 void ScrollIntoView(const GameObject& control, glm::vec2 screen) {
   GameObject* list = ListOf(control);
   if (list == nullptr) return;
   auto& scroll = *list->GetComponent<ScrollView>();
   const UiRect view = RectOf(*list, screen), rect = RectOf(control, screen);
   const float scale = CanvasScale(screen);
-  if (rect.max.y > view.max.y) scroll.scroll -= (rect.max.y - view.max.y) / scale;
-  if (rect.min.y < view.min.y) scroll.scroll += (view.min.y - rect.min.y) / scale;
+  const float ring = kFocusRingReach * scale;
+  if (rect.max.y + ring > view.max.y) scroll.scroll -= (rect.max.y + ring - view.max.y) / scale;
+  if (rect.min.y - ring < view.min.y) scroll.scroll += (view.min.y - rect.min.y + ring) / scale;
   const float top = std::max(0.0f, scroll.contentHeight - view.size().y / scale);
   scroll.scroll = std::clamp(scroll.scroll, 0.0f, top);
 }
@@ -79,30 +80,61 @@ glm::vec2 ScreenOf() {
 
 }  // namespace
 
+namespace {
+
+// A reachable control and where it stands in the order: a control in a list by its place in
+// the list as it is at the list's top (the order does not change as the list scrolls), the
+// list itself among the other controls where its view is.
+struct Reachable {
+  GameObject* object;
+  const GameObject* list;
+  UiRect place;   // in the list, unscrolled; else the control's rectangle
+  UiRect within;  // the list's view, or the control's rectangle
+};
+
+// Rows by their centre, a row's height apart at most half the smaller one's; along a row in
+// reading order, right to left where the interface is mirrored.
+bool Before(const UiRect& a, const UiRect& b, bool rightToLeft) {
+  const float ay = Centre(a).y, by = Centre(b).y;
+  const float near = 0.5f * std::min(a.size().y, b.size().y);
+  if (std::abs(ay - by) > near) return ay > by;
+  const float ax = Centre(a).x, bx = Centre(b).x;
+  return rightToLeft ? ax > bx : ax < bx;
+}
+
+}  // namespace
+
 std::vector<GameObject*> FocusableControls(const Scene& scene, glm::vec2 screen) {
-  std::vector<std::pair<UiRect, GameObject*>> found;
+  std::vector<Reachable> found;
+  const float scale = CanvasScale(screen);
   for (GameObject* object : DrawOrder(scene)) {
     if (!IsControl(*object) || !Interactable(*object)) continue;
     const UiRect rect = RectOf(*object, screen);
     if (rect.size().x <= 0.0f || rect.size().y <= 0.0f) continue;
     // A control in a list is reachable where the list is, scrolled into its view or not.
     const GameObject* list = ListOf(*object);
-    const glm::vec2 probe = list != nullptr ? Centre(RectOf(*list, screen)) : Centre(rect);
-    if (!Within(HitTest(scene, probe, screen), list != nullptr ? *list : *object)) continue;
-    found.emplace_back(rect, object);
+    const UiRect view = list != nullptr ? RectOf(*list, screen) : rect;
+    if (!Within(HitTest(scene, Centre(view), screen), list != nullptr ? *list : *object)) continue;
+    UiRect place = rect;
+    if (list != nullptr) {
+      const float scrolled = list->GetComponent<ScrollView>()->scroll * scale;
+      place.min.y -= scrolled;
+      place.max.y -= scrolled;
+    }
+    found.push_back({object, list, place, view});
   }
-  // Rows by their centre, a row's height apart at most half the smaller control's; along a
-  // row in reading order, right to left where the interface is mirrored.
-  std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
-    const float ay = Centre(a.first).y, by = Centre(b.first).y;
-    const float near = 0.5f * std::min(a.first.size().y, b.first.size().y);
-    if (std::abs(ay - by) > near) return ay > by;
-    const bool rightToLeft = Mirrored(*a.second) && Mirrored(*b.second);
-    const float ax = Centre(a.first).x, bx = Centre(b.first).x;
-    return rightToLeft ? ax > bx : ax < bx;
+  std::stable_sort(found.begin(), found.end(), [](const Reachable& a, const Reachable& b) {
+    const bool rightToLeft = Mirrored(*a.object) && Mirrored(*b.object);
+    if (a.list != nullptr && a.list == b.list) return Before(a.place, b.place, rightToLeft);
+    if (a.list != nullptr || b.list != nullptr) {
+      if (a.list == nullptr) return Before(a.place, b.within, rightToLeft);
+      if (b.list == nullptr) return Before(a.within, b.place, rightToLeft);
+      return Before(a.within, b.within, rightToLeft);
+    }
+    return Before(a.place, b.place, rightToLeft);
   });
   std::vector<GameObject*> controls;
-  for (const auto& [rect, object] : found) controls.push_back(object);
+  for (const Reachable& r : found) controls.push_back(r.object);
   return controls;
 }
 

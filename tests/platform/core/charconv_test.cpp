@@ -22,7 +22,9 @@ void ExpectSameAsStandard(const std::string& text) {
   const auto standard = std::from_chars(first, last, expected);
   const auto ours = engine::FromCharsByStrtod(first, last, actual);
   EXPECT_EQ(ours.ec, standard.ec);
-  if (standard.ec != std::errc::invalid_argument) EXPECT_EQ(ours.ptr - first, standard.ptr - first);
+  if (standard.ec != std::errc::invalid_argument) {
+    EXPECT_EQ(ours.ptr - first, standard.ptr - first);
+  }
   if (standard.ec != std::errc()) return;
   if (std::isnan(expected)) {
     EXPECT_TRUE(std::isnan(actual));

@@ -343,22 +343,28 @@ TEST_F(SqliteStore, StoreFileThatOpensReadOnlyIsReplacedKeepingItsSettings) {
   EXPECT_TRUE(sink.Logged({"2 settings carried into a new file"})) << Errors()[0];
 }
 
-// Found by fuzzing: a key index that disagrees with the table passes the quick check, and
-// later writes into such a file were lost without a word. The full check moves it aside, and
-// the settings written afterwards last.
-TEST_F(SqliteStore, IndexThatDisagreesWithTheTableIsMovedAside) {
-  fs::create_directories(folder());
-  fs::copy_file(fs::path(MEADOW_TESTS_DIR) / "platform/prefs/data/damaged_on_write.db", file());
-  auto store = Open();
-  EXPECT_EQ(DamagedFiles().size(), 1u);
-  store->SetInt("GP", 7);
-  store->SetString("CurrentLang", "German");
-  store->Commit();
-  store.reset();
-  store = Open();
-  EXPECT_EQ(store->GetInt("GP"), 7);
-  EXPECT_EQ(store->GetString("CurrentLang"), "German");
-  EXPECT_EQ(DamagedFiles().size(), 1u);
+// Found by fuzzing: files SQLite opens but whose damage shows only in the full check, where
+// later writes were lost without a word (a key index that disagrees with the table passes the
+// quick check), or lost every launch because the failure did not read as damage (a schema
+// record claiming more bytes than SQLite reads: "too big"). Each is moved aside, and the
+// settings written afterwards last.
+TEST_F(SqliteStore, FilesDamagedInWaysOnlyTheFullCheckSeesAreMovedAside) {
+  for (const char* name : {"damaged_on_write.db", "schema_too_big.db"}) {
+    SCOPED_TRACE(name);
+    fs::remove_all(folder());
+    fs::create_directories(folder());
+    fs::copy_file(fs::path(MEADOW_TESTS_DIR) / "platform/prefs/data" / name, file());
+    auto store = Open();
+    EXPECT_EQ(DamagedFiles().size(), 1u);
+    store->SetInt("GP", 7);
+    store->SetString("CurrentLang", "German");
+    store->Commit();
+    store.reset();
+    store = Open();
+    EXPECT_EQ(store->GetInt("GP"), 7);
+    EXPECT_EQ(store->GetString("CurrentLang"), "German");
+    EXPECT_EQ(DamagedFiles().size(), 1u);
+  }
 }
 
 // The check's report of a damaged page runs over two lines; the message is one.

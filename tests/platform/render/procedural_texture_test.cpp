@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -99,6 +102,69 @@ TEST(ProceduralTextures, UnknownNamesAndSizesGiveAnEmptyImage) {
     EXPECT_EQ(image.rgba.size(), c.made ? static_cast<std::size_t>(c.size) * c.size * 4 : 0u)
         << c.name << " " << c.size;
   }
+}
+
+// The mipmaps are made on the CPU: each pixel the rounded mean of the two by two it covers, each
+// channel apart, and a chain that ends in one pixel.
+TEST(HalfTexture, EachPixelIsTheRoundedMeanOfTheFourItCovers) {
+  struct Case {
+    const char* what;
+    std::array<std::uint8_t, 4> corners;  // one channel of the two by two, row by row
+    std::uint8_t mean;
+  };
+  const Case cases[] = {
+      {"all alike", {200, 200, 200, 200}, 200},
+      {"black and white", {0, 255, 255, 0}, 128},
+      {"a half rounds up", {0, 0, 1, 1}, 1},
+      {"a quarter rounds down", {0, 0, 0, 1}, 0},
+      {"three quarters round up", {0, 1, 1, 1}, 1},
+      {"white stays white", {255, 255, 255, 255}, 255},
+  };
+  for (const Case& c : cases) {
+    // A 4x4 image: the case in the red and blue of the top-left two by two, green 50 and alpha
+    // 255 there, so that a channel mixed with another shows; the rest a fill of 7.
+    TextureImage image{4, std::vector<std::uint8_t>(4 * 4 * 4, 7)};
+    const int corner[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    for (int k = 0; k < 4; ++k) {
+      std::uint8_t* pixel = &image.rgba[(corner[k][1] * 4 + corner[k][0]) * 4];
+      pixel[0] = pixel[2] = c.corners[k];
+      pixel[1] = 50;
+      pixel[3] = 255;
+    }
+    const TextureImage half = engine::HalfTexture(image);
+    ASSERT_EQ(half.size, 2) << c.what;
+    ASSERT_EQ(half.rgba.size(), 2u * 2u * 4u) << c.what;
+    EXPECT_EQ(half.rgba[0], c.mean) << c.what;
+    EXPECT_EQ(half.rgba[1], 50) << c.what;
+    EXPECT_EQ(half.rgba[2], c.mean) << c.what;
+    EXPECT_EQ(half.rgba[3], 255) << c.what;
+    for (std::size_t i = 4; i < half.rgba.size(); ++i) EXPECT_EQ(half.rgba[i], 7) << c.what << i;
+  }
+}
+
+TEST(HalfTexture, AGameTextureHalvesDownToOnePixelOfItsMeanColour) {
+  TextureImage level = MakeProceduralTexture("wood", 64);
+  double sum = 0.0;
+  for (std::size_t i = 0; i < level.rgba.size(); i += 4) sum += level.rgba[i];
+  const double mean = sum / (64.0 * 64.0);
+  int levels = 1;
+  while (level.size > 1) {
+    const TextureImage half = engine::HalfTexture(level);
+    ASSERT_EQ(half.size, level.size / 2);
+    ASSERT_EQ(half.rgba.size(), static_cast<std::size_t>(half.size) * half.size * 4);
+    level = half;
+    ++levels;
+  }
+  EXPECT_EQ(levels, 7);                   // 64, 32, 16, 8, 4, 2, 1
+  EXPECT_NEAR(level.rgba[0], mean, 3.0);  // six roundings of at most a half each
+  EXPECT_EQ(level.rgba[3], 255);
+  EXPECT_EQ(engine::HalfTexture(level).rgba, level.rgba);  // one pixel stays itself
+}
+
+TEST(HalfTexture, AnEmptyOrOddImageGivesNothing) {
+  EXPECT_EQ(engine::HalfTexture(TextureImage{}).size, 0);
+  EXPECT_EQ(engine::HalfTexture(TextureImage{3, std::vector<std::uint8_t>(3 * 3 * 4, 1)}).size, 0);
+  EXPECT_EQ(engine::HalfTexture(TextureImage{4, std::vector<std::uint8_t>(10, 1)}).size, 0);
 }
 
 }  // namespace

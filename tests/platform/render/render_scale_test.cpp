@@ -45,11 +45,65 @@ TEST(RenderScaleControlTest, FollowsTheFramesWithHysteresis) {
       {"a cost between the two thresholds holds",
        {{2 * kWindow, 20.0}, {20 * kWindow, 14.0}},
        0.75f},
+      // Down to 0.75, up to 0.875 after two roomy windows, and at once back down: the frames
+      // at 0.875 cost more than they seemed to have room for.
+      {"a step up taken back at once makes the next one wait twice as long",
+       {{2 * kWindow, 20.0}, {2 * kWindow, 5.0}, {kWindow, 20.0}, {3 * kWindow, 5.0}},
+       0.75f},
+      {"the longer wait steps up once it is over",
+       {{2 * kWindow, 20.0}, {2 * kWindow, 5.0}, {kWindow, 20.0}, {4 * kWindow, 5.0}},
+       0.875f},
+      {"a second quick fall doubles the wait again",
+       {{2 * kWindow, 20.0},
+        {2 * kWindow, 5.0},
+        {kWindow, 20.0},
+        {4 * kWindow, 5.0},
+        {kWindow, 20.0},
+        {7 * kWindow, 5.0}},
+       0.75f},
+      {"a slow window long after a step up does not lengthen the wait",
+       {{2 * kWindow, 20.0},
+        {2 * kWindow, 5.0},
+        {3 * kWindow, 14.0},
+        {kWindow, 20.0},
+        {2 * kWindow, 5.0}},
+       0.875f},
+      // 14 ms is within the budget at 0.875 but has no room for 1: the step up holds.
+      {"a step up that holds brings the wait back to two windows",
+       {{2 * kWindow, 20.0},
+        {2 * kWindow, 5.0},
+        {kWindow, 20.0},
+        {4 * kWindow, 5.0},
+        {RenderScaleControl::kSettled * kWindow, 14.0},
+        {kWindow, 20.0},
+        {2 * kWindow, 5.0}},
+       0.875f},
   };
   for (const Case& c : cases) {
     RenderScaleControl control(kBudget);
     EXPECT_FLOAT_EQ(Play(control, c.frames), c.want) << c.name;
   }
+}
+
+// However often a step up falls back at once, the wait for the next one stops growing: it
+// doubles from two roomy windows up to the ceiling.
+TEST(RenderScaleControlTest, TheWaitAfterQuickFallsHasACeiling) {
+  RenderScaleControl control(kBudget);
+  Play(control, {{2 * kWindow, 20.0}});
+  ASSERT_FLOAT_EQ(control.scale(), 0.75f);
+  std::vector<int> waits;
+  for (int falls = 0; falls < 7; ++falls) {
+    int windows = 0;
+    while (control.scale() == 0.75f && windows < 100) {
+      Play(control, {{kWindow, 5.0}});
+      ++windows;
+    }
+    waits.push_back(windows);
+    Play(control, {{kWindow, 20.0}});
+    ASSERT_FLOAT_EQ(control.scale(), 0.75f);
+  }
+  const int ceiling = RenderScaleControl::kMaxWaits;
+  EXPECT_EQ(waits, (std::vector<int>{2, 4, 8, 16, ceiling, ceiling, ceiling}));
 }
 
 TEST(RenderScaleControlTest, AFixedScaleNeverChanges) {

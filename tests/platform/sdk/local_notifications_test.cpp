@@ -237,7 +237,9 @@ TEST_F(LocalNotificationsTest, ALinkInPlaceOfTheTemporaryFileIsNotWrittenThrough
     package.Schedule(Reminder(1234, 60));
     EXPECT_EQ(Reread().size(), 1u);
     EXPECT_EQ(std::filesystem::exists(outside), !dangling);
-    if (!dangling) EXPECT_EQ(meadow_test::ReadBytes(outside), "keep");
+    if (!dangling) {
+      EXPECT_EQ(meadow_test::ReadBytes(outside), "keep");
+    }
     EXPECT_FALSE(std::filesystem::exists(temporary));
   }
 }

@@ -183,14 +183,14 @@ TEST_F(FocusTest, AFocusedRowOfAListIsScrolledIntoView) {
     return r.min.y >= view.min.y - 0.5f && r.max.y <= view.max.y + 0.5f;
   };
   // Row by row down to the last, then back up to the first: the list scrolls as little as
-  // shows each one.
+  // shows each one with its ring (36 round it), within the list's content (0 to 450).
   const std::pair<engine::Key, float> steps[] = {
       {engine::Key::kTab, 0.0f},       {engine::Key::kTab, 0.0f},
-      {engine::Key::kTab, 0.0f},       {engine::Key::kTab, 140.0f},
-      {engine::Key::kTab, 290.0f},     {engine::Key::kTab, 440.0f},
-      {engine::Key::kBackTab, 440.0f}, {engine::Key::kBackTab, 440.0f},
-      {engine::Key::kBackTab, 310.0f}, {engine::Key::kBackTab, 160.0f},
-      {engine::Key::kBackTab, 10.0f},  {engine::Key::kBackTab, 440.0f}};
+      {engine::Key::kTab, 26.0f},      {engine::Key::kTab, 176.0f},
+      {engine::Key::kTab, 326.0f},     {engine::Key::kTab, 450.0f},
+      {engine::Key::kBackTab, 450.0f}, {engine::Key::kBackTab, 424.0f},
+      {engine::Key::kBackTab, 274.0f}, {engine::Key::kBackTab, 124.0f},
+      {engine::Key::kBackTab, 0.0f},   {engine::Key::kBackTab, 450.0f}};
   for (const auto& [key, scrolled] : steps) {
     Key(key);
     SCOPED_TRACE(Focused());

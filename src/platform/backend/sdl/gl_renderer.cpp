@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <bit>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <stdexcept>
@@ -142,9 +143,14 @@ GlRenderer::GlRenderer(TextRenderer& text) : text_(text) {
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.size, image.size, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 image.rgba.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    // Every level down to one pixel, so that the texture is complete.
+    TextureImage level = image;
+    for (GLint l = 0; level.size > 0; ++l) {
+      glTexImage2D(GL_TEXTURE_2D, l, GL_RGBA8, level.size, level.size, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   level.rgba.data());
+      if (level.size == 1) break;
+      level = HalfTexture(level);
+    }
     // The nearest mipmap, blended within it: smooth enough far away, one level read per pixel.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -190,6 +196,7 @@ GlRenderer::~GlRenderer() {
 void GlRenderer::Draw(const Scene& scene, int width, int height) {
   ++frame_;
   triangles_ = 0;
+  drawsSinceFlush_ = 0;
   work_ = {};
   GLint shown = 0;  // the window's frame buffer, or a capture's
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &shown);
@@ -565,6 +572,7 @@ void GlRenderer::DrawMeshes(const std::vector<WorldDraw>& draws, float alpha) {
                                      batch.unlit ? ", unlit" : "");
                 });
       triangles_ += static_cast<std::size_t>(batch.mesh.count / 3);
+      HandOver();
       continue;
     }
     const MeshRenderer* mesh = draw.mesh;
@@ -607,8 +615,26 @@ void GlRenderer::DrawMeshes(const std::vector<WorldDraw>& draws, float alpha) {
                                    mesh->unlit ? ", unlit" : "", wasMirrored ? ", mirrored" : "");
               });
     triangles_ += static_cast<std::size_t>(shape.count / 3);
+    HandOver();
   }
   if (wasMirrored) glFrontFace(GL_CW);
+}
+
+void GlRenderer::HandOver() {
+  if (++drawsSinceFlush_ < kDrawsPerFlush) return;
+  glFlush();
+  drawsSinceFlush_ = 0;
+}
+
+// Into the bound buffer, which holds capacity bytes, grown to the next power of two when the
+// data does not fit. Storage of a new size every frame leaves the allocator pieces that it
+// cannot use again, and the process's memory creeps up.
+void GlRenderer::Stream(GLenum target, const void* data, std::size_t bytes, std::size_t& capacity) {
+  if (bytes > capacity) {
+    capacity = std::max<std::size_t>(std::bit_ceil(bytes), 4096);
+    glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+  }
+  glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
 }
 
 void GlRenderer::DrawMerged(std::span<const WorldDraw> draws, float alpha) {
@@ -634,26 +660,24 @@ void GlRenderer::DrawMerged(std::span<const WorldDraw> draws, float alpha) {
   glUniform2f(At(worldProgram_, "uUvSpan"), 1.0f, 1.0f);
   glBindVertexArray(stream_.vao);
   glBindBuffer(GL_ARRAY_BUFFER, stream_.vbo);
-  glBufferData(GL_ARRAY_BUFFER,
-               static_cast<GLsizeiptr>(merged_.vertices.size() * sizeof(BatchVertex)),
-               merged_.vertices.data(), GL_STREAM_DRAW);
+  Stream(GL_ARRAY_BUFFER, merged_.vertices.data(), merged_.vertices.size() * sizeof(BatchVertex),
+         streamVertexBytes_);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, stream_.ibo);
   GLenum type = GL_UNSIGNED_INT;
   if (merged_.vertices.size() <= 0x10000) {
     shortIndices_.assign(merged_.indices.begin(), merged_.indices.end());
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(shortIndices_.size() * sizeof(std::uint16_t)),
-                 shortIndices_.data(), GL_STREAM_DRAW);
+    Stream(GL_ELEMENT_ARRAY_BUFFER, shortIndices_.data(),
+           shortIndices_.size() * sizeof(std::uint16_t), streamIndexBytes_);
     type = GL_UNSIGNED_SHORT;
   } else {
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(merged_.indices.size() * sizeof(std::uint32_t)),
-                 merged_.indices.data(), GL_STREAM_DRAW);
+    Stream(GL_ELEMENT_ARRAY_BUFFER, merged_.indices.data(),
+           merged_.indices.size() * sizeof(std::uint32_t), streamIndexBytes_);
   }
   const auto count = static_cast<GLsizei>(merged_.indices.size());
   TimedDraw([&] { glDrawElements(GL_TRIANGLES, count, type, nullptr); },
             [&] { return fmt::format("{} plain shapes merged, {} triangles", shapes, count / 3); });
   triangles_ += static_cast<std::size_t>(count / 3);
+  HandOver();
 }
 
 }  // namespace engine::sdl

@@ -180,6 +180,10 @@ class GlRenderer {
   std::array<std::array<Mesh, kDetails>, 5> meshes_{};
   std::array<std::array<ShapeMesh, kDetails>, 5> detailShapes_{};
   Mesh stream_{};  // this frame's merged shapes, uploaded as they are drawn
+  // What stream_'s two buffers hold: they only grow, so that the driver does not make storage
+  // of a new size every frame.
+  std::size_t streamVertexBytes_ = 0, streamIndexBytes_ = 0;
+  static void Stream(GLenum target, const void* data, std::size_t bytes, std::size_t& capacity);
   MeshBatch merged_;
   std::vector<std::uint16_t> shortIndices_;
   float pixelsPerUnit_ = 1.0f;  // drawn pixels across a unit at a unit's distance
@@ -205,6 +209,12 @@ class GlRenderer {
   std::unordered_set<std::string> unknownTextures_;  // warned of once each
   int frame_ = 0;
   std::size_t triangles_ = 0;
+  // Software GL bins every draw of a frame on this thread and only rasterises them, on its own
+  // threads, once the frame is flushed; handing the world over every few draws lets them
+  // rasterise the first draws while the later ones are binned.
+  static constexpr int kDrawsPerFlush = 10;
+  int drawsSinceFlush_ = 0;
+  void HandOver();
   FrameWork work_;
   // Times a draw call, and names it when it is the frame's slowest yet.
   template <typename Call, typename Name>
