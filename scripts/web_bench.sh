@@ -11,7 +11,7 @@
 # processors (a mount namespace over /sys/devices/system/cpu), so that its software GL starts as
 # many workers as such a machine would. The script says how long the browser's threads ran on
 # other cores and how much other processes took on the pinned ones. RUNS=N plays N times and
-# prints the medians.
+# prints the medians. QUERY adds to the page's address (e.g. render-scale=0.5).
 #   bash scripts/web_bench.sh [PAGE_BUILD_DIR]          default build/web
 #   CPUS=0,1 RUNS=5 SCREEN=540x960 RUN_SECONDS=40 bash scripts/web_bench.sh
 set -euo pipefail
@@ -45,10 +45,12 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 
-python3 - "$runs" "$screen" "$seconds" >"$out/plan.json" <<'PY'
+python3 - "$runs" "$screen" "$seconds" "${QUERY:-}" >"$out/plan.json" <<'PY'
 import json, sys
-runs, screen, seconds = int(sys.argv[1]), sys.argv[2], sys.argv[3]
+runs, screen, seconds, extra = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4]
 query = f"seed=7&screen={screen}&scene=game&autoplay=1&seconds={seconds}&trace=1"
+if extra:
+    query += "&" + extra
 print(json.dumps([{"kind": "play", "fresh": True, "query": query} for _ in range(runs)]))
 PY
 

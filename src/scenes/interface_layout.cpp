@@ -291,11 +291,12 @@ void LayOutRunEnd(engine::Scene& scene) {
       });
     }
     // What ended the run, over the title; wide enough for its caption (its words grow with
-    // the text, the picture's height does not).
+    // the text, the picture's height does not). With larger text it stands higher, clear of
+    // the marks over the title's letters (Devanagari's vowel signs).
     if (GameObject* death = engine::FindByPath(*over, "DeathImage")) {
       Scaled(*death, [](GameObject& o, float scale) {
-        const float side = scale > 1.0f ? 0.27f : 0.34f;
-        Stretch(o, {side, 0.8f}, {1.0f - side, 0.9f});
+        const float side = scale > 1.0f ? 0.27f : 0.34f, foot = scale > 1.0f ? 0.813f : 0.8f;
+        Stretch(o, {side, foot}, {1.0f - side, foot + 0.1f});
       });
     }
     engine::Text& title = Title(scene, *over, "Game over", 0.745f, 88.0f);
@@ -590,7 +591,9 @@ void LayOutStore(engine::Scene& scene) {
   // level bar.
   engine::Text& upgradesTitle = Title(scene, *screen, "Upgrades", 0.88f);
   DesignLabel(upgradesTitle, "_UpgrdeText");
-  PlaceLarger(upgradesTitle.gameObject(), {0.5f, 0.88f}, {1000.0f, 200.0f}, {0.5f, 0.8786f},
+  // With larger text the title stands between the coins and the first row with room for the
+  // marks over its capitals and the tails under its line.
+  PlaceLarger(upgradesTitle.gameObject(), {0.5f, 0.88f}, {1000.0f, 200.0f}, {0.5f, 0.8817f},
               {1040.0f, 136.0f});
   auto& labels = screen->AddComponent<StoreLabels>();
   GameObject& coins = scene.CreateObject("ui:coins", screen);
@@ -613,7 +616,7 @@ void LayOutStore(engine::Scene& scene) {
        &store->SMT_Value}};
   // The rows' tops, down the screen; with larger text the rows are wider and higher, from
   // under the title down to 30 over the advertisement's band (0.23), 25 apart.
-  constexpr float kLargeTop = 0.839f, kLargeHeight = 0.1385f, kLargeStep = 0.1516f;
+  constexpr float kLargeTop = 0.832f, kLargeHeight = 0.1368f, kLargeStep = 0.1498f;
   float top = 0.8f;
   for (const Upgrade& upgrade : upgrades) {
     GameObject* button = engine::FindByPath(*screen, upgrade.button);
@@ -630,7 +633,7 @@ void LayOutStore(engine::Scene& scene) {
     top -= 0.15f;
     Background(*button, kBlue).sprite = "round";
     GameObject& name = scene.CreateObject("ui:name", button);
-    // The name above the price, clear of it (the row is 192 high at 100%, 266 with larger
+    // The name above the price, clear of it (the row is 192 high at 100%, 263 with larger
     // text).
     PlaceLarger(name, {0.5f, 0.725f}, {800.0f, 72.0f}, {0.5f, 0.842f}, {980.0f, 84.0f});
     Label(name, upgrade.name, 60.0f);

@@ -4,6 +4,7 @@
 
 #include "frontend/auto_scroll_view.h"
 #include "frontend/game_options.h"
+#include "platform/ui/focus.h"
 #include "platform/ui/widgets.h"
 #include "scenes/layout_kit.h"
 #include "scenes/ui_layers.h"
@@ -31,7 +32,7 @@ constexpr float kRowFont = 54.0f;
 constexpr float kListTop = 0.885f;
 constexpr float kRowHeight = 132.0f;
 constexpr float kRowStep = 156.0f;
-constexpr float kListStart = 7.0f;
+constexpr float kListStart = engine::ui::kFocusRingReach;  // the first row's top
 // The list's view ends above the band where the menu's native advertisement (and under it the
 // banner) can show at the foot: a row scrolled down stays in sight, none is under them.
 constexpr float kListBottom = 0.235f;
@@ -107,29 +108,29 @@ void BuildScreen(engine::Scene& scene, GameObject& canvas, GameOptions& options)
   GameObject& list = scene.CreateObject("ui:rows", &screen);
   Stretch(list, {0.0f, kListBottom}, {1.0f, kListTop});
   auto& scroll = list.AddComponent<engine::ScrollView>();
-  constexpr float kListEnd = 1517.0f;  // the last row's foot and room for its focus ring, at 100%
+  constexpr float kListEnd = 1546.0f;  // the last row's foot and room for its focus ring, at 100%
   Scaled(list, [&scroll](GameObject&, float scale) {
     scroll.contentHeight = kListEnd * Lengthened(scale);
   });
   list.AddComponent<AutoScrollView>()._bar = &scroll;  // opened again, it starts at its top
   options.reducedMotionToggle =
-      &SwitchRow(list, "ReducedMotion", "Reduced motion", "SetReducedMotion", 73.0f);
-  options.tapSteeringToggle =
-      &SwitchRow(list, "TapSteering", "Tap the sides to steer", "SetTapSteering", 73.0f + kRowStep);
+      &SwitchRow(list, "ReducedMotion", "Reduced motion", "SetReducedMotion", 102.0f);
+  options.tapSteeringToggle = &SwitchRow(list, "TapSteering", "Tap the sides to steer",
+                                         "SetTapSteering", 102.0f + kRowStep);
   engine::Button& size = ButtonAt(list, "TextScale", "", "GameOptions", "NextTextScale",
                                   {0.5f, 0.5f}, kRow, {940.0f, kRowHeight});
-  PlaceInList(size.gameObject(), 0.5f, 73.0f + 2.0f * kRowStep, {940.0f, kRowHeight});
+  PlaceInList(size.gameObject(), 0.5f, 102.0f + 2.0f * kRowStep, {940.0f, kRowHeight});
   options.textScaleText = size.gameObject().GetComponent<engine::Text>();
   options.textScaleText->fontSize = kRowFont;
   GameObject& heading = scene.CreateObject("ui:keys", &list);
-  PlaceInList(heading, 0.5f, 508.0f, {940.0f, 90.0f});
+  PlaceInList(heading, 0.5f, 537.0f, {940.0f, 90.0f});
   Label(heading, "Keys", 60.0f, kGold);
   const std::pair<KeyAction, const char*> rows[] = {{KeyAction::kJump, "Jump"},
                                                     {KeyAction::kSlide, "Slide"},
                                                     {KeyAction::kLeft, "Left"},
                                                     {KeyAction::kRight, "Right"},
                                                     {KeyAction::kPause, "Pause"}};
-  float y = 631.0f;
+  float y = 660.0f;
   for (const auto& [action, phrase] : rows) {
     KeyRow(options, list, action, phrase, y);
     y += kRowStep;

@@ -1,5 +1,6 @@
 #include "frontend/game_options.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <string>
@@ -231,6 +232,43 @@ TEST_F(GameOptionsTest, TheFocusScrollsTheRowsAtLargerTextIntoView) {
   PlayScript("key tab\nframes 1\nkey tab\nframes 1");  // round to Back, then the first row
   EXPECT_EQ(engine::ui::FocusedControl()->name(), "ReducedMotion");
   EXPECT_TRUE(inView(*engine::ui::FocusedControl()));
+}
+
+// Every row the focus reaches is shown with its whole ring, at every text size: the first one
+// with the list at its top and the last one with the list at its end too, where the list
+// cannot scroll any further to make room for it.
+TEST_F(GameOptionsTest, EveryFocusedRowShowsItsWholeRingInTheListsView) {
+  constexpr glm::vec2 kPhone{360.0f, 640.0f};
+  runtime_->app().SetScreenSize(360, 640);
+  Seconds(5.0);
+  for (const int textScale : {100, 125, 150}) {
+    SCOPED_TRACE(textScale);
+    PlayScript("tap OptionsButton\nframes 2");
+    ASSERT_TRUE(Shown(&screen()));
+    while (options().textScale() != textScale) PlayScript("tap TextScale\nframes 2");
+    const engine::GameObject* list = engine::FindByPath(screen(), "ui:rows");
+    ASSERT_NE(list, nullptr);
+    const engine::UiRect view = engine::ui::RectOf(*list, kPhone);
+    const float ring = engine::ui::kFocusRingReach * engine::ui::CanvasScale(kPhone);
+    std::vector<std::string> rows;
+    // Round the screen's controls twice, forward and back.
+    for (const char* key : {"key tab", "key shift-tab"}) {
+      for (int i = 0; i < 24; ++i) {
+        PlayScript(std::string(key) + "\nframes 1");
+        const engine::GameObject* focused = engine::ui::FocusedControl();
+        ASSERT_NE(focused, nullptr);
+        if (focused->parentObject() != list) continue;
+        rows.push_back(focused->name());
+        const engine::UiRect rect = engine::ui::RectOf(*focused, kPhone);
+        EXPECT_GE(rect.min.y - ring, view.min.y - 0.5f) << focused->name();
+        EXPECT_LE(rect.max.y + ring, view.max.y + 0.5f) << focused->name();
+      }
+    }
+    EXPECT_NE(std::find(rows.begin(), rows.end(), "ReducedMotion"), rows.end());
+    EXPECT_NE(std::find(rows.begin(), rows.end(), "RestoreKeys"), rows.end());
+    PlayScript("key back\nframes 2");
+    ASSERT_FALSE(Shown(&screen()));
+  }
 }
 
 // Headless nothing is drawn; these launches draw, so that the death's flash and view exist.

@@ -176,7 +176,47 @@ class TextChecker {
     if (align == engine::TextAlign::kRight) left = rect.max.x - margin - widest;
     const float lines = static_cast<float>(std::max<std::size_t>(1, fitted.lines.size()));
     const float half = fitted.lineStep * (lines - 1.0f) / 2 + fitted.drawnPixels / 2;
-    return {{left, centre.y - half}, {left + widest, centre.y + half}};
+    engine::UiRect ink{{left, centre.y - half}, {left + widest, centre.y + half}};
+    if (fitted.lines.empty() || !NearOthers(ink, fitted.drawnPixels)) return ink;
+    // Near a picture or a control: what the letters reach above and below the size (the
+    // marks over capitals, the tails under the line) as the window draws them, each line's
+    // picture centred on its place.
+    const float firstCentre = centre.y + fitted.lineStep * (lines - 1.0f) / 2;
+    const float lastCentre = centre.y - fitted.lineStep * (lines - 1.0f) / 2;
+    const auto [top, ignored] = InkRows(fitted.lines.front(), fitted.renderPixels);
+    const auto [ignoredToo, bottom] = InkRows(fitted.lines.back(), fitted.renderPixels);
+    ink.max.y = std::max(ink.max.y, firstCentre + top * fitted.scale);
+    ink.min.y = std::min(ink.min.y, lastCentre + bottom * fitted.scale);
+    return ink;
+  }
+
+  // Whether a box grown by half the size above and below comes near another picture or
+  // control of the screen (the letters cannot reach further than that).
+  bool NearOthers(const engine::UiRect& ink, float pixels) const {
+    return std::any_of(others_.begin(), others_.end(), [&](const auto& other) {
+      const engine::UiRect& rect = other.second;
+      return ink.min.x < rect.max.x && rect.min.x < ink.max.x &&
+             ink.min.y - pixels / 2 < rect.max.y && rect.min.y < ink.max.y + pixels / 2;
+    });
+  }
+
+  // How far the inked rows of a line's picture reach above and below the picture's middle
+  // (pixels, up positive): the picture is drawn centred on the line's place.
+  std::pair<float, float> InkRows(const std::string& line, float pixels) {
+    const engine::sdl::TextImage image =
+        renderer_.Render(line, std::max(6, static_cast<int>(pixels + 0.5f)));
+    int first = image.height, last = -1;
+    for (int row = 0; row < image.height; ++row) {
+      for (int x = 0; x < image.width; ++x) {
+        if (image.rgba[(static_cast<std::size_t>(row) * image.width + x) * 4 + 3] < 96) continue;
+        first = std::min(first, row);
+        last = row;
+        break;
+      }
+    }
+    if (last < 0) return {0.0f, 0.0f};
+    const float middle = static_cast<float>(image.height) / 2;
+    return {middle - static_cast<float>(first), middle - static_cast<float>(last + 1)};
   }
 
   // A text's words stay clear of the pictures and the other controls of its screen: none runs
@@ -191,8 +231,10 @@ class TextChecker {
                            ink.min.y < rect.max.y - kSlack && rect.min.y + kSlack < ink.max.y;
       if (overlap)
         Report(screen, object,
-               fmt::format("'{}' runs into {} ({:.0f}x{:.0f} px drawn)", text.text, other->name(),
-                           ink.size().x, ink.size().y));
+               fmt::format("'{}' runs into {} ({:.0f}x{:.0f} px drawn, {:.1f} px over it)",
+                           text.text, other->name(), ink.size().x, ink.size().y,
+                           std::min({ink.max.x - rect.min.x, rect.max.x - ink.min.x,
+                                     ink.max.y - rect.min.y, rect.max.y - ink.min.y})));
     }
   }
 

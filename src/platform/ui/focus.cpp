@@ -39,10 +39,6 @@ GameObject* ListOf(const GameObject& object) {
   return nullptr;
 }
 
-// How far the ring the window draws round the focused control reaches outside it (reference
-// pixels, its dark edge included).
-constexpr float kRingReach = 36.0f;
-
 // Scrolls the list the control is in, if any, as little as brings the whole control and its
 // ring into its view (as far as the list's content goes).
 void ScrollIntoView(const GameObject& control, glm::vec2 screen) {
@@ -51,7 +47,7 @@ void ScrollIntoView(const GameObject& control, glm::vec2 screen) {
   auto& scroll = *list->GetComponent<ScrollView>();
   const UiRect view = RectOf(*list, screen), rect = RectOf(control, screen);
   const float scale = CanvasScale(screen);
-  const float ring = kRingReach * scale;
+  const float ring = kFocusRingReach * scale;
   if (rect.max.y + ring > view.max.y) scroll.scroll -= (rect.max.y + ring - view.max.y) / scale;
   if (rect.min.y - ring < view.min.y) scroll.scroll += (view.min.y - rect.min.y + ring) / scale;
   const float top = std::max(0.0f, scroll.contentHeight - view.size().y / scale);

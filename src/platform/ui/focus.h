@@ -18,6 +18,11 @@ namespace engine::ui {
 // reached, in its view or not: the focus scrolls it into the view.
 std::vector<GameObject*> FocusableControls(const Scene& scene, glm::vec2 screen);
 
+// How far the ring the window draws round the focused control may reach outside it, in
+// reference pixels: a list keeps this much room above its first control and below its last,
+// and the focus scrolls a control into view with this much round it.
+inline constexpr float kFocusRingReach = 36.0f;
+
 // The control the keyboard focus is on (drawn with a ring), or null.
 const GameObject* FocusedControl();
 

@@ -82,6 +82,8 @@ bool NoLineEnd(char32_t c) {
 struct Word {
   std::u32string text;
   bool afterBlank = false;
+  // A break before this piece falls inside a word the text is known to hold (see SplitsWord).
+  bool insideWord = false;
 };
 
 // Hangul syllables and letters: Korean breaks lines at its blanks, keeping its words whole.
@@ -96,10 +98,31 @@ bool Letter(char32_t c) {
          (c >= 0xC0 && c != 0xD7 && c != 0xF7 && ui::ScriptOf(c) != ui::Script::kCjk);
 }
 
+// A katakana letter or the long vowel mark: a break between two of them is inside a word.
+bool Katakana(char32_t c) { return c >= 0x30A1 && c <= 0x30FC && c != 0x30FB; }
+bool Hiragana(char32_t c) { return c >= 0x3041 && c <= 0x309F; }
+// A Han character (or the repeat mark 々).
+bool Ideograph(char32_t c) {
+  return (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF) || c == 0x3005;
+}
+
+// Whether a break between two characters splits what is known to be one word: never before
+// を, the particle belonging to the word before it; and in Japanese a katakana word or a run of
+// Han characters (a compound, "復活"). A kana ending may belong to the Han word before it
+// ("見て") or start a word of its own ("終了/します"): that takes a dictionary, so such breaks
+// are not known either way. Chinese has only Han characters, so none of its breaks is known.
+bool SplitsWord(char32_t before, char32_t after, bool japanese) {
+  if (after == U'を') return true;
+  if (!japanese) return false;
+  return (Katakana(before) && Katakana(after)) || (Ideograph(before) && Ideograph(after));
+}
+
 // Where a line may break: after a blank, after the hyphen inside a word ("Gratis-Münzen"), and
 // between two characters of Han or kana, which have no blanks (but not before a closing mark
 // or after an opening one).
 std::vector<Word> Words(const std::u32string& text) {
+  const bool japanese =
+      std::any_of(text.begin(), text.end(), [](char32_t c) { return Hiragana(c) || Katakana(c); });
   std::vector<Word> words(1);
   bool blank = false;
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -127,8 +150,10 @@ std::vector<Word> Words(const std::u32string& text) {
     const bool afterHyphen =
         last.size() >= 2 && previous == U'-' && Letter(last[last.size() - 2]) && Letter(c);
     if (afterHyphen || (!last.empty() && !NoLineStart(c) && !closesLatin && !NoLineEnd(previous) &&
-                        (afterWide || NoLineStart(previous))))
+                        (afterWide || NoLineStart(previous)))) {
       words.emplace_back();
+      words.back().insideWord = SplitsWord(previous, c, japanese);
+    }
     if (words.back().text.empty()) words.back().afterBlank = blank;
     words.back().text.push_back(c);
     blank = false;
@@ -138,39 +163,48 @@ std::vector<Word> Words(const std::u32string& text) {
 }
 
 // The words in lines no wider than room at that size, or nothing when one word alone is wider.
-// Words keep the blank between them within a line.
+// Words keep the blank between them within a line. With keepWords, a line that would end inside
+// a known word ends at the break before that word instead, where the rest fits the next line.
 std::vector<std::string> Wrap(const MeasureText& measure, const std::vector<Word>& words,
-                              float pixels, float room) {
+                              float pixels, float room, bool keepWords = true) {
+  const auto join = [&](std::size_t from, std::size_t to) {
+    std::u32string line;
+    for (std::size_t i = from; i < to; ++i) {
+      if (!line.empty() && words[i].afterBlank) line += U' ';
+      line += words[i].text;
+    }
+    return line;
+  };
+  const auto fits = [&](std::size_t from, std::size_t to) {
+    return measure(ui::EncodeUtf8(join(from, to)), pixels).x <= room;
+  };
   std::vector<std::string> lines;
-  std::u32string line;
-  for (const Word& word : words) {
-    if (word.text == U"\n") {
-      lines.push_back(ui::EncodeUtf8(line));
-      line.clear();
+  std::size_t start = 0;  // the first word of the line being filled
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (words[i].text == U"\n") {
+      lines.push_back(ui::EncodeUtf8(join(start, i)));
+      start = i + 1;
       continue;
     }
-    std::u32string longer = line;
-    if (!line.empty() && word.afterBlank) longer += U' ';
-    longer += word.text;
-    if (measure(ui::EncodeUtf8(longer), pixels).x <= room) {
-      line = std::move(longer);
-      continue;
+    if (fits(start, i + 1)) continue;
+    if (i == start) return {};
+    std::size_t cut = i;
+    if (keepWords && words[i].insideWord) {
+      std::size_t k = i;
+      while (k > start + 1 && words[k].insideWord) --k;
+      if (!words[k].insideWord && fits(k, i + 1)) cut = k;
     }
-    if (line.empty()) return {};
-    lines.push_back(ui::EncodeUtf8(line));
-    line = word.text;
-    if (measure(ui::EncodeUtf8(line), pixels).x > room) return {};
+    lines.push_back(ui::EncodeUtf8(join(start, cut)));
+    start = cut;
+    if (!fits(start, i + 1)) return {};
   }
-  if (!line.empty()) lines.push_back(ui::EncodeUtf8(line));
+  if (start < words.size()) lines.push_back(ui::EncodeUtf8(join(start, words.size())));
   return lines;
 }
 
-// A katakana letter or the long vowel mark: a break between two of them is inside a word.
-bool Katakana(char32_t c) { return c >= 0x30A1 && c <= 0x30FC && c != 0x30FB; }
-
 // The words in two lines no wider than room, broken where the longer line is shortest (the
-// first line the longer of two as long), outside a katakana word and not before the particle
-// を when a break elsewhere fits; nothing when no break fits.
+// first line the longer of two as long), not inside a known word (SplitsWord) where a break
+// elsewhere fits; nothing when no break fits.
 std::vector<std::string> EvenTwoLines(const MeasureText& measure, const std::vector<Word>& words,
                                       float pixels, float room) {
   const auto join = [&](std::size_t from, std::size_t to) {
@@ -189,9 +223,7 @@ std::vector<std::string> EvenTwoLines(const MeasureText& measure, const std::vec
     const float width = std::max(measure(ui::EncodeUtf8(first), pixels).x,
                                  measure(ui::EncodeUtf8(second), pixels).x);
     if (width > room) continue;
-    // Nor before the object particle, which belongs to the word before it.
-    const bool insideWord =
-        (Katakana(first.back()) && Katakana(second.front())) || second.front() == U'を';
+    const bool insideWord = words[split].insideWord;
     const bool better = best.empty() || (bestInsideWord && !insideWord) ||
                         (bestInsideWord == insideWord && width <= bestWidth);
     if (!better) continue;
@@ -222,7 +254,9 @@ FittedText FitText(const MeasureText& measure, const std::string& text, float pi
     const float tallest = std::floor(std::min(pixels, box.y / (kLineStep * static_cast<float>(n))));
     if (tallest <= best.drawnPixels || tallest < kSmallestWrapped) break;
     for (float size = tallest; size > best.drawnPixels && size >= kSmallestWrapped; --size) {
+      // Words kept whole where that takes no more lines; else broken anywhere they may be.
       std::vector<std::string> lines = Wrap(measure, words, size, room);
+      if (lines.empty() || lines.size() > n) lines = Wrap(measure, words, size, room, false);
       if (lines.empty() || lines.size() > n) continue;
       best = {std::move(lines), size, 1.0f, size * kLineStep, size};
       break;
@@ -232,9 +266,9 @@ FittedText FitText(const MeasureText& measure, const std::string& text, float pi
       oneLine.drawnPixels * kWorthBreakingWord >= best.drawnPixels)
     return oneLine;
   // A title's or a button's lines about even, not a last line of a word or two. Two lines:
-  // the break that leaves the longer line shortest, not inside a katakana word where another
-  // break fits ("ミッション/達成！", not "ミッショ/ン達成！") nor before を. More: the room is
-  // narrowed for as long as the words keep to as many lines.
+  // the break that leaves the longer line shortest, not inside a known word where another
+  // break fits ("ミッション/達成！", not "ミッショ/ン達成！"; "見て/復活", not "見て復/活"). More:
+  // the room is narrowed for as long as the words keep to as many lines.
   if (!breaks && best.lines.size() == 2) {
     if (std::vector<std::string> lines = EvenTwoLines(measure, words, best.renderPixels, room);
         !lines.empty())
