@@ -68,12 +68,12 @@ repeat_check() {  # repeat_check TARGET WORK BUILD SEED_DIR...
 }
 
 # Plays every input a run of a game-playing target kept (its corpus and seeds) in the
-# AddressSanitizer build, with allocation stacks: what the faster build cannot see. With
-# FUZZ_COMPARE_BUILDS=1 each must also do the same in both builds (what it did, written as for
-# the repeat check): a difference is a read of memory never written, code whose meaning the
-# optimiser was free to change, or something told apart by where it lies in memory. (Off by
-# default: the autopilot knows the threat it last dodged by its address, which a new hurdle
-# can take once the old one is removed, in one build and not the other.)
+# AddressSanitizer build, with allocation stacks: what the faster build cannot see. Each must
+# also do the same in both builds (what it did, written as for the repeat check): a difference
+# is a read of memory never written, code whose meaning the optimiser was free to change, or
+# something told apart by where it lies in memory (the autopilot once knew the threat it last
+# dodged by its address, which a new hurdle could take in one build and not the other).
+# FUZZ_COMPARE_BUILDS=0 leaves the comparison out.
 replay_kept() {  # replay_kept TARGET WORK SEED_DIR...
   local target="$1" work="$2"
   shift 2
@@ -81,7 +81,7 @@ replay_kept() {  # replay_kept TARGET WORK SEED_DIR...
   mapfile -t files < <(find "$work/corpus" "$@" -type f 2>/dev/null | sort)
   ((${#files[@]} > 0)) || return 0
   rm -f "$work/kept-"*.txt
-  local compare="${FUZZ_COMPARE_BUILDS:-0}"
+  local compare="${FUZZ_COMPARE_BUILDS:-1}"
   local -a results=()
   [[ "$compare" == 1 ]] && results=(MEADOW_FUZZ_RESULTS="$work/kept-asan.txt")
   env "${results[@]}" ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1 \

@@ -319,7 +319,7 @@ void Autopilot::Act(const Seen& seen) {
   const _Player_PickUps* pickUps = _Player_PickUps::pickUps;
   if (pickUps != nullptr && pickUps->boostUp) return;
   for (const Seen::Ahead& t : seen.threats) {
-    if (t.box == lastDodged_ && runtime_.time().realtime() < dodgedUntil_) continue;
+    if (lastDodged_ == &t.box->gameObject() && runtime_.time().realtime() < dodgedUntil_) continue;
     if (t.bounds.max.x <= seen.her.min.x + 0.02f || t.bounds.min.x >= seen.her.max.x - 0.02f)
       continue;
     const float middle = (t.enter + t.exit) * 0.5f;
@@ -330,7 +330,7 @@ void Autopilot::Act(const Seen& seen) {
     if (low && !PlayerMovement::instance->isNextJump) return;
     Swipe(low);
     // Obstacles stay on their chunk: the same one comes round again on the chunk's next pass.
-    lastDodged_ = t.box;
+    lastDodged_ = &t.box->gameObject();
     dodgedUntil_ = runtime_.time().realtime() + std::max(t.exit, 0.0f) + 0.25;
     return;
   }

@@ -77,9 +77,11 @@ class Autopilot {
   bool wasDead_ = false;     // the run manager's isPlayerDead, as last seen
   bool runStarted_ = false;  // a run has begun since the last game over
   std::uint64_t volumesVersion_ = ~0ull;
-  std::vector<Volume> volumes_;       // the path's threats and pickups, by structure version
-  const void* lastDodged_ = nullptr;  // the threat last jumped over or slid under
-  double dodgedUntil_ = 0.0;          // real time by which it has passed her
+  std::vector<Volume> volumes_;  // the path's threats and pickups, by structure version
+  // The threat last jumped over or slid under, known by its object and not by its address: a
+  // new hurdle may be made where a removed one was.
+  engine::ObjectRef lastDodged_;
+  double dodgedUntil_ = 0.0;  // real time by which it has passed her
   struct TouchStep {
     engine::TouchPhase phase;
     glm::vec2 position;
