@@ -203,8 +203,11 @@ class TextChecker {
   // How far the inked rows of a line's picture reach above and below the picture's middle
   // (pixels, up positive): the picture is drawn centred on the line's place.
   std::pair<float, float> InkRows(const std::string& line, float pixels) {
-    const engine::sdl::TextImage image =
-        renderer_.Render(line, std::max(6, static_cast<int>(pixels + 0.5f)));
+    const int size = std::max(6, static_cast<int>(pixels + 0.5f));
+    // The screens of the states show the same lines again and again: each is drawn once.
+    const auto known = inkRows_.find({line, size});
+    if (known != inkRows_.end()) return known->second;
+    const engine::sdl::TextImage image = renderer_.Render(line, size);
     int first = image.height, last = -1;
     for (int row = 0; row < image.height; ++row) {
       for (int x = 0; x < image.width; ++x) {
@@ -214,9 +217,13 @@ class TextChecker {
         break;
       }
     }
-    if (last < 0) return {0.0f, 0.0f};
     const float middle = static_cast<float>(image.height) / 2;
-    return {middle - static_cast<float>(first), middle - static_cast<float>(last + 1)};
+    const std::pair<float, float> rows =
+        last < 0
+            ? std::pair{0.0f, 0.0f}
+            : std::pair{middle - static_cast<float>(first), middle - static_cast<float>(last + 1)};
+    inkRows_[{line, size}] = rows;
+    return rows;
   }
 
   // A text's words stay clear of the pictures and the other controls of its screen: none runs
@@ -303,6 +310,7 @@ class TextChecker {
   float textScale_;
   std::vector<std::string> problems_;
   std::map<std::string, Drawn> drawn_;
+  std::map<std::pair<std::string, int>, std::pair<float, float>> inkRows_;  // by line and size
   // The shown pictures and controls of the screen being checked, outside lists that scroll.
   std::vector<std::pair<const engine::GameObject*, engine::UiRect>> others_;
 };
