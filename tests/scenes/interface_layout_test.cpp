@@ -32,6 +32,17 @@ class InterfaceLayoutTest : public GameSceneTest {
 
   engine::Scene& scene() { return *runtime_->scene(); }
 
+  // A run of 400 points recorded into folder and ended at game over: a run to watch again and,
+  // as the best one, a run to race.
+  void RecordARun(const std::filesystem::path& folder) {
+    engine::RecordingStart start;
+    start.version = "9.9";
+    runtime_->recorder().Start(start);
+    runtime_->recorder().SetFolder(folder);
+    runtime_->recorder().BeginRun(1);
+    runtime_->recorder().EndRun(400, 100, "gameover");
+  }
+
   // The first shown button labelled text, on itself or on one of its children.
   engine::GameObject* ButtonLabelled(const std::string& text) {
     const auto labelled = [&](const engine::GameObject& o) {
@@ -335,12 +346,7 @@ TEST_F(InterfaceLayoutTest, WithARunToWatchAndOneToRaceTheButtonsStillFitOnASmal
   const std::filesystem::path folder =
       std::filesystem::temp_directory_path() / ("layout-runs-" + std::to_string(::getpid()));
   std::filesystem::remove_all(folder);
-  engine::RecordingStart start;
-  start.version = "9.9";
-  runtime_->recorder().Start(start);
-  runtime_->recorder().SetFolder(folder);
-  runtime_->recorder().BeginRun(1);
-  runtime_->recorder().EndRun(400, 100, "gameover");
+  RecordARun(folder);
   Frames(1);
   ASSERT_FALSE(runtime_->recorder().lastFile().empty());
   for (const float textScale : {1.0f, 1.25f, 1.5f}) {
@@ -374,14 +380,7 @@ TEST_F(InterfaceLayoutTest, TheStatsLinesReachDownToTheButtonsWithOrWithoutTheBe
       std::filesystem::temp_directory_path() / ("stats-runs-" + std::to_string(::getpid()));
   std::filesystem::remove_all(folder);
   for (const bool bestRun : {false, true}) {
-    if (bestRun) {
-      engine::RecordingStart start;
-      start.version = "9.9";
-      runtime_->recorder().Start(start);
-      runtime_->recorder().SetFolder(folder);
-      runtime_->recorder().BeginRun(1);
-      runtime_->recorder().EndRun(400, 100, "gameover");
-    }
+    if (bestRun) RecordARun(folder);
     for (const float textScale : {1.0f, 1.25f, 1.5f}) {
       SCOPED_TRACE(::testing::Message() << textScale * 100 << "% text, best run " << bestRun);
       runtime_->app().SetTextScale(textScale);

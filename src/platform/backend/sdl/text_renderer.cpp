@@ -162,19 +162,22 @@ std::vector<Word> Words(const std::u32string& text) {
   return words;
 }
 
+// Words from..to as one line: a blank kept where one stood between two of them.
+std::u32string Join(const std::vector<Word>& words, std::size_t from, std::size_t to) {
+  std::u32string line;
+  for (std::size_t i = from; i < to; ++i) {
+    if (!line.empty() && words[i].afterBlank) line += U' ';
+    line += words[i].text;
+  }
+  return line;
+}
+
 // The words in lines no wider than room at that size, or nothing when one word alone is wider.
 // Words keep the blank between them within a line. With keepWords, a line that would end inside
 // a known word ends at the break before that word instead, where the rest fits the next line.
 std::vector<std::string> Wrap(const MeasureText& measure, const std::vector<Word>& words,
                               float pixels, float room, bool keepWords = true) {
-  const auto join = [&](std::size_t from, std::size_t to) {
-    std::u32string line;
-    for (std::size_t i = from; i < to; ++i) {
-      if (!line.empty() && words[i].afterBlank) line += U' ';
-      line += words[i].text;
-    }
-    return line;
-  };
+  const auto join = [&](std::size_t from, std::size_t to) { return Join(words, from, to); };
   const auto fits = [&](std::size_t from, std::size_t to) {
     return measure(ui::EncodeUtf8(join(from, to)), pixels).x <= room;
   };
@@ -207,14 +210,7 @@ std::vector<std::string> Wrap(const MeasureText& measure, const std::vector<Word
 // elsewhere fits; nothing when no break fits.
 std::vector<std::string> EvenTwoLines(const MeasureText& measure, const std::vector<Word>& words,
                                       float pixels, float room) {
-  const auto join = [&](std::size_t from, std::size_t to) {
-    std::u32string line;
-    for (std::size_t i = from; i < to; ++i) {
-      if (!line.empty() && words[i].afterBlank) line += U' ';
-      line += words[i].text;
-    }
-    return line;
-  };
+  const auto join = [&](std::size_t from, std::size_t to) { return Join(words, from, to); };
   std::vector<std::string> best;
   float bestWidth = 0.0f;
   bool bestInsideWord = true;
